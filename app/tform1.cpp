@@ -1,0 +1,15 @@
+// Creation and closing of the main window.
+#include "app/tform1.h"
+
+#include "solver/fichiers_solution.h"
+
+namespace korvane {
+
+void TForm1::FormCreate() {
+    etat = Etat{};
+    efface_solutions();
+}
+
+void TForm1::Quitter1Click() { boite_.ferme(); }
+
+} // namespace korvane

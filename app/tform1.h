@@ -1,0 +1,66 @@
+// The main window's handlers, free of any toolkit: they hold the application state and draw,
+// write status texts and open dialogs through a BoiteOutils.
+#pragma once
+
+#include <string>
+
+#include "app/boite_outils.h"
+#include "model/etat.h"
+
+namespace korvane {
+
+class TForm1 {
+public:
+    explicit TForm1(BoiteOutils& boite) : boite_(boite) {}
+
+    Etat etat;
+
+    // Window events.
+    void FormCreate();
+    void FormPaint();
+    void FormMouseMove(int x, int y);
+    void FormClick();
+    void FormDblClick();
+    void FormKeyPress(char caractere);
+
+    // Menu commands.
+    void Importer1Click();
+    void Quitter1Click();
+    void Affichesolution1Click();
+    void Rinitialiser1Click();
+    void Nouvellegrille1Click();
+    void Modifiergrille1Click();
+    void Jouer1Click();
+
+    // Drawing.
+    void dessine_grille();
+    void affiche_case(int indice, int genre, const std::string& contenu);
+
+    // Selection and move log.
+    void deplace_case_courante(int nouvel_indice);
+    struct Coup {
+        int indice = -1; // -1: no such entry
+        std::string code;
+    };
+    Coup lit_coup(int numero) const;
+
+    // Solution browser: true when `texte` is a whole number within [min, max] (into `nombre`).
+    bool verifie_nombre(const std::string& texte, int min, int max, int& nombre);
+
+    // Runs one event handler. An error that escapes it ends it where it stands and is shown
+    // in an error box; the program goes on with the state the handler left.
+    template <class Gestionnaire> void traite(Gestionnaire&& gestionnaire) {
+        try {
+            gestionnaire();
+        } catch (const std::exception& erreur) {
+            boite_.message_dlg(erreur.what(), TypeMessage::Erreur, OK);
+        }
+    }
+
+private:
+    void ecrit_panneaux_conception();
+
+    BoiteOutils& boite_;
+};
+
+} // namespace korvane

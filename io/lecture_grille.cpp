@@ -1,0 +1,88 @@
+#include "io/lecture_grille.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "io/descripteur.h"
+
+namespace korvane {
+
+namespace {
+
+// Takes the text one character at a time and says as soon as it cannot be a grid.
+class Analyseur {
+public:
+    // False once the text is invalid or has ended (character 26).
+    bool pousse(char c) {
+        if (fini_) return false;
+        if (c == 26) {
+            fini_ = true;
+            return false;
+        }
+        if (c == '\r') return true; // a line end with the LF, otherwise not part of the line
+        if (c == '\n') {
+            if (colonne_ != 9) return invalide();
+            ++ligne_;
+            colonne_ = 0;
+            return true;
+        }
+        if (c < '0' || c > '9' || ligne_ >= 9 || colonne_ >= 9) return invalide();
+        codes_[static_cast<size_t>(indice_case(colonne_++, ligne_))] =
+            c == '0' ? std::string("0") : std::string{'1', c};
+        return true;
+    }
+    CodesGrille resultat() {
+        const bool complet = ligne_ == 9 || (ligne_ == 8 && colonne_ == 9);
+        if (invalide_ || !complet) throw ErreurFormat();
+        return std::move(codes_);
+    }
+
+private:
+    bool invalide() {
+        invalide_ = true;
+        fini_ = true;
+        return false;
+    }
+    CodesGrille codes_;
+    int ligne_ = 0, colonne_ = 0;
+    bool fini_ = false, invalide_ = false;
+};
+
+} // namespace
+
+CodesGrille analyse_grille_texte(std::string_view texte) {
+    Analyseur analyseur;
+    for (char c : texte)
+        if (!analyseur.pousse(c)) break;
+    return analyseur.resultat();
+}
+
+CodesGrille lit_grille(const std::string& chemin) {
+    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw ErreurOuverture(chemin, errno);
+    Analyseur analyseur;
+    char tampon[512];
+    for (;;) {
+        const ssize_t lu = ::read(fd.get(), tampon, sizeof tampon);
+        if (lu < 0) {
+            if (errno == EINTR) continue;
+            throw ErreurES("de lire", chemin, errno);
+        }
+        if (lu == 0) break;
+        bool suite = true;
+        for (ssize_t i = 0; i < lu && suite; ++i) suite = analyseur.pousse(tampon[i]);
+        if (!suite) break;
+    }
+    return analyseur.resultat();
+}
+
+std::string nom_affiche(const std::string& chemin) {
+    const size_t point = chemin.find('.');
+    if (point != std::string::npos && chemin.compare(point + 1, std::string::npos, "sdk") != 0)
+        return chemin.substr(0, point + 1) + "sdk";
+    return chemin.substr(0, point == std::string::npos ? 0 : point) + "2.sdk";
+}
+
+} // namespace korvane

@@ -1,0 +1,46 @@
+// Grid files: nine lines of nine digits "0" to "9", "0" for an empty cell.
+//
+// Lines end with LF or CR LF; a CR that no LF follows is not part of the line; a character 26
+// ends the text; the ninth line may end with a line end or the end of the file. Nothing else is
+// allowed: a blank line anywhere makes the file invalid.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "model/erreurs.h"
+#include "model/grille.h"
+
+namespace korvane {
+
+using CodesGrille = std::array<std::string, nombre_cases>;
+
+// The file is not in the grid format.
+class ErreurFormat : public Erreur {
+public:
+    ErreurFormat() : Erreur("Erreur de format (pas 9 lignes de 9 caractères numériques)") {}
+};
+
+// The file could not be opened (missing, refused, a bad name).
+class ErreurOuverture : public ErreurES {
+public:
+    ErreurOuverture(const std::string& chemin, int code_systeme)
+        : ErreurES("d'ouvrir", chemin, code_systeme) {}
+};
+
+// Checks a grid text and turns its digits into codes ("0", or "1" + digit for a given).
+// Throws ErreurFormat.
+CodesGrille analyse_grille_texte(std::string_view texte);
+
+// Reads and checks a grid file. Stops reading as soon as the file is plainly invalid, so a
+// huge or binary file costs little. Throws ErreurOuverture, ErreurFormat, or ErreurES when
+// reading fails after the file was opened.
+CodesGrille lit_grille(const std::string& chemin);
+
+// The name shown for an imported file: the path up to its first "." followed by "sdk", or,
+// when the text after that "." is exactly "sdk" or the path has no ".", the part before the
+// "." followed by "2.sdk".
+std::string nom_affiche(const std::string& chemin);
+
+} // namespace korvane

@@ -1,0 +1,40 @@
+// Errors of the program. Each carries the French message that the player sees in the
+// error box; only app/ turns them into dialogs.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace korvane {
+
+// Base of every error the program reports to the player as it is.
+class Erreur : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A list read or replaced outside its entries.
+class ErreurIndiceListe : public Erreur {
+public:
+    explicit ErreurIndiceListe(long long indice);
+};
+
+// A text that is not a whole number.
+class ErreurConversion : public Erreur {
+public:
+    explicit ErreurConversion(const std::string& texte);
+};
+
+// A failed file operation: the message names the file and the system's reason.
+class ErreurES : public Erreur {
+public:
+    // `action` completes "Impossible ... le fichier", e.g. "de créer", "d'écrire", "d'ouvrir".
+    ErreurES(const std::string& action, const std::string& fichier, int code_systeme);
+    // A fault of the file's content rather than of the system.
+    ErreurES(const std::string& message);
+};
+
+// The system's reason for an errno value, in French.
+std::string raison_systeme(int code_systeme);
+
+} // namespace korvane

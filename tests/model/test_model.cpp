@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "model/conversion.h"
+#include "model/erreurs.h"
+#include "model/grille.h"
+#include "model/texte.h"
+
+namespace korvane {
+namespace {
+
+TEST(Liste, LitEtRemplaceHorsLimitesEchouentSansChanger) {
+    ListeTextes liste({"0", "17"});
+    for (int indice : {-1, 2, 81}) {
+        try {
+            liste.lit(indice);
+            FAIL() << indice;
+        } catch (const ErreurIndiceListe& e) {
+            EXPECT_EQ(e.what(), "Indice de liste hors limites (" + std::to_string(indice) + ")");
+        }
+        EXPECT_THROW(liste.remplace(indice, "25"), ErreurIndiceListe);
+    }
+    EXPECT_EQ(liste, ListeTextes({"0", "17"}));
+}
+
+TEST(Grille, IndiceCase) {
+    EXPECT_EQ(indice_case(0, 0), 0);
+    EXPECT_EQ(indice_case(8, 0), 8);
+    EXPECT_EQ(indice_case(0, 8), 72);
+    EXPECT_EQ(indice_case(8, 8), 80);
+    EXPECT_EQ(indice_case(3, 1), 12);
+}
+
+TEST(Grille, DecodeCase) {
+    const struct {
+        const char* code;
+        int genre;
+        const char* contenu;
+    } cas[] = {{"0", 0, ""},           {"17", 1, "7"}, {"25", 2, "5"},
+               {"31,5,9", 3, "1,5,9"}, {"3,", 3, ","}, {"3", 3, ""}};
+    for (const auto& c : cas) {
+        const CaseDecodee d = decode_case(ListeTextes({c.code}), 0);
+        EXPECT_EQ(d.genre, c.genre) << c.code;
+        EXPECT_EQ(d.contenu, c.contenu) << c.code;
+    }
+}
+
+TEST(Grille, DecodeCaseEchoue) {
+    const ListeTextes liste({"", "x5", "0"});
+    try {
+        decode_case(liste, 0);
+        FAIL();
+    } catch (const ErreurConversion& e) {
+        EXPECT_STREQ(e.what(), "'' n'est pas une valeur entière correcte");
+    }
+    try {
+        decode_case(liste, 1);
+        FAIL();
+    } catch (const ErreurConversion& e) {
+        EXPECT_STREQ(e.what(), "'x' n'est pas une valeur entière correcte");
+    }
+    try {
+        decode_case(liste, 3);
+        FAIL();
+    } catch (const ErreurIndiceListe& e) {
+        EXPECT_STREQ(e.what(), "Indice de liste hors limites (3)");
+    }
+    EXPECT_THROW(decode_case(liste, -1), ErreurIndiceListe);
+}
+
+TEST(Grille, CodeValide) {
+    for (const char* code : {"0", "11", "19", "25", "31", "31,5,9", "3,", "3,,", "31,1", "3,5"})
+        EXPECT_TRUE(code_valide(code)) << code;
+    for (const char* code : {"", "00", "1", "10", "2a", "123", "3", "315", "30", "3a", "4",
+                             " 15", "15 ", "31, 5"})
+        EXPECT_FALSE(code_valide(code)) << code;
+}
+
+TEST(Conversion, EntierDepuisTexte) {
+    const struct {
+        const char* texte;
+        std::optional<std::int32_t> valeur;
+    } cas[] = {
+        {"7", 7},         {"007", 7},         {"  5", 5},       {"+3", 3},
+        {"-3", -3},       {"$A", 10},         {"0x1f", 31},     {"0X1F", 31},
+        {"-$10", -16},    {"2147483647", 2147483647},           {"-2147483648", INT32_MIN},
+        {"2147483648", {}}, {"$80000000", {}}, {"", {}},         {" ", {}},
+        {"-", {}},        {"$", {}},          {"0x", {}},       {"5 ", {}},
+        {"5a", {}},       {"a", {}},          {"1.5", {}},      {"\t5", {}},
+        {"+-5", {}},      {"99999999999", {}},
+    };
+    for (const auto& c : cas) EXPECT_EQ(entier_depuis_texte(c.texte), c.valeur) << c.texte;
+    EXPECT_EQ(convertit_entier(" 12"), 12);
+    try {
+        convertit_entier("douze");
+        FAIL();
+    } catch (const ErreurConversion& e) {
+        EXPECT_STREQ(e.what(), "'douze' n'est pas une valeur entière correcte");
+    }
+}
+
+TEST(Texte, LargeurFixeEnCaracteres) {
+    EXPECT_EQ(texte_fixe("", 3), "   ");
+    EXPECT_EQ(texte_fixe("ab", 4), "ab  ");
+    EXPECT_EQ(texte_fixe("abcdef", 4), "abcd");
+    EXPECT_EQ(texte_fixe("éàü", 2), "éà");
+    EXPECT_EQ(texte_fixe("é", 3), "é  ");
+    EXPECT_EQ(texte_nombre_coups(0), "0         ");
+    EXPECT_EQ(texte_nombre_coups(2147483647), "2147483647");
+}
+
+} // namespace
+} // namespace korvane

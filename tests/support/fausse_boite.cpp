@@ -1,0 +1,172 @@
+#include "support/fausse_boite.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane::test {
+
+Etape message(std::string texte, TypeMessage type, Boutons boutons, Bouton reponse) {
+    return {Etape::Sorte::Message, std::move(texte), type, boutons, reponse, {}, {}};
+}
+Etape simple(std::string texte) {
+    return {Etape::Sorte::Simple, std::move(texte), TypeMessage::Information, OK, OK, {}, {}};
+}
+Etape question(std::string titre, std::string valeur, std::optional<std::string> saisie) {
+    return {Etape::Sorte::Question, std::move(titre), TypeMessage::Information, OK | Annuler,
+            OK, std::move(valeur), std::move(saisie)};
+}
+Etape fichier(std::optional<std::string> chemin) {
+    return {Etape::Sorte::Fichier, "", TypeMessage::Information, OK, OK, {}, std::move(chemin)};
+}
+
+const char* nom_couleur(Couleur couleur) {
+    switch (couleur) {
+    case Couleur::FondFenetre: return "fond";
+    case Couleur::Blanc: return "blanc";
+    case Couleur::Argent: return "argent";
+    case Couleur::Noir: return "noir";
+    case Couleur::Bleu: return "bleu";
+    case Couleur::Vert: return "vert";
+    }
+    return "?";
+}
+
+namespace {
+
+const char* nom_type(TypeMessage type) {
+    switch (type) {
+    case TypeMessage::Avertissement: return "avertissement";
+    case TypeMessage::Erreur: return "erreur";
+    case TypeMessage::Information: return "information";
+    }
+    return "?";
+}
+
+const char* nom_sorte(Etape::Sorte sorte) {
+    switch (sorte) {
+    case Etape::Sorte::Message: return "message";
+    case Etape::Sorte::Simple: return "simple";
+    case Etape::Sorte::Question: return "question";
+    case Etape::Sorte::Fichier: return "fichier";
+    }
+    return "?";
+}
+
+bool correspond(const std::string& attendu, const std::string& vu) {
+    if (!attendu.empty() && attendu.back() == '*')
+        return vu.compare(0, attendu.size() - 1, attendu, 0, attendu.size() - 1) == 0;
+    return attendu == vu;
+}
+
+} // namespace
+
+FausseBoite::~FausseBoite() = default;
+
+std::optional<Etape> FausseBoite::prochaine(Etape::Sorte sorte, const std::string& texte) {
+    dialogues.push_back(std::string(nom_sorte(sorte)) + ": " + texte);
+    if (pendant_dialogue) pendant_dialogue();
+    if (script.empty()) {
+        ADD_FAILURE() << "dialogue inattendu: " << nom_sorte(sorte) << " « " << texte << " »";
+        return std::nullopt;
+    }
+    Etape etape = script.front();
+    script.pop_front();
+    EXPECT_EQ(nom_sorte(etape.sorte), std::string(nom_sorte(sorte))) << "« " << texte << " »";
+    EXPECT_TRUE(correspond(etape.texte, texte))
+        << "attendu « " << etape.texte << " », vu « " << texte << " »";
+    return etape;
+}
+
+void FausseBoite::verifie_script_fini() const {
+    for (const Etape& etape : script)
+        ADD_FAILURE() << "dialogue attendu mais jamais ouvert: " << nom_sorte(etape.sorte)
+                      << " « " << etape.texte << " »";
+}
+
+void FausseBoite::texte_panneau(int panneau, const std::string& texte) {
+    panneaux.at(static_cast<size_t>(panneau)) = texte;
+    ecritures.push_back(std::to_string(panneau) + ":" + texte);
+}
+
+void FausseBoite::couleur_pinceau(Couleur couleur) {
+    dessin.push_back(std::string("pinceau ") + nom_couleur(couleur));
+}
+void FausseBoite::remplit_rectangle(int gauche, int haut, int droite, int bas) {
+    dessin.push_back("rectangle " + std::to_string(gauche) + " " + std::to_string(haut) + " " +
+                     std::to_string(droite) + " " + std::to_string(bas));
+}
+void FausseBoite::epaisseur_stylo(int pixels) {
+    dessin.push_back("stylo " + std::to_string(pixels));
+}
+void FausseBoite::deplace_vers(int x, int y) {
+    dessin.push_back("deplace " + std::to_string(x) + " " + std::to_string(y));
+}
+void FausseBoite::trace_vers(int x, int y) {
+    dessin.push_back("trace " + std::to_string(x) + " " + std::to_string(y));
+}
+void FausseBoite::nom_police(const std::string& nom) { dessin.push_back("police " + nom); }
+void FausseBoite::couleur_police(Couleur couleur) {
+    dessin.push_back(std::string("couleur_police ") + nom_couleur(couleur));
+}
+void FausseBoite::taille_police(int points) {
+    dessin.push_back("taille " + std::to_string(points));
+}
+void FausseBoite::ecrit_texte(int x, int y, const std::string& texte) {
+    dessin.push_back("texte " + std::to_string(x) + " " + std::to_string(y) + " " + texte);
+}
+
+std::string FausseBoite::texte_dessine(int indice) const {
+    const int x = 60 * (indice % 9) + 30, y = 60 * (indice / 9) + 32;
+    const std::string point = "texte " + std::to_string(x) + " " + std::to_string(y) + " ";
+    for (auto it = dessin.rbegin(); it != dessin.rend(); ++it) {
+        if (it->rfind(point, 0) == 0) return it->substr(point.size());
+        if (it->rfind("rectangle ", 0) == 0) {
+            int g, h, d, b;
+            if (std::sscanf(it->c_str(), "rectangle %d %d %d %d", &g, &h, &d, &b) == 4 &&
+                g <= x && x < d && h <= y && y < b && d - g < 100)
+                return "";
+        }
+    }
+    return "";
+}
+
+Bouton FausseBoite::message_dlg(const std::string& texte, TypeMessage type, Boutons boutons) {
+    auto etape = prochaine(Etape::Sorte::Message, texte);
+    if (!etape) return (boutons & OK) ? OK : Oui;
+    EXPECT_STREQ(nom_type(etape->type), nom_type(type)) << "« " << texte << " »";
+    EXPECT_EQ(etape->boutons, boutons) << "« " << texte << " »";
+    return etape->reponse;
+}
+
+void FausseBoite::show_message(const std::string& texte) {
+    prochaine(Etape::Sorte::Simple, texte);
+}
+
+bool FausseBoite::input_query(const std::string& titre, const std::string& invite,
+                              std::string& valeur) {
+    auto etape = prochaine(Etape::Sorte::Question, titre);
+    EXPECT_EQ(invite, "Saisir le numéro de la solution à afficher");
+    if (!etape) return false;
+    EXPECT_EQ(etape->valeur, valeur) << "valeur montrée par « " << titre << " »";
+    if (!etape->saisie) return false;
+    valeur = *etape->saisie;
+    return true;
+}
+
+std::optional<std::string> FausseBoite::dialogue_ouverture(const std::string& filtre) {
+    EXPECT_EQ(filtre, "Grilles Sudoku|*.txt|Tous fichiers|*.*");
+    auto etape = prochaine(Etape::Sorte::Fichier, filtre);
+    if (!etape) return std::nullopt;
+    return etape->saisie;
+}
+
+void FausseBoite::attend_recherche(ControleRecherche& controle,
+                                   const std::function<void()>& travail) {
+    ++recherches;
+    if (annule_apres) {
+        controle.limite = *annule_apres;
+        annule_apres.reset();
+    }
+    travail();
+}
+
+} // namespace korvane::test

@@ -1,0 +1,91 @@
+// A fake toolkit for the handlers: it records what is drawn and written to the status bar,
+// and answers the modal dialogs from a script, failing the test on any dialog the script
+// did not expect.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/boite_outils.h"
+
+namespace korvane::test {
+
+// One expected dialog and the player's answer.
+struct Etape {
+    enum class Sorte { Message, Simple, Question, Fichier } sorte;
+    std::string texte; // message text or query caption; a final "*" matches any ending
+    TypeMessage type = TypeMessage::Information;
+    Boutons boutons = OK;
+    Bouton reponse = OK;
+    std::string valeur;                // Question: the value the edit field must show
+    std::optional<std::string> saisie; // Question: text entered then OK, nothing for Cancel;
+                                       // Fichier: the chosen path, nothing for Cancel
+};
+
+// Script rows, one per dialog.
+Etape message(std::string texte, TypeMessage type, Boutons boutons = OK, Bouton reponse = OK);
+Etape simple(std::string texte);
+Etape question(std::string titre, std::string valeur, std::optional<std::string> saisie);
+Etape fichier(std::optional<std::string> chemin);
+
+class FausseBoite : public BoiteOutils {
+public:
+    ~FausseBoite() override;
+
+    // Dialogs still to come, in order.
+    std::deque<Etape> script;
+    // Called each time a dialog opens, as a paint request would run then.
+    std::function<void()> pendant_dialogue;
+    // When set, the next search stops as if cancelled after this many solutions.
+    std::optional<std::uint64_t> annule_apres;
+
+    std::vector<std::string> dessin;           // drawing operations, in order
+    std::array<std::string, 4> panneaux;       // texts now shown
+    std::vector<std::string> ecritures;        // "panel:text" in the order written
+    std::vector<std::string> dialogues;        // every dialog shown, as "kind: text"
+    int recherches = 0;                        // searches run
+    bool fermee = false;
+
+    void oublie_dessin() {
+        dessin.clear();
+        ecritures.clear();
+    }
+    // The texts drawn by the last `ecrit_texte` at each cell's text point, "" when the cell's
+    // last fill came after its last text.
+    std::string texte_dessine(int indice) const;
+    // Every script row was used.
+    void verifie_script_fini() const;
+
+    void texte_panneau(int panneau, const std::string& texte) override;
+    int largeur_client() const override { return 559; }
+    int hauteur_client() const override { return 595; }
+    void couleur_pinceau(Couleur couleur) override;
+    void remplit_rectangle(int gauche, int haut, int droite, int bas) override;
+    void epaisseur_stylo(int pixels) override;
+    void deplace_vers(int x, int y) override;
+    void trace_vers(int x, int y) override;
+    void nom_police(const std::string& nom) override;
+    void couleur_police(Couleur couleur) override;
+    void taille_police(int points) override;
+    void ecrit_texte(int x, int y, const std::string& texte) override;
+    Bouton message_dlg(const std::string& texte, TypeMessage type, Boutons boutons) override;
+    void show_message(const std::string& texte) override;
+    bool input_query(const std::string& titre, const std::string& invite,
+                     std::string& valeur) override;
+    std::optional<std::string> dialogue_ouverture(const std::string& filtre) override;
+    void attend_recherche(ControleRecherche& controle,
+                          const std::function<void()>& travail) override;
+    void ferme() override { fermee = true; }
+
+private:
+    std::optional<Etape> prochaine(Etape::Sorte sorte, const std::string& texte);
+};
+
+const char* nom_couleur(Couleur couleur);
+
+} // namespace korvane::test
