@@ -1,11 +1,88 @@
+// The commands that switch between design mode (givens) and play mode.
 #include "app/tform1.h"
+#include "model/texte.h"
 
 namespace korvane {
 
-void TForm1::Rinitialiser1Click() {}
-void TForm1::Nouvellegrille1Click() {}
-void TForm1::Modifiergrille1Click() {}
-void TForm1::Jouer1Click() {}
-void TForm1::ecrit_panneaux_conception() {}
+namespace {
+
+bool est_donnee(const std::string& code) { return !code.empty() && code[0] == '1'; }
+
+// Empties every cell that is not a given; gives the first such cell, or -1.
+int vide_sauf_donnees(ListeTextes& grille) {
+    int premiere = -1;
+    for (int i = 0; i < grille.nombre(); ++i) {
+        if (est_donnee(grille.lit(i))) continue;
+        grille.remplace(i, "0");
+        if (premiere == -1) premiere = i;
+    }
+    return premiere;
+}
+
+} // namespace
+
+void TForm1::ecrit_panneaux_conception() {
+    boite_.texte_panneau(0, texte_fixe(etat.nom_grille, 30));
+    boite_.texte_panneau(1, "Conception ");
+    boite_.texte_panneau(2, texte_nombre_coups(etat.coups.nombre()));
+    boite_.texte_panneau(3, "");
+}
+
+void TForm1::prend_case_courante(int indice) {
+    etat.case_courante = indice;
+    // The edit state follows the new current cell, so that leaving it later logs only what
+    // the player changed there.
+    if (case_courante_editable()) {
+        etat.code_entree = etat.grille.lit(indice);
+        etat.texte_case = decode_case(etat.grille, indice).contenu;
+    }
+}
+
+void TForm1::Nouvellegrille1Click() {
+    etat.nom_grille.clear();
+    etat.grille.vide();
+    for (int i = 0; i < nombre_cases; ++i) etat.grille.ajoute("0");
+    etat.mode_conception = true;
+    etat.grille_presente = true;
+    etat.montre_solution = false;
+    prend_case_courante(0);
+    etat.coups.vide();
+    ecrit_panneaux_conception();
+    FormPaint();
+}
+
+void TForm1::Modifiergrille1Click() {
+    vide_sauf_donnees(etat.grille);
+    etat.mode_conception = true;
+    etat.coups.vide();
+    prend_case_courante(etat.case_courante);
+    ecrit_panneaux_conception();
+    FormPaint();
+}
+
+void TForm1::Jouer1Click() {
+    if (!etat.mode_conception) return;
+    const int courante = etat.case_courante;
+    if (courante < 0 || courante >= etat.grille.nombre() || est_donnee(etat.grille.lit(courante))) {
+        int premiere = -1;
+        for (int i = 0; i < etat.grille.nombre() && premiere == -1; ++i)
+            if (!est_donnee(etat.grille.lit(i))) premiere = i;
+        etat.case_courante = premiere;
+    }
+    if (etat.case_courante < 0) return; // every cell is a given: design mode goes on
+    etat.mode_conception = false;
+    prend_case_courante(etat.case_courante);
+    FormPaint();
+}
+
+void TForm1::Rinitialiser1Click() {
+    etat.case_courante = -1;
+    const int premiere = vide_sauf_donnees(etat.grille);
+    etat.coups.vide();
+    etat.mode_conception = false;
+    etat.montre_solution = false;
+    prend_case_courante(premiere);
+    FormPaint();
+}
 
 } // namespace korvane

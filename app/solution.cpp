@@ -1,8 +1,129 @@
+// "Affiche solution": runs the solver away from the window's thread, reports the duration and
+// the number of solutions, lets the player browse them and adopt the one shown.
+#include <chrono>
+#include <clocale>
+#include <exception>
+
 #include "app/tform1.h"
+#include "model/conversion.h"
+#include "solver/fichiers_solution.h"
 
 namespace korvane {
 
-void TForm1::Affichesolution1Click() {}
-bool TForm1::verifie_nombre(const std::string&, int, int, int&) { return false; }
+std::string texte_secondes(long long millisecondes, char separateur) {
+    std::string texte = std::to_string(millisecondes / 1000);
+    long long reste = millisecondes % 1000;
+    if (reste == 0) return texte;
+    std::string decimales = std::to_string(1000 + reste).substr(1);
+    while (decimales.back() == '0') decimales.pop_back();
+    return texte + separateur + decimales;
+}
+
+namespace {
+
+char separateur_decimal() {
+    const std::lconv* conventions = std::localeconv();
+    const char* point = conventions ? conventions->decimal_point : nullptr;
+    return point && point[0] && !point[1] ? point[0] : '.';
+}
+
+} // namespace
+
+bool TForm1::verifie_nombre(const std::string& texte, int min, int max, int& nombre) {
+    const auto valeur = entier_depuis_texte(texte);
+    if (!valeur) return false;
+    nombre = *valeur;
+    bool valide = true;
+    if (nombre < min) {
+        boite_.show_message(texte + " est trop petit");
+        valide = false;
+    }
+    if (nombre > max) {
+        boite_.show_message(texte + " est trop grand");
+        valide = false;
+    }
+    return valide;
+}
+
+void TForm1::Affichesolution1Click() {
+    if (!etat.grille_presente) {
+        boite_.message_dlg("Il n'y a pas de grille à résoudre.", TypeMessage::Information, OK);
+        return;
+    }
+
+    ControleRecherche controle;
+    ResultatRecherche resultat;
+    std::exception_ptr echec;
+    const auto debut = std::chrono::steady_clock::now();
+    boite_.attend_recherche(controle, [&] {
+        try {
+            resultat = resout(etat.grille, etat.grille_travail, &controle);
+        } catch (...) {
+            echec = std::current_exception();
+        }
+    });
+    const auto duree = std::chrono::round<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - debut);
+    if (echec) std::rethrow_exception(echec);
+
+    boite_.message_dlg("Durée:" + texte_secondes(duree.count(), separateur_decimal()) +
+                           " secondes",
+                       TypeMessage::Information, OK);
+    const std::uint64_t n = resultat.solutions;
+    if (resultat.interrompue)
+        boite_.message_dlg("Recherche interrompue après " + std::to_string(n) + " solutions",
+                           TypeMessage::Avertissement, OK);
+    if (n == 0) {
+        if (!resultat.interrompue)
+            boite_.message_dlg("Il n'y a pas de solution", TypeMessage::Avertissement, OK);
+        return;
+    }
+
+    etat.montre_solution = true;
+    bool montree = false;
+    try {
+        if (n == 1) {
+            if (!resultat.interrompue)
+                boite_.message_dlg("Il y a 1 solution", TypeMessage::Information, OK);
+            lit_solution(1, etat.grille_travail);
+            FormPaint();
+            montree = true;
+        } else {
+            const std::string titre = (resultat.interrompue ? "Au moins " : "Il y a ") +
+                                      std::to_string(n) + " solutions";
+            const int maximum = n > INT32_MAX ? INT32_MAX : static_cast<int>(n);
+            std::string saisie = "0";
+            for (;;) {
+                const std::string precedente = saisie;
+                std::string valeur = saisie;
+                if (!boite_.input_query(titre, "Saisir le numéro de la solution à afficher",
+                                        valeur))
+                    break;
+                saisie = valeur;
+                int numero = 0;
+                if (!verifie_nombre(saisie, 1, maximum, numero)) {
+                    saisie = precedente;
+                    continue;
+                }
+                lit_solution(static_cast<std::uint64_t>(numero), etat.grille_travail);
+                FormPaint();
+            }
+            montree = saisie != "0";
+        }
+    } catch (...) {
+        // The game grid is untouched; the board goes back to it before the error is shown.
+        etat.montre_solution = false;
+        FormPaint();
+        throw;
+    }
+    etat.montre_solution = false;
+
+    if (montree &&
+        boite_.message_dlg("Retour au jeu", TypeMessage::Information, Oui | Non) == Non) {
+        for (int i = 0; i < etat.grille_travail.nombre(); ++i)
+            etat.grille.remplace(i, etat.grille_travail.lit(i));
+    }
+    FormPaint();
+}
 
 } // namespace korvane

@@ -6,8 +6,12 @@
 
 #include "app/boite_outils.h"
 #include "model/etat.h"
+#include "model/grille.h"
 
 namespace korvane {
+
+// Seconds of a duration in their shortest decimal form ("0", "1,5", "0,015", "2").
+std::string texte_secondes(long long millisecondes, char separateur);
 
 class TForm1 {
 public:
@@ -58,6 +62,10 @@ public:
     }
 
 private:
+    // A grid is present and holds the current cell: the editing handlers may work on it.
+    bool case_courante_editable() const;
+    // Makes `indice` current (or none for -1) with its edit state.
+    void prend_case_courante(int indice);
     void ecrit_panneaux_conception();
 
     BoiteOutils& boite_;

@@ -19,7 +19,7 @@ namespace korvane {
 
 constexpr int nombre_cases = 81;
 
-enum Genre : int { vide = 0, donnee = 1, valeur_posee = 2, notes = 3 };
+enum Genre : int { genre_vide = 0, genre_donnee = 1, genre_valeur = 2, genre_notes = 3 };
 
 constexpr int indice_case(int colonne, int ligne) { return colonne + 9 * ligne; }
 
