@@ -1,0 +1,164 @@
+// Board painting and the status texts of a full paint, through the fake toolkit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/tform1.h"
+#include "support/fausse_boite.h"
+
+namespace korvane::test {
+namespace {
+
+struct Peinture : ::testing::Test {
+    FausseBoite boite;
+    TForm1 form{boite};
+
+    // A present grid: givens on the diagonal, the rest empty, cell 10 current.
+    void SetUp() override {
+        std::vector<std::string> codes(81, "0");
+        for (int i = 0; i < 9; ++i)
+            codes[static_cast<size_t>(10 * i)] = {'1', static_cast<char>('1' + i)};
+        form.etat.grille = ListeTextes(codes);
+        form.etat.grille_presente = true;
+        form.etat.case_courante = 10;
+    }
+
+    std::string dessin() const {
+        std::string texte;
+        for (const std::string& operation : boite.dessin) texte += operation + "\n";
+        return texte;
+    }
+};
+
+TEST_F(Peinture, NothingDrawnOrWrittenWithoutAGrid) {
+    form.etat.grille_presente = false;
+    form.FormPaint();
+    form.dessine_grille();
+    form.affiche_case(0, 1, "5");
+    EXPECT_TRUE(boite.dessin.empty()) << dessin();
+    EXPECT_TRUE(boite.ecritures.empty());
+}
+
+TEST_F(Peinture, FullPaintDrawsBackgroundLinesThenCellsRowByRow) {
+    form.FormPaint();
+    const std::vector<std::string>& d = boite.dessin;
+    ASSERT_GE(d.size(), 62u);
+    EXPECT_EQ(d[0], "pinceau fond");
+    EXPECT_EQ(d[1], "rectangle 0 0 559 595");
+    std::vector<std::string> lignes;
+    for (int i = 0; i <= 9; ++i) {
+        lignes.push_back(i % 3 == 0 ? "stylo 3" : "stylo 1");
+        lignes.push_back("deplace 10 " + std::to_string(60 * i + 30));
+        lignes.push_back("trace 550 " + std::to_string(60 * i + 30));
+    }
+    for (int i = 0; i <= 9; ++i) {
+        lignes.push_back(i % 3 == 0 ? "stylo 3" : "stylo 1");
+        lignes.push_back("deplace " + std::to_string(60 * i + 10) + " 30");
+        lignes.push_back("trace " + std::to_string(60 * i + 10) + " 570");
+    }
+    EXPECT_EQ(std::vector<std::string>(d.begin() + 2, d.begin() + 62), lignes);
+
+    // The fills, in row order; cells next to thick lines lose the pixel the line covers.
+    std::vector<std::string> remplissages;
+    for (size_t i = 62; i < d.size(); ++i)
+        if (d[i].rfind("rectangle ", 0) == 0) remplissages.push_back(d[i]);
+    ASSERT_EQ(remplissages.size(), 81u);
+    EXPECT_EQ(remplissages[0], "rectangle 12 32 70 90");
+    EXPECT_EQ(remplissages[1], "rectangle 71 32 130 90");
+    EXPECT_EQ(remplissages[2], "rectangle 131 32 189 90");
+    EXPECT_EQ(remplissages[40], "rectangle 251 271 310 330");
+    EXPECT_EQ(remplissages[80], "rectangle 491 511 549 569");
+
+    // Each cell: brush, fill, face, then its colour, size and text when it shows one.
+    const std::string case0(
+        "pinceau blanc\nrectangle 12 32 70 90\npolice Arial Bold\ncouleur_police noir\n"
+        "taille 32\ntexte 30 32 1\npinceau blanc\nrectangle 71 32 130 90\npolice Arial Bold\n");
+    EXPECT_NE(dessin().find(case0), std::string::npos) << dessin();
+    EXPECT_NE(dessin().find("pinceau argent\nrectangle 71 91 130 150\n"), std::string::npos);
+}
+
+TEST_F(Peinture, StatusTextsOfAFullPaint) {
+    const std::string nom60(60, 'n');
+    struct Cas {
+        const char* quoi;
+        bool conception;
+        std::string nom;
+        int coups;
+        std::vector<std::string> ecritures;
+    };
+    const std::vector<Cas> cas{
+        {"jeu",
+         false,
+         "/g/facile.sdk",
+         0,
+         {"0:/g/facile.sdk" + std::string(47, ' '), "2:0         ", "1:   Jeu     "}},
+        {"conception",
+         true,
+         "",
+         12,
+         {"0:" + std::string(60, ' '), "2:12        ", "1: Conception ",
+          "3:" + std::string(21, ' ')}},
+        {"nom long", false, nom60 + "coupé", 0, {"0:" + nom60, "2:0         ", "1:   Jeu     "}},
+        // Widths count characters: 58 accented letters and two spaces.
+        {"nom UTF-8",
+         false,
+         std::string(58, 'x').replace(0, 1, "é"),
+         0,
+         {"0:é" + std::string(57, 'x') + "  ", "2:0         ", "1:   Jeu     "}},
+    };
+    for (const Cas& c : cas) {
+        boite.oublie_dessin();
+        form.etat.mode_conception = c.conception;
+        form.etat.nom_grille = c.nom;
+        form.etat.coups =
+            ListeTextes(std::vector<std::string>(static_cast<size_t>(c.coups), "0/0"));
+        form.FormPaint();
+        EXPECT_EQ(boite.ecritures, c.ecritures) << c.quoi;
+    }
+}
+
+TEST_F(Peinture, PlayModeLeavesPanelThreeAsItWas) {
+    boite.texte_panneau(3, "");
+    form.FormPaint();
+    EXPECT_EQ(boite.panneaux[3], "");
+}
+
+TEST_F(Peinture, ShownSolutionKeepsTheCurrentCellSilver) {
+    form.etat.grille_travail = form.etat.grille;
+    form.etat.grille_travail.remplace(10, "27");
+    form.etat.montre_solution = true;
+    form.FormPaint();
+    EXPECT_NE(dessin().find("pinceau argent\nrectangle 71 91 130 150\npolice Arial Bold\n"
+                            "couleur_police bleu\ntaille 32\ntexte 90 92 7\n"),
+              std::string::npos)
+        << dessin();
+}
+
+TEST_F(Peinture, ShownTextOfEachKind) {
+    struct Cas {
+        int genre;
+        std::string contenu;
+        std::string attendu; // the operations after the face, "" for a plain cell
+    };
+    const std::vector<Cas> cas{
+        {0, "", ""},
+        {1, "7", "couleur_police noir\ntaille 32\ntexte 270 272 7\n"},
+        {2, "5", "couleur_police bleu\ntaille 32\ntexte 270 272 5\n"},
+        {3, "1,2,3", "couleur_police vert\ntaille 8\ntexte 270 272 1,2,3\n"},
+        {3, "1,2,3,4", "couleur_police vert\ntaille 8\ntexte 270 272 1,2,3..\n"},
+        {3, " \t1,5\r\n", "couleur_police vert\ntaille 8\ntexte 270 272 1,5\n"},
+        {3, "éèêëàâ", "couleur_police vert\ntaille 8\ntexte 270 272 éèêëà..\n"},
+        {4, "9", ""},
+    };
+    for (const Cas& c : cas) {
+        boite.oublie_dessin();
+        form.affiche_case(40, c.genre, c.contenu);
+        EXPECT_EQ(dessin(),
+                  "pinceau blanc\nrectangle 251 271 310 330\npolice Arial Bold\n" + c.attendu)
+            << c.genre << " « " << c.contenu << " »";
+    }
+}
+
+} // namespace
+} // namespace korvane::test
