@@ -20,6 +20,8 @@ struct Etat {
     bool mode_conception = false; // design mode (givens) rather than play mode
     bool grille_presente = false; // a valid grid is present and painted
     bool montre_solution = false; // the board shows grille_travail instead of grille
+
+    bool operator==(const Etat&) const = default;
 };
 
 } // namespace korvane

@@ -163,7 +163,8 @@ void FausseBoite::attend_recherche(ControleRecherche& controle,
                                    const std::function<void()>& travail) {
     ++recherches;
     if (annule_apres) {
-        controle.limite = *annule_apres;
+        if (*annule_apres == 0) controle.annulee = true;
+        else controle.limite = *annule_apres;
         annule_apres.reset();
     }
     travail();

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "support/banc.h"
+
+namespace korvane::test {
+namespace {
+
+const std::string facile =
+    "950072814000549702000000690738400000209036080100008400000000100004067020006180940";
+
+TEST(Import, GrilleAcceptee) {
+    Banc banc;
+    banc.form.etat.mode_conception = true;
+    banc.importe(facile, "facile.txt");
+    const Etat& e = banc.form.etat;
+    EXPECT_EQ(e.grille.lit(0), "19");
+    EXPECT_EQ(e.grille.lit(2), "0");
+    EXPECT_EQ(e.grille.lit(80), "0");
+    EXPECT_EQ(e.case_courante, 2);
+    EXPECT_EQ(e.code_entree, "0");
+    EXPECT_EQ(e.texte_case, "");
+    EXPECT_TRUE(e.coups.entrees().empty());
+    EXPECT_FALSE(e.montre_solution);
+    EXPECT_TRUE(e.mode_conception) << "the mode is not touched";
+    EXPECT_EQ(e.nom_grille, (banc.dossier.chemin() / "facile.sdk").string());
+    EXPECT_EQ(banc.boite.panneaux[0], texte_fixe(e.nom_grille, 60)) << "repainted";
+}
+
+TEST(Import, GrilleDeDonneesSansCaseCourante) {
+    Banc banc;
+    const std::string pleine =
+        "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+    banc.form.etat.code_entree = "avant";
+    banc.importe(pleine);
+    EXPECT_EQ(banc.form.etat.case_courante, -1);
+    EXPECT_EQ(banc.form.etat.code_entree, "avant");
+}
+
+TEST(Import, FichierRefuseLaisseLaPartieIntacte) {
+    for (const std::string& contenu : {std::string(""), std::string("123\n"),
+                                      grille_texte(facile) + "\n",
+                                      grille_texte(facile) + "123456789\n",
+                                      grille_texte(facile).replace(3, 1, "x")}) {
+        Banc banc;
+        banc.importe(facile);
+        banc.clique(3);
+        banc.tape("4");
+        banc.clique(4);
+        const Etat avant = banc.form.etat;
+        banc.boite.oublie_dessin();
+
+        ecrit_fichier_test(banc.dossier.chemin() / "mauvais.txt", contenu);
+        banc.boite.script = {
+            fichier((banc.dossier.chemin() / "mauvais.txt").string()),
+            message("Erreur de format (pas 9 lignes de 9 caractères numériques)",
+                    TypeMessage::Erreur),
+        };
+        banc.form.traite([&] { banc.form.Importer1Click(); });
+        EXPECT_EQ(banc.form.etat, avant) << contenu;
+        EXPECT_TRUE(banc.boite.dessin.empty()) << "the board is not touched";
+    }
+}
+
+TEST(Import, FichierIntrouvableOuAnnuleNeChangeRien) {
+    Banc banc;
+    banc.importe(facile);
+    const Etat avant = banc.form.etat;
+    banc.boite.script = {fichier((banc.dossier.chemin() / "absent.txt").string()),
+                         fichier(std::nullopt)};
+    banc.form.traite([&] { banc.form.Importer1Click(); }); // no message at all
+    banc.form.traite([&] { banc.form.Importer1Click(); });
+    EXPECT_EQ(banc.form.etat, avant);
+}
+
+} // namespace
+} // namespace korvane::test

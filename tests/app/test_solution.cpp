@@ -1,0 +1,172 @@
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "solver/fichiers_solution.h"
+#include "support/banc.h"
+
+namespace korvane::test {
+namespace {
+
+// The 81 digits of a sample grid of grids/.
+std::string echantillon(const std::string& nom) {
+    std::ifstream fichier(std::string(KORVANE_SOURCE_DIR) + "/grids/" + nom);
+    std::string ligne, chiffres;
+    while (std::getline(fichier, ligne)) chiffres += ligne.substr(0, 9);
+    return chiffres;
+}
+
+const auto info = TypeMessage::Information;
+const auto avert = TypeMessage::Avertissement;
+
+// Codes of solution `n` as written by the last solve.
+ListeTextes solution(std::uint64_t n) {
+    ListeTextes grille(std::vector<std::string>(81, "0"));
+    lit_solution(n, grille);
+    return grille;
+}
+
+TEST(Solution, TexteSecondes) {
+    const struct {
+        long long ms;
+        char sep;
+        const char* texte;
+    } cas[] = {{0, ',', "0"},       {1500, ',', "1,5"}, {1500, '.', "1.5"}, {2000, ',', "2"},
+               {15, ',', "0,015"}, {1010, '.', "1.01"}, {123456, ',', "123,456"}};
+    for (const auto& c : cas) EXPECT_EQ(texte_secondes(c.ms, c.sep), c.texte) << c.ms;
+}
+
+TEST(Solution, SansGrilleNeLancePasLaRecherche) {
+    Banc banc;
+    banc.boite.script = {message("Il n'y a pas de grille à résoudre.", info)};
+    banc.form.traite([&] { banc.form.Affichesolution1Click(); });
+    EXPECT_EQ(banc.boite.recherches, 0);
+}
+
+TEST(Solution, AucuneSolution) {
+    Banc banc;
+    banc.importe(echantillon("sans_solution.txt"));
+    const Etat avant = banc.form.etat;
+    banc.boite.oublie_dessin();
+    banc.boite.script = {message("Durée:* secondes", info),
+                         message("Il n'y a pas de solution", avert)};
+    banc.form.traite([&] { banc.form.Affichesolution1Click(); });
+    EXPECT_EQ(banc.form.etat.grille, avant.grille);
+    EXPECT_FALSE(banc.form.etat.montre_solution);
+    EXPECT_TRUE(banc.boite.dessin.empty()) << "no repaint";
+}
+
+TEST(Solution, UneSolutionAdoptee) {
+    Banc banc;
+    banc.importe(echantillon("facile.txt"));
+    banc.clique(2);
+    const ListeTextes coups = banc.form.etat.coups;
+    std::vector<bool> montre;
+    banc.boite.pendant_dialogue = [&] { montre.push_back(banc.form.etat.montre_solution); };
+    banc.boite.script = {message("Durée:* secondes", info), message("Il y a 1 solution", info),
+                         message("Retour au jeu", info, Oui | Non, Non)};
+    banc.form.traite([&] { banc.form.Affichesolution1Click(); });
+    EXPECT_EQ(montre, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(banc.form.etat.grille, solution(1));
+    EXPECT_EQ(banc.form.etat.grille.lit(0), "19") << "givens stay givens";
+    EXPECT_EQ(banc.form.etat.grille.lit(2), "23");
+    EXPECT_EQ(banc.form.etat.coups, coups);
+    EXPECT_FALSE(banc.form.etat.montre_solution);
+}
+
+TEST(Solution, NavigateurAccepteEtRefuse) {
+    Banc banc;
+    banc.importe(echantillon("centaines.txt"));
+    const std::string titre = "Il y a 711 solutions";
+    std::vector<std::optional<ListeTextes>> vues; // the grid shown while each dialog is open
+    banc.boite.pendant_dialogue = [&] {
+        vues.push_back(banc.form.etat.montre_solution
+                           ? std::optional(banc.form.etat.grille_travail)
+                           : std::nullopt);
+    };
+    banc.boite.script = {
+        message("Durée:* secondes", info),
+        question(titre, "0", "0"),     simple("0 est trop petit"),
+        question(titre, "0", "712"),   simple("712 est trop grand"),
+        question(titre, "0", "abc"),   // not a number: no message
+        question(titre, "0", "007"),   // accepted as 7
+        question(titre, "007", " 5"),  // leading spaces are fine
+        question(titre, " 5", "$A"),   // hexadecimal: 10
+        question(titre, "$A", "5 "),   // trailing space: not a number
+        question(titre, "$A", "-1"),   simple("-1 est trop petit"),
+        question(titre, "$A", std::nullopt),
+        message("Retour au jeu", info, Oui | Non, Non),
+    };
+    banc.form.traite([&] { banc.form.Affichesolution1Click(); });
+    EXPECT_EQ(banc.form.etat.grille, solution(10));
+    EXPECT_FALSE(banc.form.etat.montre_solution);
+    ASSERT_EQ(vues.size(), 14u);
+    EXPECT_EQ(vues[0], std::nullopt) << "the duration comes before any solution is shown";
+    EXPECT_EQ(vues[7], solution(7));
+    EXPECT_EQ(vues[11], solution(10)) << "a rejected entry keeps the accepted solution shown";
+    EXPECT_EQ(vues[13], std::nullopt) << "the game grid is back for the question";
+}
+
+TEST(Solution, NavigateurAnnuleOuGardeLeJeu) {
+    Banc banc;
+    banc.importe(echantillon("deux_solutions.txt"));
+    const ListeTextes jeu = banc.form.etat.grille;
+    const std::string titre = "Il y a 2 solutions";
+    banc.boite.script = {message("Durée:* secondes", info), question(titre, "0", std::nullopt)};
+    banc.form.traite([&] { banc.form.Affichesolution1Click(); }); // no "Retour au jeu"
+    banc.boite.script = {message("Durée:* secondes", info), question(titre, "0", "2"),
+                         question(titre, "2", std::nullopt),
+                         message("Retour au jeu", info, Oui | Non, Oui)};
+    banc.form.traite([&] { banc.form.Affichesolution1Click(); });
+    EXPECT_EQ(banc.form.etat.grille, jeu);
+    EXPECT_FALSE(banc.form.etat.montre_solution);
+    EXPECT_EQ(banc.boite.panneaux[1], "   Jeu     ") << "repainted from the game grid";
+}
+
+TEST(Solution, RechercheInterrompue) {
+    Banc banc;
+    banc.importe(echantillon("centaines.txt"));
+    const ListeTextes jeu = banc.form.etat.grille;
+
+    banc.boite.annule_apres = 0;
+    banc.boite.script = {message("Durée:* secondes", info),
+                         message("Recherche interrompue après 0 solutions", avert)};
+    banc.form.traite([&] { banc.form.Affichesolution1Click(); });
+
+    banc.boite.annule_apres = 1;
+    banc.boite.script = {message("Durée:* secondes", info),
+                         message("Recherche interrompue après 1 solutions", avert),
+                         message("Retour au jeu", info, Oui | Non, Oui)};
+    banc.form.traite([&] { banc.form.Affichesolution1Click(); });
+
+    banc.boite.annule_apres = 5;
+    banc.boite.script = {message("Durée:* secondes", info),
+                         message("Recherche interrompue après 5 solutions", avert),
+                         question("Au moins 5 solutions", "0", "6"),
+                         simple("6 est trop grand"),
+                         question("Au moins 5 solutions", "0", "5"),
+                         question("Au moins 5 solutions", "5", std::nullopt),
+                         message("Retour au jeu", info, Oui | Non, Oui)};
+    banc.form.traite([&] { banc.form.Affichesolution1Click(); });
+    EXPECT_EQ(banc.form.etat.grille, jeu);
+    EXPECT_TRUE(std::filesystem::exists("Solution000005.txt"));
+    EXPECT_FALSE(std::filesystem::exists("Solution000006.txt"));
+}
+
+TEST(Solution, FichierDisparuPendantLaNavigation) {
+    Banc banc;
+    banc.importe(echantillon("deux_solutions.txt"));
+    const ListeTextes jeu = banc.form.etat.grille;
+    const std::string titre = "Il y a 2 solutions";
+    banc.boite.script = {message("Durée:* secondes", info), question(titre, "0", "1"),
+                         message("Impossible d'ouvrir le fichier Solution000001.txt : "
+                                 "fichier ou dossier introuvable",
+                                 TypeMessage::Erreur)};
+    banc.boite.pendant_dialogue = [] { ::unlink("Solution000001.txt"); };
+    banc.form.traite([&] { banc.form.Affichesolution1Click(); });
+    EXPECT_EQ(banc.form.etat.grille, jeu);
+    EXPECT_FALSE(banc.form.etat.montre_solution);
+}
+
+} // namespace
+} // namespace korvane::test

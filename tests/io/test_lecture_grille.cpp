@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "io/lecture_grille.h"
+#include "support/dossier_temporaire.h"
+
+namespace korvane {
+namespace {
+
+const std::string lignes[9] = {"950072814", "000549702", "000000690", "738400000", "209036080",
+                               "100008400", "000000100", "004067020", "006180940"};
+
+std::string joint(const std::string& fin, const std::string& derniere_fin) {
+    std::string texte;
+    for (int i = 0; i < 9; ++i) texte += lignes[i] + (i < 8 ? fin : derniere_fin);
+    return texte;
+}
+
+TEST(LectureGrille, FormesAcceptees) {
+    std::string melange = joint("\n", "");
+    melange.replace(9, 1, "\r\n");
+    std::string cr_isole = joint("\r\n", "\r\n");
+    cr_isole.insert(3, "\r"); // three digits, a CR, six digits
+    for (const std::string& texte :
+         {joint("\n", "\n"), joint("\n", ""), joint("\r\n", "\r\n"), joint("\r\n", ""), melange,
+          cr_isole, joint("\n", "\n") + "\x1a" + "suite ignorée\n\n",
+          joint("\n", "") + "\x1a"}) {
+        const CodesGrille codes = analyse_grille_texte(texte);
+        EXPECT_EQ(codes[0], "19") << texte;
+        EXPECT_EQ(codes[2], "0");
+        EXPECT_EQ(codes[80], "0");
+        EXPECT_EQ(codes[79], "14");
+    }
+    // Repeated digits are not a format matter.
+    EXPECT_EQ(analyse_grille_texte("555555555\n" + joint("\n", "\n").substr(10))[8], "15");
+}
+
+TEST(LectureGrille, FormesRefusees) {
+    std::string espace = joint("\n", "\n");
+    espace.insert(9, " ");
+    std::string tab = joint("\n", "\n");
+    tab.replace(4, 1, "\t");
+    std::string point = joint("\n", "\n");
+    point.replace(4, 1, ".");
+    std::string vide_milieu = joint("\n", "\n");
+    vide_milieu.insert(10, "\n");
+    for (const std::string& texte :
+         {std::string(), std::string("\n"), joint("\n", "\n") + "\n", joint("\r\n", "\r\n") + "\r\n",
+          joint("\n", "\n") + lignes[0] + "\n", joint("\n", "\n").substr(0, 80), espace, tab,
+          point, vide_milieu, std::string("\x1a") + joint("\n", "\n"),
+          joint("\n", "\n").replace(20, 1, "a")}) {
+        EXPECT_THROW(analyse_grille_texte(texte), ErreurFormat) << texte;
+    }
+}
+
+TEST(LectureGrille, Fichiers) {
+    test::DossierTemporaire dossier;
+    test::ecrit_fichier_test("g.txt", joint("\r\n", "\r\n"));
+    EXPECT_EQ(lit_grille("g.txt")[0], "19");
+    try {
+        lit_grille("absent.txt");
+        FAIL();
+    } catch (const ErreurOuverture& e) {
+        EXPECT_STREQ(e.what(),
+                     "Impossible d'ouvrir le fichier absent.txt : fichier ou dossier introuvable");
+    }
+    // Endless or binary input is rejected at its first wrong character.
+    EXPECT_THROW(lit_grille("/dev/zero"), ErreurFormat);
+    EXPECT_THROW(lit_grille("/dev/urandom"), ErreurFormat);
+    test::ecrit_fichier_test("bad.txt", "12");
+    try {
+        lit_grille("bad.txt");
+        FAIL();
+    } catch (const ErreurFormat& e) {
+        EXPECT_STREQ(e.what(), "Erreur de format (pas 9 lignes de 9 caractères numériques)");
+    }
+}
+
+TEST(LectureGrille, NomAffiche) {
+    const struct {
+        const char* chemin;
+        const char* nom;
+    } cas[] = {
+        {"C:\\grilles\\facile.txt", "C:\\grilles\\facile.sdk"},
+        {"C:\\grilles\\facile.sdk", "C:\\grilles\\facile2.sdk"},
+        {"C:\\grilles\\facile.SDK", "C:\\grilles\\facile.sdk"},
+        {"C:\\grilles\\a.b.txt", "C:\\grilles\\a.sdk"},
+        {"C:\\mes.grilles\\facile.txt", "C:\\mes.sdk"},
+        {"/home/joueur/grilles/facile", "2.sdk"},
+        {"/home/joueur/.grilles/facile.txt", "/home/joueur/.sdk"},
+        {"facile.", "facile.sdk"},
+    };
+    for (const auto& c : cas) EXPECT_EQ(nom_affiche(c.chemin), c.nom) << c.chemin;
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,35 @@
+#include "support/banc.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane::test {
+
+std::string grille_texte(const std::string& chiffres) {
+    std::string texte;
+    for (int ligne = 0; ligne < 9; ++ligne) texte += chiffres.substr(9 * ligne, 9) + "\n";
+    return texte;
+}
+
+void Banc::importe(const std::string& chiffres81, const std::string& nom) {
+    ecrit_fichier_test(dossier.chemin() / nom, grille_texte(chiffres81));
+    boite.script.push_back(fichier((dossier.chemin() / nom).string()));
+    form.traite([&] { form.Importer1Click(); });
+    ASSERT_TRUE(form.etat.grille_presente);
+}
+
+void Banc::clique(int indice) {
+    form.FormMouseMove(60 * (indice % 9) + 40, 60 * (indice / 9) + 60);
+    form.traite([&] { form.FormClick(); });
+}
+
+void Banc::tape(const std::string& touches) {
+    for (char c : touches) form.traite([&] { form.FormKeyPress(c); });
+}
+
+std::string Banc::codes() const {
+    std::string texte;
+    for (const std::string& code : form.etat.grille.entrees()) texte += (texte.empty() ? "" : " ") + code;
+    return texte;
+}
+
+} // namespace korvane::test

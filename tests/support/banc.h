@@ -1,0 +1,34 @@
+// A main window's handlers driven through the fake toolkit, in a temporary working directory.
+#pragma once
+
+#include <string>
+
+#include "app/tform1.h"
+#include "model/texte.h"
+#include "support/dossier_temporaire.h"
+#include "support/fausse_boite.h"
+
+namespace korvane::test {
+
+// Nine lines of nine digits, as in a grid file.
+std::string grille_texte(const std::string& lignes81);
+
+struct Banc {
+    DossierTemporaire dossier;
+    FausseBoite boite;
+    TForm1 form{boite};
+
+    Banc() { form.FormCreate(); }
+    ~Banc() { boite.verifie_script_fini(); }
+
+    // Imports the grid of 81 digits ("0" empty) through "Importer", as `nom` in the working
+    // directory.
+    void importe(const std::string& chiffres81, const std::string& nom = "grille.txt");
+    // Clicks the centre of cell `indice`.
+    void clique(int indice);
+    void tape(const std::string& touches);
+    // The 81 codes of the game grid, joined by spaces.
+    std::string codes() const;
+};
+
+} // namespace korvane::test
