@@ -1,0 +1,57 @@
+// The grid reader accepts a text with 81 valid codes or rejects it with the format error,
+// and the file reader agrees with the text reader.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "io/lecture_grille.h"
+
+using namespace korvane;
+
+namespace {
+
+const std::string& chemin_essai() {
+    static const std::string chemin = [] {
+        char modele[] = "/tmp/korvane-fuzz-grille-XXXXXX";
+        const int fd = ::mkstemp(modele);
+        if (fd < 0) std::abort();
+        ::close(fd);
+        return std::string(modele);
+    }();
+    return chemin;
+}
+
+bool accepte(const CodesGrille& codes) {
+    for (const std::string& code : codes)
+        if (code != "0" && !(code.size() == 2 && code[0] == '1' && code[1] >= '1' && code[1] <= '9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+    const std::string texte(reinterpret_cast<const char*>(donnees), taille);
+    bool texte_valide = false;
+    CodesGrille codes_texte;
+    try {
+        codes_texte = analyse_grille_texte(texte);
+        if (!accepte(codes_texte)) std::abort();
+        texte_valide = true;
+    } catch (const ErreurFormat&) {
+    }
+
+    FILE* fichier = std::fopen(chemin_essai().c_str(), "wb");
+    if (!fichier || std::fwrite(texte.data(), 1, texte.size(), fichier) != texte.size())
+        std::abort();
+    std::fclose(fichier);
+    try {
+        const CodesGrille codes_fichier = lit_grille(chemin_essai());
+        if (!texte_valide || codes_fichier != codes_texte) std::abort();
+    } catch (const ErreurFormat&) {
+        if (texte_valide) std::abort();
+    }
+    return 0;
+}

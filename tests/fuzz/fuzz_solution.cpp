@@ -1,0 +1,36 @@
+// The solution reader either fills the work grid with 81 valid codes or raises the program's
+// I/O error and leaves the work grid as it was.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "model/grille.h"
+#include "solver/fichiers_solution.h"
+
+using namespace korvane;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Solution files live in the working directory: work in a directory of our own.
+    char modele[] = "/tmp/korvane-fuzz-solution-XXXXXX";
+    if (!::mkdtemp(modele) || ::chdir(modele) != 0) std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+    FILE* fichier = std::fopen(nom_solution(1).c_str(), "wb");
+    if (!fichier || std::fwrite(donnees, 1, taille, fichier) != taille) std::abort();
+    std::fclose(fichier);
+
+    const ListeTextes avant(std::vector<std::string>(nombre_cases, "sentinelle"));
+    ListeTextes grille = avant;
+    try {
+        lit_solution(1, grille);
+        for (const std::string& code : grille.entrees())
+            if (!code_valide(code)) std::abort();
+    } catch (const ErreurES&) {
+        if (grille != avant) std::abort();
+    }
+    return 0;
+}
