@@ -1,0 +1,599 @@
+#include "app/fenetre_qt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <atomic>
+#include <exception>
+#include <thread>
+
+namespace korvane {
+
+namespace {
+
+QString texte_qt(const std::string& texte) {
+    return QString::fromUtf8(texte);
+}
+std::string texte_std(const QString& texte) {
+    return texte.toUtf8().toStdString();
+}
+
+// A typed character as the handlers take it: one 8-bit character. Characters beyond Latin-1
+// become "?", which no handler treats specially.
+char caractere_8bits(QChar caractere) {
+    const char16_t code = caractere.unicode();
+    return code <= 0xFF ? static_cast<char>(static_cast<unsigned char>(code)) : '?';
+}
+
+// A message box that tells the close box apart from the Escape key, which it otherwise
+// treats alike.
+class BoiteMessage : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool fermee_par_case = false;
+
+protected:
+    void closeEvent(QCloseEvent* evenement) override {
+        fermee_par_case = true;
+        QMessageBox::closeEvent(evenement);
+    }
+};
+
+// While the search runs the window takes no input, as behind a modal dialog, but it still
+// repaints; only the progress dialog, once shown, takes input.
+class FiltreSaisie : public QObject {
+public:
+    explicit FiltreSaisie(QWidget* fenetre) : fenetre_(fenetre) {}
+    QWidget* permise = nullptr;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        auto* widget = qobject_cast<QWidget*>(objet);
+        if (!widget || (permise && widget->window() == permise)) return false;
+        switch (evenement->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        case QEvent::Close:
+            if (widget != fenetre_) return false;
+            evenement->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* fenetre_;
+};
+
+// The progress of a long search, with its "Annuler" button. Escape and the close box cancel
+// too; the dialog itself stays until the search has ended.
+class DialogueRecherche : public QDialog {
+public:
+    DialogueRecherche(QWidget* parent, ControleRecherche& controle)
+        : QDialog(parent), controle_(controle) {
+        setWindowTitle(QString::fromUtf8("Recherche des solutions"));
+        setWindowModality(Qt::ApplicationModal);
+        auto* disposition = new QVBoxLayout(this);
+        etiquette_ = new QLabel(this);
+        etiquette_->setMinimumWidth(260);
+        disposition->addWidget(etiquette_);
+        auto* boutons = new QHBoxLayout;
+        boutons->addStretch();
+        bouton_ = new QPushButton(QString::fromUtf8("Annuler"), this);
+        boutons->addWidget(bouton_);
+        disposition->addLayout(boutons);
+        connect(bouton_, &QPushButton::clicked, this, [this] { annule(); });
+    }
+
+    void actualise(qint64 millisecondes) {
+        etiquette_->setText(QString::fromUtf8("Solutions trouvées : %1\nTemps écoulé : %2 s")
+                                .arg(controle_.solutions.load())
+                                .arg(QLocale().toString(millisecondes / 1000.0, 'f', 1)));
+    }
+
+    void reject() override { annule(); }
+
+private:
+    void annule() {
+        controle_.annulee = true;
+        bouton_->setEnabled(false);
+    }
+
+    ControleRecherche& controle_;
+    QLabel* etiquette_;
+    QPushButton* bouton_;
+};
+
+} // namespace
+
+// The client area: shows the backing image that the handlers draw on, and turns the mouse and
+// keyboard into the handlers' events.
+class Toile : public QWidget {
+public:
+    explicit Toile(FenetreQt& fenetre) : QWidget(&fenetre), fenetre_(fenetre) {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    QImage image;
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override {
+        QPainter peintre(this);
+        peintre.drawImage(evenement->rect(), image, evenement->rect());
+    }
+
+    void resizeEvent(QResizeEvent*) override {
+        // Keep what was drawn until the paint request redraws it, so resizing does not flash.
+        QImage nouvelle(size(), QImage::Format_RGB32);
+        nouvelle.fill(fenetre_.couleur_fond_);
+        QPainter(&nouvelle).drawImage(0, 0, image);
+        image = std::move(nouvelle);
+        fenetre_.place_barres();
+        fenetre_.demande_peinture();
+    }
+
+    void mouseMoveEvent(QMouseEvent* evenement) override { souris(evenement->position()); }
+
+    void mousePressEvent(QMouseEvent* evenement) override {
+        // The pointer is where the press happened, whatever moves were reported before.
+        souris(evenement->position());
+        if (evenement->button() == Qt::LeftButton) appui_gauche_ = true;
+    }
+
+    void mouseReleaseEvent(QMouseEvent* evenement) override {
+        if (evenement->button() != Qt::LeftButton || !appui_gauche_) return;
+        appui_gauche_ = false;
+        if (rect().contains(evenement->position().toPoint()))
+            fenetre_.forme_.traite([this] { fenetre_.forme_.FormClick(); });
+    }
+
+    // The first press of a double click made a click already; the second press makes the
+    // double click and no further click.
+    void mouseDoubleClickEvent(QMouseEvent* evenement) override {
+        if (evenement->button() != Qt::LeftButton) return;
+        appui_gauche_ = false;
+        fenetre_.forme_.traite([this] { fenetre_.forme_.FormDblClick(); });
+    }
+
+    void keyPressEvent(QKeyEvent* evenement) override {
+        // Keys that type no character (arrows, Delete, function keys) do nothing.
+        if (evenement->key() == Qt::Key_Delete) return;
+        const QString texte =
+            evenement->key() == Qt::Key_Backspace ? QString(QChar(8)) : evenement->text();
+        for (QChar caractere : texte) {
+            const char c = caractere_8bits(caractere);
+            fenetre_.forme_.traite([this, c] { fenetre_.forme_.FormKeyPress(c); });
+        }
+    }
+
+    // Tab is a typed character here, not a focus move.
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    void souris(QPointF position) {
+        const QPoint point = position.toPoint();
+        fenetre_.forme_.traite(
+            [this, point] { fenetre_.forme_.FormMouseMove(point.x(), point.y()); });
+    }
+
+    FenetreQt& fenetre_;
+    bool appui_gauche_ = false;
+};
+
+FenetreQt::FenetreQt(bool creation) {
+    couleur_fond_ = QApplication::palette().color(QPalette::Button);
+    pinceau_ = couleur_fond_;
+    couleur_police_ = Qt::black;
+    setWindowTitle(QString::fromUtf8("Korvane"));
+
+    toile_ = new Toile(*this);
+    QFont police;
+    police.setFamilies({"Tahoma", "DejaVu Sans"});
+    police.setPixelSize(11);
+    toile_->setFont(police);
+    QPalette palette = toile_->palette();
+    palette.setColor(QPalette::Window, couleur_fond_);
+    toile_->setPalette(palette);
+    setCentralWidget(toile_);
+    setFocusProxy(toile_);
+    toile_->setFocus();
+
+    cree_menus();
+    cree_barres();
+    resize(largeur_initiale, menuBar()->sizeHint().height() + hauteur_initiale);
+    move(0, 0);
+
+    if (creation) forme_.traite([this] { forme_.FormCreate(); });
+}
+
+FenetreQt::~FenetreQt() = default;
+
+QWidget* FenetreQt::toile() const {
+    return toile_;
+}
+const QImage& FenetreQt::image() const {
+    return toile_->image;
+}
+
+void FenetreQt::cree_menus() {
+    auto commande = [this](QMenu* menu, const char* titre, void (TForm1::*gestionnaire)()) {
+        QAction* action = menu->addAction(QString::fromUtf8(titre));
+        connect(action, &QAction::triggered, this,
+                [this, gestionnaire] { forme_.traite([&] { (forme_.*gestionnaire)(); }); });
+    };
+    QMenu* fichier = menuBar()->addMenu(QString::fromUtf8("Fichier"));
+    commande(fichier, "Importer", &TForm1::Importer1Click);
+    commande(fichier, "Quitter", &TForm1::Quitter1Click);
+    QMenu* jeu = menuBar()->addMenu(QString::fromUtf8("Jeu"));
+    commande(jeu, "Affiche solution", &TForm1::Affichesolution1Click);
+    commande(jeu, "Réinitialiser", &TForm1::Rinitialiser1Click);
+    QMenu* conception = menuBar()->addMenu(QString::fromUtf8("Conception"));
+    commande(conception, "Nouvelle grille", &TForm1::Nouvellegrille1Click);
+    commande(conception, "Modifier grille", &TForm1::Modifiergrille1Click);
+    conception->addSeparator();
+    commande(conception, "Jouer", &TForm1::Jouer1Click);
+}
+
+void FenetreQt::cree_barres() {
+    // Both strips lie over the canvas: the mouse over them is theirs, not the board's.
+    barre_outils_ = new QWidget(toile_);
+    barre_outils_->setAutoFillBackground(true);
+    barre_outils_->setAttribute(Qt::WA_NoMousePropagation);
+
+    barre_etat_ = new QWidget(toile_);
+    barre_etat_->setAutoFillBackground(true);
+    barre_etat_->setAttribute(Qt::WA_NoMousePropagation);
+    for (QLabel*& panneau : panneaux_) {
+        panneau = new QLabel(barre_etat_);
+        panneau->setTextFormat(Qt::PlainText);
+        panneau->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        panneau->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panneau->setIndent(2);
+    }
+    place_barres();
+}
+
+void FenetreQt::place_barres() {
+    const int largeur = toile_->width(), hauteur = toile_->height();
+    barre_outils_->setGeometry(0, 0, largeur, hauteur_barre_outils);
+    barre_etat_->setGeometry(0, hauteur - hauteur_barre_etat, largeur, hauteur_barre_etat);
+    // Panels of 300, 100 and 50 pixels, the last taking the rest.
+    const std::array<int, 4> gauches{0, 300, 400, 450};
+    for (size_t i = 0; i < panneaux_.size(); ++i) {
+        const int droite = i + 1 < gauches.size() ? gauches[i + 1] : std::max(largeur, 450);
+        panneaux_[i]->setGeometry(gauches[i], 0, droite - gauches[i], hauteur_barre_etat);
+    }
+}
+
+void FenetreQt::demande_peinture() {
+    if (peinture_demandee_) return;
+    peinture_demandee_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (peinture_demandee_) peint_maintenant();
+    });
+}
+
+void FenetreQt::peint_maintenant() {
+    peinture_demandee_ = false;
+    // A paint request that arrives while an error box of this one is open waits for it.
+    if (en_peinture_) return demande_peinture();
+    en_peinture_ = true;
+    toile_->image.fill(couleur_fond_);
+    toile_->update();
+    forme_.traite([this] { forme_.FormPaint(); });
+    en_peinture_ = false;
+}
+
+void FenetreQt::showEvent(QShowEvent* evenement) {
+    QMainWindow::showEvent(evenement);
+    if (QWindow* fenetre = windowHandle()) fenetre->installEventFilter(this);
+    demande_peinture();
+}
+
+bool FenetreQt::eventFilter(QObject* objet, QEvent* evenement) {
+    // An uncovered window is a paint request.
+    if (objet == windowHandle() && evenement->type() == QEvent::Expose &&
+        windowHandle()->isExposed())
+        demande_peinture();
+    return QMainWindow::eventFilter(objet, evenement);
+}
+
+void FenetreQt::closeEvent(QCloseEvent* evenement) {
+    // Closing ends the program at once; nothing is asked or saved.
+    evenement->accept();
+    QCoreApplication::quit();
+}
+
+void FenetreQt::ferme() {
+    close();
+}
+
+// ---- Status bar and canvas ----
+
+void FenetreQt::texte_panneau(int panneau, const std::string& texte) {
+    panneaux_.at(static_cast<size_t>(panneau))->setText(texte_qt(texte));
+}
+
+int FenetreQt::largeur_client() const {
+    return toile_->image.width();
+}
+int FenetreQt::hauteur_client() const {
+    return toile_->image.height();
+}
+
+QColor FenetreQt::couleur(Couleur couleur) const {
+    switch (couleur) {
+    case Couleur::FondFenetre:
+        return couleur_fond_;
+    case Couleur::Blanc:
+        return QColor(255, 255, 255);
+    case Couleur::Argent:
+        return QColor(192, 192, 192);
+    case Couleur::Noir:
+        return QColor(0, 0, 0);
+    case Couleur::Bleu:
+        return QColor(0, 0, 255);
+    case Couleur::Vert:
+        return QColor(0, 128, 0);
+    }
+    return Qt::black;
+}
+
+void FenetreQt::couleur_pinceau(Couleur c) {
+    pinceau_ = couleur(c);
+}
+
+void FenetreQt::remplit_rectangle(int gauche, int haut, int droite, int bas) {
+    const QRect rectangle(QPoint(gauche, haut), QPoint(droite - 1, bas - 1));
+    QPainter(&toile_->image).fillRect(rectangle, pinceau_);
+    toile_->update(rectangle);
+}
+
+void FenetreQt::epaisseur_stylo(int pixels) {
+    epaisseur_ = std::max(1, pixels);
+}
+
+void FenetreQt::deplace_vers(int x, int y) {
+    stylo_x_ = x;
+    stylo_y_ = y;
+}
+
+void FenetreQt::trace_vers(int x, int y) {
+    // Board lines are straight: drawn as rectangles so that a pen of width w covers exactly
+    // w pixels centred on the line, ends included (thick lines then meet in square corners).
+    const int avant = (epaisseur_ - 1) / 2, apres = epaisseur_ / 2;
+    QRect trait;
+    if (y == stylo_y_ || x == stylo_x_) {
+        trait = QRect(QPoint(std::min(x, stylo_x_) - avant, std::min(y, stylo_y_) - avant),
+                      QPoint(std::max(x, stylo_x_) + apres, std::max(y, stylo_y_) + apres));
+        QPainter(&toile_->image).fillRect(trait, Qt::black);
+    } else {
+        QPainter peintre(&toile_->image);
+        peintre.setPen(QPen(Qt::black, epaisseur_, Qt::SolidLine, Qt::SquareCap));
+        peintre.drawLine(stylo_x_, stylo_y_, x, y);
+        trait = QRect(QPoint(stylo_x_, stylo_y_), QPoint(x, y))
+                    .normalized()
+                    .adjusted(-epaisseur_, -epaisseur_, epaisseur_, epaisseur_);
+    }
+    toile_->update(trait);
+    stylo_x_ = x;
+    stylo_y_ = y;
+}
+
+void FenetreQt::nom_police(const std::string& nom) {
+    // A face name may carry its weight, as in "Arial Bold".
+    famille_ = texte_qt(nom);
+    gras_ = famille_.endsWith(" Bold");
+    if (gras_) famille_.chop(5);
+}
+
+void FenetreQt::couleur_police(Couleur c) {
+    couleur_police_ = couleur(c);
+}
+void FenetreQt::taille_police(int points) {
+    points_ = points;
+}
+
+QFont FenetreQt::police() const {
+    QFont police;
+    // Arial where present, else its metric twin.
+    police.setFamilies({famille_, famille_ == "Arial" ? "Liberation Sans" : famille_});
+    police.setBold(gras_);
+    // Points at 96 pixels per inch, whatever the screen's resolution.
+    police.setPixelSize(qRound(points_ * 96.0 / 72.0));
+    return police;
+}
+
+void FenetreQt::ecrit_texte(int x, int y, const std::string& texte) {
+    const QFont police = this->police();
+    const QString chaine = texte_qt(texte);
+    QPainter peintre(&toile_->image);
+    peintre.setFont(police);
+    const QFontMetrics mesures = peintre.fontMetrics();
+    const QRect fond(x, y, mesures.horizontalAdvance(chaine), mesures.height());
+    peintre.fillRect(fond, pinceau_);
+    peintre.setPen(couleur_police_);
+    peintre.drawText(x, y + mesures.ascent(), chaine);
+    toile_->update(fond.united(mesures.boundingRect(chaine).translated(x, y + mesures.ascent())));
+}
+
+// ---- Dialogs ----
+
+Bouton FenetreQt::message_dlg(const std::string& texte, TypeMessage type, Boutons boutons) {
+    BoiteMessage boite(this);
+    switch (type) {
+    case TypeMessage::Avertissement:
+        boite.setWindowTitle("Avertissement");
+        boite.setIcon(QMessageBox::Warning);
+        break;
+    case TypeMessage::Erreur:
+        boite.setWindowTitle("Erreur");
+        boite.setIcon(QMessageBox::Critical);
+        break;
+    case TypeMessage::Information:
+        boite.setWindowTitle("Information");
+        boite.setIcon(QMessageBox::Information);
+        break;
+    }
+    boite.setTextFormat(Qt::PlainText);
+    boite.setText(texte_qt(texte));
+
+    struct Choix {
+        Bouton bouton;
+        const char* libelle;
+        QMessageBox::ButtonRole role;
+        QPushButton* widget = nullptr;
+    };
+    std::array<Choix, 4> choix{{{Oui, "&Oui", QMessageBox::YesRole},
+                                {Non, "&Non", QMessageBox::NoRole},
+                                {OK, "OK", QMessageBox::AcceptRole},
+                                {Annuler, "Annuler", QMessageBox::RejectRole}}};
+    for (Choix& c : choix)
+        if (boutons & c.bouton) c.widget = boite.addButton(QString::fromUtf8(c.libelle), c.role);
+    auto widget_de = [&](Bouton bouton) -> QPushButton* {
+        for (const Choix& c : choix)
+            if (c.bouton == bouton) return c.widget;
+        return nullptr;
+    };
+    // Escape answers Annuler, else Non, else OK; the first of Oui and OK is the default.
+    for (Bouton b : {Annuler, Non, OK})
+        if (QPushButton* widget = widget_de(b)) {
+            boite.setEscapeButton(widget);
+            break;
+        }
+    for (Bouton b : {Oui, OK})
+        if (QPushButton* widget = widget_de(b)) {
+            boite.setDefaultButton(widget);
+            break;
+        }
+
+    boite.exec();
+    // Closing a Yes/No box with its close box is taken as Yes, which changes nothing.
+    if (boite.fermee_par_case && (boutons & Oui) && (boutons & Non) && !(boutons & Annuler))
+        return Oui;
+    for (const Choix& c : choix)
+        if (c.widget && boite.clickedButton() == c.widget) return c.bouton;
+    return (boutons & Annuler) ? Annuler : (boutons & Non) ? Non : OK;
+}
+
+void FenetreQt::show_message(const std::string& texte) {
+    QMessageBox boite(this);
+    boite.setWindowTitle("Korvane");
+    boite.setTextFormat(Qt::PlainText);
+    boite.setText(texte_qt(texte));
+    QPushButton* ok = boite.addButton("OK", QMessageBox::AcceptRole);
+    boite.setEscapeButton(ok);
+    boite.setDefaultButton(ok);
+    boite.exec();
+}
+
+bool FenetreQt::input_query(const std::string& titre, const std::string& invite,
+                            std::string& valeur) {
+    QInputDialog dialogue(this);
+    dialogue.setWindowTitle(texte_qt(titre));
+    dialogue.setInputMode(QInputDialog::TextInput);
+    dialogue.setLabelText(texte_qt(invite));
+    dialogue.setTextValue(texte_qt(valeur));
+    dialogue.setOkButtonText("OK");
+    dialogue.setCancelButtonText("Annuler");
+    if (dialogue.exec() != QDialog::Accepted) return false;
+    valeur = texte_std(dialogue.textValue());
+    return true;
+}
+
+std::optional<std::string> FenetreQt::dialogue_ouverture(const std::string& filtre) {
+    // "Label|pattern|Label|pattern": each pair becomes "Label (pattern ...)"; patterns are
+    // separated by ";" and "*.*" means every file.
+    const QStringList morceaux = texte_qt(filtre).split('|');
+    QStringList filtres;
+    for (qsizetype i = 0; i + 1 < morceaux.size(); i += 2) {
+        QStringList motifs = morceaux[i + 1].split(';', Qt::SkipEmptyParts);
+        for (QString& motif : motifs)
+            if (motif.trimmed() == "*.*") motif = "*";
+        filtres << morceaux[i] + " (" + motifs.join(' ') + ")";
+    }
+    QFileDialog dialogue(this, QString::fromUtf8("Ouvrir"));
+    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+    // A name that does not exist may be typed; the import then stops quietly.
+    dialogue.setFileMode(QFileDialog::AnyFile);
+    dialogue.setNameFilters(filtres);
+    if (!filtres.isEmpty()) dialogue.selectNameFilter(filtres.first());
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialogue.selectedFiles().first()).toStdString();
+}
+
+void FenetreQt::attend_recherche(ControleRecherche& controle,
+                                 const std::function<void()>& travail) {
+    QEventLoop boucle;
+    std::exception_ptr erreur;
+    std::thread fil([&] {
+        try {
+            travail();
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&boucle, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+
+    FiltreSaisie filtre(this);
+    qApp->installEventFilter(&filtre);
+    std::unique_ptr<DialogueRecherche> dialogue;
+    QElapsedTimer chrono;
+    chrono.start();
+    QTimer actualisation;
+    actualisation.setInterval(250);
+    QObject::connect(&actualisation, &QTimer::timeout,
+                     [&] { dialogue->actualise(chrono.elapsed()); });
+    // A quick search shows nothing; a long one shows its progress.
+    QTimer apparition;
+    apparition.setSingleShot(true);
+    QObject::connect(&apparition, &QTimer::timeout, [&] {
+        dialogue = std::make_unique<DialogueRecherche>(this, controle);
+        filtre.permise = dialogue.get();
+        dialogue->actualise(chrono.elapsed());
+        dialogue->show();
+        actualisation.start();
+    });
+    apparition.start(500);
+    boucle.exec();
+    fil.join();
+    apparition.stop();
+    actualisation.stop();
+    dialogue.reset();
+    qApp->removeEventFilter(&filtre);
+    if (erreur) std::rethrow_exception(erreur);
+}
+
+} // namespace korvane

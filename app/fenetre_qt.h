@@ -1,0 +1,101 @@
+// The main window on Qt: menus, toolbar strip, board canvas and status bar. It carries out the
+// handlers' drawing, status texts and dialogs, and forwards the window's events to them.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+
+#include <array>
+
+#include "app/boite_outils.h"
+#include "app/tform1.h"
+
+class QLabel;
+class QWidget;
+
+namespace korvane {
+
+class Toile;
+
+class FenetreQt : public QMainWindow, public BoiteOutils {
+public:
+    // Sizes of the client area below the menu bar, and of its strips, in pixels.
+    static constexpr int largeur_initiale = 559;
+    static constexpr int hauteur_initiale = 595;
+    static constexpr int hauteur_barre_outils = 29;
+    static constexpr int hauteur_barre_etat = 19;
+
+    // Builds the window and its components, then runs the creation handler (which deletes the
+    // solution files of the working directory) unless told not to.
+    explicit FenetreQt(bool creation = true);
+    ~FenetreQt() override;
+
+    TForm1& forme() { return forme_; }
+    // The client area (toolbar strip and status bar lie over it) and its backing image.
+    QWidget* toile() const;
+    const QImage& image() const;
+    QLabel* panneau(int indice) const { return panneaux_.at(static_cast<size_t>(indice)); }
+    QColor couleur_fond() const { return couleur_fond_; }
+    // The face that text is drawn in, from the last face name and size set.
+    QFont police() const;
+
+    // A paint request as the window system makes it: refill with the window colour and run
+    // the paint handler. `demande_peinture` posts one; `peint_maintenant` runs it at once.
+    void demande_peinture();
+    void peint_maintenant();
+
+    // Toolkit interface of the handlers.
+    void texte_panneau(int panneau, const std::string& texte) override;
+    int largeur_client() const override;
+    int hauteur_client() const override;
+    void couleur_pinceau(Couleur couleur) override;
+    void remplit_rectangle(int gauche, int haut, int droite, int bas) override;
+    void epaisseur_stylo(int pixels) override;
+    void deplace_vers(int x, int y) override;
+    void trace_vers(int x, int y) override;
+    void nom_police(const std::string& nom) override;
+    void couleur_police(Couleur couleur) override;
+    void taille_police(int points) override;
+    void ecrit_texte(int x, int y, const std::string& texte) override;
+    Bouton message_dlg(const std::string& texte, TypeMessage type, Boutons boutons) override;
+    void show_message(const std::string& texte) override;
+    bool input_query(const std::string& titre, const std::string& invite,
+                     std::string& valeur) override;
+    std::optional<std::string> dialogue_ouverture(const std::string& filtre) override;
+    void attend_recherche(ControleRecherche& controle,
+                          const std::function<void()>& travail) override;
+    void ferme() override;
+
+protected:
+    void closeEvent(QCloseEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    friend class Toile;
+
+    void cree_menus();
+    void cree_barres();
+    void place_barres();
+    QColor couleur(Couleur couleur) const;
+
+    TForm1 forme_{*this};
+    Toile* toile_ = nullptr;
+    QWidget* barre_outils_ = nullptr;
+    QWidget* barre_etat_ = nullptr;
+    std::array<QLabel*, 4> panneaux_{};
+    QColor couleur_fond_;
+    bool peinture_demandee_ = false;
+    bool en_peinture_ = false;
+
+    // Canvas settings, kept between calls as the handlers expect.
+    QColor pinceau_;
+    int epaisseur_ = 1;
+    int stylo_x_ = 0, stylo_y_ = 0;
+    QString famille_ = "Arial";
+    bool gras_ = false;
+    int points_ = 8;
+    QColor couleur_police_;
+};
+
+} // namespace korvane
