@@ -1,0 +1,25 @@
+// The search on bit masks behind resout: naked singles to a fixed point, then a branch on the
+// open cell with the fewest candidates (the lower index on equal counts), its candidates in
+// ascending order. Only subtrees that hold no solution are cut, so solutions come in the same
+// order as in the step-by-step search on cell codes.
+#pragma once
+
+#include <cstdint>
+
+#include "solver/resout.h"
+
+namespace korvane {
+
+// The game grid as the search sees it, cell index = column + 9 x row.
+struct GrilleDepart {
+    bool decidee[81] = {};         // a given or a placed value; every other cell is open
+    std::uint8_t chiffre[81] = {}; // digit 1 to 9 of a decided cell; 0 for a value outside 1..9
+};
+
+// Runs the search from `depart`, reporting solution 1, 2, ... to `puits`. Stops when
+// controle->annulee is set (checked at every node) or after controle->limite solutions.
+// Keeps controle->solutions up to date. The count and the stop are in the result.
+ResultatRecherche parcourt(const GrilleDepart& depart, PuitsSolutions& puits,
+                           ControleRecherche* controle);
+
+} // namespace korvane
