@@ -15,7 +15,8 @@ Etape question(std::string titre, std::string valeur, std::optional<std::string>
             OK, std::move(valeur), std::move(saisie)};
 }
 Etape fichier(std::optional<std::string> chemin) {
-    return {Etape::Sorte::Fichier, "", TypeMessage::Information, OK, OK, {}, std::move(chemin)};
+    return {Etape::Sorte::Fichier, "Grilles Sudoku|*.txt|Tous fichiers|*.*",
+            TypeMessage::Information, OK, OK, {}, std::move(chemin)};
 }
 
 const char* nom_couleur(Couleur couleur) {
@@ -52,9 +53,10 @@ const char* nom_sorte(Etape::Sorte sorte) {
 }
 
 bool correspond(const std::string& attendu, const std::string& vu) {
-    if (!attendu.empty() && attendu.back() == '*')
-        return vu.compare(0, attendu.size() - 1, attendu, 0, attendu.size() - 1) == 0;
-    return attendu == vu;
+    const size_t etoile = attendu.find('*');
+    if (etoile == std::string::npos) return attendu == vu;
+    const std::string_view debut(attendu.data(), etoile), fin(attendu.data() + etoile + 1);
+    return vu.size() >= debut.size() + fin.size() && vu.starts_with(debut) && vu.ends_with(fin);
 }
 
 } // namespace
@@ -153,7 +155,6 @@ bool FausseBoite::input_query(const std::string& titre, const std::string& invit
 }
 
 std::optional<std::string> FausseBoite::dialogue_ouverture(const std::string& filtre) {
-    EXPECT_EQ(filtre, "Grilles Sudoku|*.txt|Tous fichiers|*.*");
     auto etape = prochaine(Etape::Sorte::Fichier, filtre);
     if (!etape) return std::nullopt;
     return etape->saisie;

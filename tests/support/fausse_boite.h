@@ -18,7 +18,7 @@ namespace korvane::test {
 // One expected dialog and the player's answer.
 struct Etape {
     enum class Sorte { Message, Simple, Question, Fichier } sorte;
-    std::string texte; // message text or query caption; a final "*" matches any ending
+    std::string texte; // message text or query caption; one "*" matches any run of characters
     TypeMessage type = TypeMessage::Information;
     Boutons boutons = OK;
     Bouton reponse = OK;
