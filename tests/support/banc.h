@@ -8,6 +8,12 @@
 #include "support/dossier_temporaire.h"
 #include "support/fausse_boite.h"
 
+namespace korvane {
+// Readable failure messages for state comparisons.
+void PrintTo(const Etat& etat, std::ostream* sortie);
+void PrintTo(const ListeTextes& liste, std::ostream* sortie);
+} // namespace korvane
+
 namespace korvane::test {
 
 // Nine lines of nine digits, as in a grid file.
