@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <thread>
 
 namespace korvane {
@@ -166,7 +167,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* evenement) override { souris(evenement->position()); }
 
     void mousePressEvent(QMouseEvent* evenement) override {
-        // The pointer is where the press happened, whatever moves were reported before.
+        // The pointer is where the press happened, even if no move reported it there.
         souris(evenement->position());
         if (evenement->button() == Qt::LeftButton) appui_gauche_ = true;
     }
@@ -175,15 +176,16 @@ protected:
         if (evenement->button() != Qt::LeftButton || !appui_gauche_) return;
         appui_gauche_ = false;
         if (rect().contains(evenement->position().toPoint()))
-            fenetre_.forme_.traite([this] { fenetre_.forme_.FormClick(); });
+            fenetre_.transmet("FormClick", [this] { fenetre_.forme_.FormClick(); });
     }
 
     // The first press of a double click made a click already; the second press makes the
     // double click and no further click.
     void mouseDoubleClickEvent(QMouseEvent* evenement) override {
+        souris(evenement->position());
         if (evenement->button() != Qt::LeftButton) return;
         appui_gauche_ = false;
-        fenetre_.forme_.traite([this] { fenetre_.forme_.FormDblClick(); });
+        fenetre_.transmet("FormDblClick", [this] { fenetre_.forme_.FormDblClick(); });
     }
 
     void keyPressEvent(QKeyEvent* evenement) override {
@@ -193,7 +195,7 @@ protected:
             evenement->key() == Qt::Key_Backspace ? QString(QChar(8)) : evenement->text();
         for (QChar caractere : texte) {
             const char c = caractere_8bits(caractere);
-            fenetre_.forme_.traite([this, c] { fenetre_.forme_.FormKeyPress(c); });
+            fenetre_.transmet("FormKeyPress", [this, c] { fenetre_.forme_.FormKeyPress(c); });
         }
     }
 
@@ -201,14 +203,18 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    // The handlers hear of the pointer each time it is somewhere new, pressed or not.
     void souris(QPointF position) {
         const QPoint point = position.toPoint();
-        fenetre_.forme_.traite(
-            [this, point] { fenetre_.forme_.FormMouseMove(point.x(), point.y()); });
+        if (point == dernier_point_) return;
+        dernier_point_ = point;
+        fenetre_.transmet("FormMouseMove",
+                          [this, point] { fenetre_.forme_.FormMouseMove(point.x(), point.y()); });
     }
 
     FenetreQt& fenetre_;
     bool appui_gauche_ = false;
+    std::optional<QPoint> dernier_point_;
 };
 
 FenetreQt::FenetreQt(bool creation) {
@@ -247,22 +253,24 @@ const QImage& FenetreQt::image() const {
 }
 
 void FenetreQt::cree_menus() {
-    auto commande = [this](QMenu* menu, const char* titre, void (TForm1::*gestionnaire)()) {
+    auto commande = [this](QMenu* menu, const char* titre, const char* nom,
+                           void (TForm1::*gestionnaire)()) {
         QAction* action = menu->addAction(QString::fromUtf8(titre));
-        connect(action, &QAction::triggered, this,
-                [this, gestionnaire] { forme_.traite([&] { (forme_.*gestionnaire)(); }); });
+        connect(action, &QAction::triggered, this, [this, nom, gestionnaire] {
+            transmet(nom, [this, gestionnaire] { (forme_.*gestionnaire)(); });
+        });
     };
     QMenu* fichier = menuBar()->addMenu(QString::fromUtf8("Fichier"));
-    commande(fichier, "Importer", &TForm1::Importer1Click);
-    commande(fichier, "Quitter", &TForm1::Quitter1Click);
+    commande(fichier, "Importer", "Importer1Click", &TForm1::Importer1Click);
+    commande(fichier, "Quitter", "Quitter1Click", &TForm1::Quitter1Click);
     QMenu* jeu = menuBar()->addMenu(QString::fromUtf8("Jeu"));
-    commande(jeu, "Affiche solution", &TForm1::Affichesolution1Click);
-    commande(jeu, "Réinitialiser", &TForm1::Rinitialiser1Click);
+    commande(jeu, "Affiche solution", "Affichesolution1Click", &TForm1::Affichesolution1Click);
+    commande(jeu, "Réinitialiser", "Rinitialiser1Click", &TForm1::Rinitialiser1Click);
     QMenu* conception = menuBar()->addMenu(QString::fromUtf8("Conception"));
-    commande(conception, "Nouvelle grille", &TForm1::Nouvellegrille1Click);
-    commande(conception, "Modifier grille", &TForm1::Modifiergrille1Click);
+    commande(conception, "Nouvelle grille", "Nouvellegrille1Click", &TForm1::Nouvellegrille1Click);
+    commande(conception, "Modifier grille", "Modifiergrille1Click", &TForm1::Modifiergrille1Click);
     conception->addSeparator();
-    commande(conception, "Jouer", &TForm1::Jouer1Click);
+    commande(conception, "Jouer", "Jouer1Click", &TForm1::Jouer1Click);
 }
 
 void FenetreQt::cree_barres() {
@@ -294,6 +302,10 @@ void FenetreQt::place_barres() {
         const int droite = i + 1 < gauches.size() ? gauches[i + 1] : std::max(largeur, 450);
         panneaux_[i]->setGeometry(gauches[i], 0, droite - gauches[i], hauteur_barre_etat);
     }
+}
+
+void FenetreQt::transmet(const char*, const std::function<void()>& gestionnaire) {
+    forme_.traite(gestionnaire);
 }
 
 void FenetreQt::demande_peinture() {

@@ -67,6 +67,9 @@ public:
     void ferme() override;
 
 protected:
+    // Runs the handler of a window event or menu command; `evenement` names the handler.
+    virtual void transmet(const char* evenement, const std::function<void()>& gestionnaire);
+
     void closeEvent(QCloseEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;

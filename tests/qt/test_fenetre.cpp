@@ -1,0 +1,457 @@
+// The Qt window offscreen: the painted board pixel by pixel, the menus, the status bar, real
+// mouse and keyboard input, the dialogs' answers, the watched search, and the real program.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/fenetre_qt.h"
+
+namespace korvane {
+namespace {
+
+// A window that records the handlers its events and menus run, and may skip running them.
+class FenetreEspionne : public FenetreQt {
+public:
+    FenetreEspionne() : FenetreQt(false) {}
+    std::vector<std::string> evenements;
+    bool execute = true;
+
+protected:
+    void transmet(const char* evenement, const std::function<void()>& gestionnaire) override {
+        evenements.push_back(evenement);
+        if (execute) FenetreQt::transmet(evenement, gestionnaire);
+    }
+};
+
+const QColor blanc(255, 255, 255), argent(192, 192, 192), noir(0, 0, 0), bleu(0, 0, 255),
+    vert(0, 128, 0);
+
+struct Fenetre : ::testing::Test {
+    FenetreEspionne fenetre;
+
+    void SetUp() override {
+        fenetre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+        QApplication::processEvents();
+    }
+
+    // Play mode; a given 5 in cell (0, 0), a placed 7 in (4, 4), the note 1,2 in (8, 8), and
+    // cell (1, 1) current.
+    void pose_grille() {
+        Etat& etat = fenetre.forme().etat;
+        std::vector<std::string> codes(81, "0");
+        codes[0] = "15";
+        codes[40] = "27";
+        codes[80] = "31,2";
+        etat.grille = ListeTextes(codes);
+        etat.case_courante = 10;
+        etat.nom_grille = "grille.sdk";
+        etat.grille_presente = true;
+        fenetre.peint_maintenant();
+    }
+
+    // The client area as shown, toolbar strip and status bar included.
+    QImage rendu() {
+        QApplication::processEvents();
+        return fenetre.toile()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QPoint dans_fenetre(int x, int y) { return fenetre.toile()->mapTo(&fenetre, QPoint(x, y)); }
+};
+
+int compte(const QImage& image, QRect zone, QColor couleur) {
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x) n += image.pixelColor(x, y) == couleur;
+    return n;
+}
+
+TEST_F(Fenetre, CellFillsLieBetweenLinesOfTheirWidth) {
+    pose_grille();
+    const QImage image = rendu();
+    struct Cas {
+        const char* cellule;
+        QRect remplissage; // inclusive
+        QColor fond;
+        int gauche, haut, droite, bas; // widths of the lines around
+    };
+    const std::vector<Cas> cas{
+        {"(0, 0)", QRect(QPoint(12, 32), QPoint(69, 89)), blanc, 3, 3, 1, 1},
+        {"(1, 1) current", QRect(QPoint(71, 91), QPoint(129, 149)), argent, 1, 1, 1, 1},
+        {"(4, 4)", QRect(QPoint(251, 271), QPoint(309, 329)), blanc, 1, 1, 1, 1},
+        {"(8, 8)", QRect(QPoint(491, 511), QPoint(548, 568)), blanc, 1, 1, 3, 3},
+    };
+    for (const Cas& c : cas) {
+        const QRect r = c.remplissage;
+        SCOPED_TRACE(c.cellule);
+        // The fill reaches the lines on every side, and the text stays off its edges.
+        for (int x = r.left(); x <= r.right(); ++x) {
+            EXPECT_EQ(image.pixelColor(x, r.top()), c.fond) << x;
+            EXPECT_EQ(image.pixelColor(x, r.bottom()), c.fond) << x;
+        }
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            EXPECT_EQ(image.pixelColor(r.left(), y), c.fond) << y;
+            EXPECT_EQ(image.pixelColor(r.right(), y), c.fond) << y;
+        }
+        // Each line is solid black for its width, and no wider.
+        const QRect gauche(r.left() - c.gauche, r.top(), c.gauche, r.height());
+        const QRect droite(r.right() + 1, r.top(), c.droite, r.height());
+        const QRect haut(r.left(), r.top() - c.haut, r.width(), c.haut);
+        const QRect bas(r.left(), r.bottom() + 1, r.width(), c.bas);
+        for (const QRect& trait : {gauche, droite, haut, bas})
+            EXPECT_EQ(compte(image, trait, noir), trait.width() * trait.height());
+        const int y = r.center().y(), x = r.center().x();
+        EXPECT_NE(image.pixelColor(r.left() - c.gauche - 1, y), noir);
+        EXPECT_NE(image.pixelColor(r.right() + c.droite + 1, y), noir);
+        EXPECT_NE(image.pixelColor(x, r.top() - c.haut - 1), noir);
+        EXPECT_NE(image.pixelColor(x, r.bottom() + c.bas + 1), noir);
+    }
+    // Around the board: the window colour.
+    EXPECT_EQ(image.pixelColor(5, 300), fenetre.couleur_fond());
+    EXPECT_EQ(image.pixelColor(552, 300), fenetre.couleur_fond());
+    EXPECT_EQ(image.pixelColor(300, 572), fenetre.couleur_fond());
+}
+
+TEST_F(Fenetre, TextColourOfEachKindInItsCell) {
+    pose_grille();
+    const QImage image = rendu();
+    struct Cas {
+        const char* cellule;
+        QRect zone;
+        QColor encre;
+        int minimum; // pixels of exactly that colour
+    };
+    const std::vector<Cas> cas{
+        {"given", QRect(QPoint(12, 32), QPoint(69, 89)), noir, 100},
+        {"placed value", QRect(QPoint(251, 271), QPoint(309, 329)), bleu, 100},
+        {"note", QRect(QPoint(491, 511), QPoint(548, 568)), vert, 5},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_GE(compte(image, c.zone, c.encre), c.minimum) << c.cellule;
+        for (QColor autre : {noir, bleu, vert})
+            if (autre != c.encre) {
+                EXPECT_EQ(compte(image, c.zone, autre), 0) << c.cellule;
+            }
+    }
+    // The text sits at its point: the given's ink starts right of x = 30 and below y = 32.
+    EXPECT_EQ(compte(image, QRect(QPoint(12, 32), QPoint(29, 89)), noir), 0);
+    // An empty current cell is silver throughout.
+    EXPECT_EQ(compte(image, QRect(QPoint(71, 91), QPoint(129, 149)), argent), 59 * 59);
+}
+
+TEST_F(Fenetre, TextFaceIsArialOrItsMetricTwinAtNinetySixDpi) {
+    fenetre.nom_police("Arial Bold");
+    fenetre.taille_police(32);
+    const QFontInfo grande(fenetre.police());
+    EXPECT_TRUE(grande.family() == "Arial" || grande.family() == "Liberation Sans")
+        << grande.family().toStdString();
+    EXPECT_TRUE(grande.bold());
+    EXPECT_EQ(grande.pixelSize(), 43);
+    fenetre.taille_police(8);
+    EXPECT_EQ(QFontInfo(fenetre.police()).pixelSize(), 11);
+}
+
+TEST_F(Fenetre, WithoutAGridTheClientAreaShowsTheWindowColour) {
+    const QRect plateau(0, 29, 559, 576 - 29);
+    EXPECT_EQ(compte(rendu(), plateau, fenetre.couleur_fond()), plateau.width() * plateau.height());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(fenetre.panneau(i)->text(), "") << i;
+
+    // A grid that goes away (a rejected import): the next paint request leaves the window
+    // colour, and the status texts stay.
+    pose_grille();
+    fenetre.forme().etat.grille_presente = false;
+    fenetre.demande_peinture();
+    EXPECT_EQ(compte(rendu(), plateau, fenetre.couleur_fond()), plateau.width() * plateau.height());
+    EXPECT_EQ(fenetre.panneau(1)->text(), "   Jeu     ");
+}
+
+TEST_F(Fenetre, StatusBarAlongTheBottomEdgeAndTheBoardInPlace) {
+    EXPECT_EQ(fenetre.toile()->size(), QSize(559, 595));
+    EXPECT_EQ(fenetre.toile()->mapTo(&fenetre, QPoint(0, 0)).y(),
+              fenetre.menuBar()->geometry().bottom() + 1);
+    auto geometrie = [&](int i) {
+        QLabel* panneau = fenetre.panneau(i);
+        return QRect(panneau->mapTo(fenetre.toile(), QPoint(0, 0)), panneau->size());
+    };
+    EXPECT_EQ(geometrie(0), QRect(0, 576, 300, 19));
+    EXPECT_EQ(geometrie(1), QRect(300, 576, 100, 19));
+    EXPECT_EQ(geometrie(2), QRect(400, 576, 50, 19));
+    EXPECT_EQ(geometrie(3), QRect(450, 576, 109, 19));
+
+    pose_grille();
+    fenetre.forme().etat.mode_conception = true;
+    fenetre.peint_maintenant();
+    EXPECT_EQ(fenetre.panneau(1)->text(), " Conception ");
+    EXPECT_EQ(fenetre.panneau(3)->text(), QString(21, ' '));
+
+    fenetre.resize(fenetre.width() + 100, fenetre.height() + 80);
+    const QImage image = rendu();
+    EXPECT_EQ(geometrie(0), QRect(0, 656, 300, 19));
+    EXPECT_EQ(geometrie(3), QRect(450, 656, 209, 19));
+    EXPECT_EQ(image.pixelColor(11, 300), noir);
+    EXPECT_EQ(image.pixelColor(12, 32), blanc);
+    EXPECT_EQ(image.pixelColor(600, 300), fenetre.couleur_fond());
+    EXPECT_EQ(image.pixelColor(300, 620), fenetre.couleur_fond());
+}
+
+TEST_F(Fenetre, MenusInOrderWithoutShortcutsRunTheirHandlers) {
+    const std::vector<std::pair<QString, QStringList>> attendus{
+        {"Fichier", {"Importer", "Quitter"}},
+        {"Jeu", {"Affiche solution", QString::fromUtf8("Réinitialiser")}},
+        {"Conception", {"Nouvelle grille", "Modifier grille", "-", "Jouer"}},
+    };
+    const QList<QAction*> menus = fenetre.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 3);
+    fenetre.execute = false;
+    for (size_t i = 0; i < attendus.size(); ++i) {
+        QMenu* menu = menus[static_cast<qsizetype>(i)]->menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->title(), attendus[i].first);
+        QStringList vus;
+        for (QAction* action : menu->actions()) {
+            vus << (action->isSeparator() ? "-" : action->text());
+            EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+            if (!action->isSeparator()) action->trigger();
+        }
+        EXPECT_EQ(vus, attendus[i].second);
+    }
+    EXPECT_EQ(fenetre.evenements,
+              (std::vector<std::string>{"Importer1Click", "Quitter1Click", "Affichesolution1Click",
+                                        "Rinitialiser1Click", "Nouvellegrille1Click",
+                                        "Modifiergrille1Click", "Jouer1Click"}));
+}
+
+TEST_F(Fenetre, RealClicksDoubleClicksAndKeysReachTheHandlers) {
+    pose_grille();
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    QWindow* fenetre_systeme = fenetre.windowHandle();
+    Etat& etat = fenetre.forme().etat;
+    using Liste = std::vector<std::string>;
+
+    QTest::mouseMove(fenetre_systeme, dans_fenetre(100, 200));
+    EXPECT_EQ(std::pair(etat.souris_x, etat.souris_y), std::pair(100, 200));
+
+    // Cell (2, 3) is index 29.
+    fenetre.evenements.clear();
+    QTest::mouseClick(fenetre_systeme, Qt::LeftButton, {}, dans_fenetre(160, 240));
+    EXPECT_EQ(fenetre.evenements, (Liste{"FormMouseMove", "FormClick"}));
+    EXPECT_EQ(std::pair(etat.souris_x, etat.souris_y), std::pair(160, 240));
+    EXPECT_EQ(etat.case_courante, 29);
+
+    // Typed characters, backspace among them; a key that types nothing does nothing.
+    fenetre.evenements.clear();
+    for (Qt::Key touche : {Qt::Key_5, Qt::Key_Comma, Qt::Key_Left, Qt::Key_Backspace})
+        QTest::keyClick(fenetre_systeme, touche);
+    EXPECT_EQ(fenetre.evenements, Liste(3, "FormKeyPress"));
+    EXPECT_EQ(etat.grille.lit(29), "35");
+
+    // A double click: the click of its first press, then the double click, and nothing more.
+    fenetre.evenements.clear();
+    QTest::mouseDClick(fenetre_systeme, Qt::LeftButton, {}, dans_fenetre(165, 245));
+    EXPECT_EQ(fenetre.evenements, (Liste{"FormMouseMove", "FormClick", "FormDblClick"}));
+    EXPECT_EQ(std::pair(etat.souris_x, etat.souris_y), std::pair(165, 245));
+    EXPECT_EQ(etat.grille.lit(29), "25");
+
+    // The status bar and the toolbar strip keep the mouse to themselves.
+    fenetre.evenements.clear();
+    QTest::mouseMove(fenetre_systeme, dans_fenetre(100, 585));
+    QTest::mouseClick(fenetre_systeme, Qt::LeftButton, {}, dans_fenetre(100, 585));
+    QTest::mouseClick(fenetre_systeme, Qt::LeftButton, {}, dans_fenetre(100, 10));
+    EXPECT_EQ(fenetre.evenements, Liste{});
+}
+
+// Runs `dialogue` while `reponse` acts on the modal dialog it opens.
+template <class Dialogue, class Action> void repond(Action reponse) {
+    QTimer::singleShot(0, [reponse] {
+        auto* ouvert = qobject_cast<Dialogue*>(QApplication::activeModalWidget());
+        ASSERT_NE(ouvert, nullptr);
+        reponse(ouvert);
+    });
+}
+
+QStringList libelles(QWidget* dialogue) {
+    QStringList textes;
+    for (QPushButton* bouton : dialogue->findChildren<QPushButton*>())
+        if (bouton->isVisible()) textes << bouton->text();
+    textes.sort();
+    return textes;
+}
+
+TEST_F(Fenetre, MessageBoxesAnswerAsTheHandlersExpect) {
+    using Action = std::function<void(QMessageBox*)>;
+    const Action echap = [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); };
+    const Action entree = [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); };
+    const Action case_fermeture = [](QMessageBox* b) { b->windowHandle()->close(); };
+    const Action non = [](QMessageBox* b) {
+        for (QAbstractButton* bouton : b->buttons())
+            if (bouton->text() == "&Non") bouton->click();
+    };
+    struct Cas {
+        const char* quoi;
+        TypeMessage type;
+        Boutons boutons;
+        Action action;
+        Bouton attendu;
+        QString titre;
+        QStringList libelles;
+    };
+    const std::vector<Cas> cas{
+        {"Oui/Non, Escape",
+         TypeMessage::Information,
+         Oui | Non,
+         echap,
+         Non,
+         "Information",
+         {"&Non", "&Oui"}},
+        {"Oui/Non, close box",
+         TypeMessage::Information,
+         Oui | Non,
+         case_fermeture,
+         Oui,
+         "Information",
+         {"&Non", "&Oui"}},
+        {"Oui/Non, Enter",
+         TypeMessage::Information,
+         Oui | Non,
+         entree,
+         Oui,
+         "Information",
+         {"&Non", "&Oui"}},
+        {"Oui/Non, Non",
+         TypeMessage::Information,
+         Oui | Non,
+         non,
+         Non,
+         "Information",
+         {"&Non", "&Oui"}},
+        {"OK, Escape", TypeMessage::Erreur, OK, echap, OK, "Erreur", {"OK"}},
+        {"OK/Annuler, Escape",
+         TypeMessage::Avertissement,
+         OK | Annuler,
+         echap,
+         Annuler,
+         "Avertissement",
+         {"Annuler", "OK"}},
+    };
+    for (const Cas& c : cas) {
+        QString titre;
+        QStringList vus;
+        repond<QMessageBox>([&](QMessageBox* boite) {
+            titre = boite->windowTitle();
+            vus = libelles(boite);
+            c.action(boite);
+        });
+        EXPECT_EQ(fenetre.message_dlg("Retour au jeu", c.type, c.boutons), c.attendu) << c.quoi;
+        EXPECT_EQ(titre, c.titre) << c.quoi;
+        EXPECT_EQ(vus, c.libelles) << c.quoi;
+    }
+
+    QString titre;
+    repond<QMessageBox>([&](QMessageBox* boite) {
+        titre = boite->windowTitle();
+        EXPECT_EQ(libelles(boite), QStringList{"OK"});
+        QTest::keyClick(boite, Qt::Key_Return);
+    });
+    fenetre.show_message("0 est trop petit");
+    EXPECT_EQ(titre, "Korvane");
+}
+
+TEST_F(Fenetre, QueryAndOpenDialogs) {
+    std::string valeur = "0";
+    repond<QInputDialog>([](QInputDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Il y a 3 solutions");
+        EXPECT_EQ(d->labelText(), QString::fromUtf8("Saisir le numéro de la solution à afficher"));
+        EXPECT_EQ(d->textValue(), "0");
+        EXPECT_EQ(libelles(d), (QStringList{"Annuler", "OK"}));
+        d->findChild<QLineEdit*>()->setText("007");
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    EXPECT_TRUE(fenetre.input_query("Il y a 3 solutions",
+                                    "Saisir le numéro de la solution à afficher", valeur));
+    EXPECT_EQ(valeur, "007");
+    repond<QInputDialog>([](QInputDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    EXPECT_FALSE(fenetre.input_query("Il y a 3 solutions", "?", valeur));
+    EXPECT_EQ(valeur, "007");
+
+    // A name that does not exist may be chosen; the import deals with it.
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath("absente.txt");
+    repond<QFileDialog>([&](QFileDialog* d) {
+        EXPECT_EQ(d->nameFilters(), (QStringList{"Grilles Sudoku (*.txt)", "Tous fichiers (*)"}));
+        EXPECT_EQ(d->selectedNameFilter(), "Grilles Sudoku (*.txt)");
+        d->selectFile(chemin);
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_EQ(fenetre.dialogue_ouverture("Grilles Sudoku|*.txt|Tous fichiers|*.*"),
+              chemin.toStdString());
+    repond<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_EQ(fenetre.dialogue_ouverture("Grilles Sudoku|*.txt|Tous fichiers|*.*"), std::nullopt);
+}
+
+TEST_F(Fenetre, LongSearchBlocksInputAndShowsACancellableProgressDialog) {
+    pose_grille();
+    ControleRecherche controle;
+    // Before the progress dialog: no dialog, and a click on the board is not taken.
+    bool dialogue_tot = true;
+    QTimer::singleShot(100, [&] {
+        dialogue_tot = QApplication::activeModalWidget() != nullptr;
+        QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, dans_fenetre(160, 240));
+    });
+    // Later: the dialog shows the count, and its button cancels.
+    QString texte;
+    QTimer::singleShot(1500, [&] {
+        QWidget* dialogue = QApplication::activeModalWidget();
+        ASSERT_NE(dialogue, nullptr);
+        for (QLabel* etiquette : dialogue->findChildren<QLabel*>()) texte += etiquette->text();
+        for (QPushButton* bouton : dialogue->findChildren<QPushButton*>())
+            if (bouton->text() == "Annuler") bouton->click();
+    });
+    fenetre.evenements.clear();
+    fenetre.attend_recherche(controle, [&] {
+        controle.solutions = 42;
+        while (!controle.annulee) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    EXPECT_FALSE(dialogue_tot);
+    EXPECT_TRUE(fenetre.evenements.empty());
+    EXPECT_TRUE(texte.contains("42")) << texte.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // An error of the search reaches the caller.
+    EXPECT_THROW(fenetre.attend_recherche(controle, [] { throw std::runtime_error("disque"); }),
+                 std::runtime_error);
+}
+
+TEST(Programme, StartsAndStaysUp) {
+    QTemporaryDir dossier;
+    QProcess programme;
+    programme.setWorkingDirectory(dossier.path());
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert("QT_QPA_PLATFORM", "offscreen");
+    programme.setProcessEnvironment(environnement);
+    programme.start(KORVANE_PROGRAMME, {});
+    ASSERT_TRUE(programme.waitForStarted(5000));
+    EXPECT_FALSE(programme.waitForFinished(1500)) << programme.readAllStandardError().toStdString();
+    EXPECT_EQ(programme.state(), QProcess::Running);
+    programme.kill();
+    programme.waitForFinished(5000);
+}
+
+} // namespace
+} // namespace korvane
