@@ -192,6 +192,99 @@ TEST(Resout, CasLimites) {
     }
 }
 
+// A run replaces the files of a larger earlier run and removes the rest, other names left
+// alone.
+TEST(Resout, RemplaceUneRechercheAnterieurePlusGrande) {
+    DossierTemporaire dossier;
+    for (int k = 1; k <= 10; ++k) test::ecrit_fichier_test(nom_solution(k), "ancien");
+    for (const char* nom : {"Solution0000001.txt", "Solution1000001.txt", "Solution_old.txt"})
+        test::ecrit_fichier_test(nom, "ancien");
+    ListeTextes w;
+    const ResultatRecherche r = resout(sans({32, 35, 41, 44, 57, 62, 66, 71}), w);
+    ASSERT_EQ(r.solutions, 4u);
+    std::set<std::string> attendu = noms_solutions(4);
+    attendu.insert("Solution_old.txt");
+    EXPECT_EQ(entrees(), attendu);
+    EXPECT_EQ(contenu_fichier("Solution000004.txt").size(), 772u);
+}
+
+// Stopped by the limit, by the cancel flag set beforehand or while it runs: the solutions
+// reported are exactly the files left.
+TEST(Resout, Interrompue) {
+    ListeTextes vide;
+    for (int i = 0; i < 81; ++i) vide.ajoute("0");
+    {
+        DossierTemporaire dossier;
+        test::ecrit_fichier_test("Solution000099.txt", "ancien");
+        ControleRecherche controle;
+        controle.limite = 7;
+        ListeTextes w;
+        const ResultatRecherche r = resout(vide, w, &controle);
+        EXPECT_EQ(r.solutions, 7u);
+        EXPECT_TRUE(r.interrompue);
+        EXPECT_EQ(entrees(), noms_solutions(7));
+        EXPECT_EQ(w, vide);
+    }
+    {
+        DossierTemporaire dossier;
+        ControleRecherche controle;
+        controle.annulee = true;
+        ListeTextes w;
+        const ResultatRecherche r = resout(vide, w, &controle);
+        EXPECT_EQ(r.solutions, 0u);
+        EXPECT_TRUE(r.interrompue);
+        EXPECT_TRUE(entrees().empty());
+    }
+    {
+        DossierTemporaire dossier;
+        ControleRecherche controle;
+        ResultatRecherche r;
+        std::thread recherche([&] {
+            ListeTextes w;
+            r = resout(vide, w, &controle);
+        });
+        while (controle.solutions.load() < 100) std::this_thread::yield();
+        controle.annulee = true;
+        recherche.join();
+        EXPECT_TRUE(r.interrompue);
+        EXPECT_GE(r.solutions, 100u);
+        EXPECT_EQ(entrees(), noms_solutions(r.solutions));
+    }
+}
+
+// Solution 3 cannot be written (a folder holds its name): the error names the file, the
+// files before it remain, the earlier run's other files are gone.
+TEST(Resout, EcritureImpossible) {
+    DossierTemporaire dossier;
+    fs::create_directory("Solution000003.txt");
+    test::ecrit_fichier_test("Solution000004.txt", "ancien");
+    ListeTextes w;
+    try {
+        resout(sans({32, 35, 41, 44, 57, 62, 66, 71}), w);
+        FAIL();
+    } catch (const ErreurES& e) {
+        EXPECT_STREQ(e.what(),
+                     "Impossible de créer le fichier Solution000003.txt : c'est un dossier");
+    }
+    std::set<std::string> attendu = noms_solutions(2);
+    attendu.insert("Solution000003.txt");
+    EXPECT_EQ(entrees(), attendu);
+}
+
+TEST(Resout, GrilleQuiNaPas81Cases) {
+    DossierTemporaire dossier;
+    test::ecrit_fichier_test("Solution000001.txt", "ancien");
+    ListeTextes w;
+    try {
+        resout(ListeTextes({"0", "15"}), w);
+        FAIL();
+    } catch (const ErreurTailleGrille& e) {
+        EXPECT_STREQ(e.what(), "La grille doit compter 81 cases (elle en compte 2)");
+    }
+    EXPECT_EQ(entrees(), noms_solutions(1));
+    EXPECT_EQ(contenu_fichier("Solution000001.txt"), "ancien");
+}
+
 TEST(Resout, ValeurRang) {
     const struct {
         int rang, valeur;

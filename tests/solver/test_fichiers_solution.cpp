@@ -1,0 +1,124 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+#include "model/erreurs.h"
+#include "solver/fichiers_solution.h"
+#include "support/dossier_temporaire.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::contenu_fichier;
+using test::DossierTemporaire;
+using test::ecrit_fichier_test;
+
+// Cell 0 a given 5, cell 1 a value 3, the rest "0".
+ListeTextes grille_exemple() {
+    ListeTextes g;
+    for (int i = 0; i < 81; ++i) g.ajoute("0");
+    g.remplace(0, "15");
+    g.remplace(1, "23");
+    return g;
+}
+
+// A grid line of nine fields; `fin` ends it.
+std::string ligne_grille(const std::string& debut, const char* fin = "\r\n") {
+    std::string ligne = debut;
+    while (ligne.size() < 81) ligne += ligne.size() % 9 ? ' ' : '0';
+    return ligne + fin;
+}
+
+std::string lignes_vides(int n, const char* fin = "\r\n") {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += ligne_grille("", fin);
+    return s;
+}
+
+std::string sans_espaces_finaux(std::string texte) {
+    for (size_t i; (i = texte.find(" \r")) != std::string::npos;) texte.erase(i, 1);
+    return texte;
+}
+
+TEST(FichiersSolution, OctetsEcrits) {
+    const struct {
+        std::uint64_t n;
+        const char *nom, *ligne2;
+    } cas[] = {
+        {1, "Solution000001.txt", "Solution1     "},
+        {12, "Solution000012.txt", "Solution12    "},
+        {999999, "Solution999999.txt", "Solution999999"},
+        // From a million on every digit is kept, so no two solutions share a file.
+        {1000000, "Solution1000000.txt", "Solution1000000"},
+    };
+    DossierTemporaire dossier;
+    for (const auto& c : cas) {
+        EXPECT_EQ(nom_solution(c.n), c.nom);
+        ecrit_solution(c.n, grille_exemple());
+        const std::string attendu = "Sudoku:\r\n" + std::string(c.ligne2) + "\r\n" +
+                                    ligne_grille("15       23       ") + lignes_vides(8);
+        EXPECT_EQ(contenu_fichier(c.nom), attendu) << c.n;
+    }
+    EXPECT_EQ(contenu_fichier("Solution000001.txt").size(), 772u);
+
+    ListeTextes longue = grille_exemple();
+    longue.remplace(0, "31,2,3,4,5,6"); // cut to 9 characters
+    ecrit_solution(2, longue);
+    EXPECT_EQ(contenu_fichier("Solution000002.txt").substr(25, 18), "31,2,3,4,23       ");
+}
+
+TEST(FichiersSolution, RelectureTolerante) {
+    DossierTemporaire dossier;
+    const std::string entete = "Sudoku:\r\nSolution1     \r\n";
+    const std::string lignes[] = {
+        // As written; without trailing spaces; a tab and spaces around codes; LF only.
+        entete + ligne_grille("15       23       ") + lignes_vides(8),
+        sans_espaces_finaux(entete + ligne_grille("15       23       ") + lignes_vides(8)),
+        entete + ligne_grille("\t15     \t23      ") + lignes_vides(8),
+        "Sudoku:\nSolution1\n" + ligne_grille("15       23       ", "\n") + lignes_vides(8, "\n"),
+    };
+    for (const auto& contenu : lignes) {
+        ecrit_fichier_test("Solution000001.txt", contenu);
+        ListeTextes w = grille_exemple();
+        lit_solution(1, w);
+        EXPECT_EQ(w.lit(0), "15") << contenu;
+        EXPECT_EQ(w.lit(1), "23") << contenu;
+        EXPECT_EQ(w.lit(80), "0") << contenu;
+    }
+}
+
+TEST(FichiersSolution, ErreursDeLectureSansChangement) {
+    DossierTemporaire dossier;
+    ecrit_fichier_test("Solution000001.txt", "Sudoku:\r\nSolution1     \r\n" +
+                                                 ligne_grille("15       4x") + lignes_vides(8));
+    const ListeTextes avant = grille_exemple();
+    for (std::uint64_t n : {1u, 2u}) {
+        ListeTextes w = avant;
+        try {
+            lit_solution(n, w);
+            FAIL() << n;
+        } catch (const ErreurES& e) {
+            EXPECT_NE(std::string(e.what()).find(nom_solution(n)), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(w, avant);
+    }
+}
+
+TEST(FichiersSolution, CeQueEffaceSolutionsRetire) {
+    DossierTemporaire dossier;
+    for (const char* nom : {"Solution000001.txt", "Solution1234567.txt", "Solution_old.txt",
+                            "Solution12345.txt", "solution000001.txt"})
+        ecrit_fichier_test(nom, "x");
+    fs::create_directory("Solution000003.txt");
+    fs::create_symlink("Solution_old.txt", "Solution000002.txt");
+    efface_solutions();
+    std::set<std::string> restes;
+    for (const auto& e : fs::directory_iterator(".")) restes.insert(e.path().filename().string());
+    EXPECT_EQ(restes,
+              (std::set<std::string>{"Solution_old.txt", "Solution12345.txt", "solution000001.txt",
+                                     "Solution000003.txt", "Solution000002.txt"}));
+}
+
+} // namespace
+} // namespace korvane

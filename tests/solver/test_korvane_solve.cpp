@@ -1,0 +1,117 @@
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/dossier_temporaire.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::contenu_fichier;
+using test::DossierTemporaire;
+using test::ecrit_fichier_test;
+
+struct Sortie {
+    int statut;
+    std::string sortie, erreurs;
+};
+
+// Runs korvane-solve in the working directory; its outputs go to files outside it.
+Sortie lance(const std::string& arguments, const fs::path& autre) {
+    const std::string commande = std::string(KORVANE_BINARY_DIR) + "/tools/korvane-solve " +
+                                 arguments + " >" + (autre / "out").string() + " 2>" +
+                                 (autre / "err").string();
+    const int brut = std::system(commande.c_str());
+    return {WIFEXITED(brut) ? WEXITSTATUS(brut) : -1, contenu_fichier(autre / "out"),
+            contenu_fichier(autre / "err")};
+}
+
+const char* const deux_solutions = // cells 32, 35, 41, 44 can swap 1 and 3
+    "534678912\n672195348\n198342567\n85976.42.\n42685.79.\n713924856\n961537284\n"
+    "287419635\n345286179\n";
+
+TEST(KorvaneSolve, ResoutUnFichierDeGrille) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    std::string grille = deux_solutions;
+    for (char& c : grille)
+        if (c == '.') c = '0';
+    ecrit_fichier_test("grille.txt", grille);
+    ecrit_fichier_test("Solution000005.txt", "ancien");
+    const Sortie s = lance("grille.txt", autre);
+    EXPECT_EQ(s.statut, 0);
+    EXPECT_EQ(s.sortie, "2\n");
+    EXPECT_EQ(s.erreurs.rfind("Durée : ", 0), 0u) << s.erreurs;
+    EXPECT_TRUE(fs::exists("Solution000002.txt"));
+    EXPECT_FALSE(fs::exists("Solution000005.txt"));
+
+    const Sortie limite = lance("--limit 1 grille.txt", autre);
+    EXPECT_EQ(limite.statut, 0);
+    EXPECT_EQ(limite.sortie, "1\n");
+    EXPECT_FALSE(fs::exists("Solution000002.txt"));
+}
+
+TEST(KorvaneSolve, FichierRefuseNeToucheRien) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    ecrit_fichier_test("huit.txt", "000000000\n000000000\n000000000\n000000000\n000000000\n"
+                                   "000000000\n000000000\n000000000\n");
+    ecrit_fichier_test("Solution000001.txt", "ancien");
+    const struct {
+        const char* arguments;
+        const char* erreur;
+    } cas[] = {
+        {"huit.txt", "Erreur de format (pas 9 lignes de 9 caractères numériques)\n"},
+        {"absent.txt",
+         "Impossible d'ouvrir le fichier absent.txt : fichier ou dossier introuvable\n"},
+    };
+    for (const auto& c : cas) {
+        const Sortie s = lance(c.arguments, autre);
+        EXPECT_EQ(s.statut, 2) << c.arguments;
+        EXPECT_EQ(s.sortie, "") << c.arguments;
+        EXPECT_EQ(s.erreurs, c.erreur) << c.arguments;
+        EXPECT_EQ(contenu_fichier("Solution000001.txt"), "ancien");
+    }
+}
+
+TEST(KorvaneSolve, CompteSansEcrire) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    std::string une_ligne;
+    for (char c : std::string(deux_solutions))
+        if (c != '\n') une_ligne += c;
+    // Cell 0: its row holds 1 to 8, its column 9.
+    const std::string sans_solution = ".123456789" + std::string(71, '.');
+    ecrit_fichier_test("grilles.txt", une_ligne + "\n" + sans_solution + "\r\n");
+    const Sortie s = lance("--count grilles.txt", autre);
+    EXPECT_EQ(s.statut, 0) << s.erreurs;
+    EXPECT_EQ(s.sortie, "2\n0\n");
+    EXPECT_EQ(lance("--limit 1 --count grilles.txt", autre).sortie, "1\n0\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+
+    ecrit_fichier_test("mauvaises.txt", une_ligne + "\n12345\n");
+    const Sortie mauvaise = lance("--count mauvaises.txt", autre);
+    EXPECT_EQ(mauvaise.statut, 2);
+    EXPECT_EQ(mauvaise.sortie, "");
+    EXPECT_NE(mauvaise.erreurs.find("ligne 2"), std::string::npos) << mauvaise.erreurs;
+}
+
+TEST(KorvaneSolve, Arguments) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    const Sortie aide = lance("-h", autre);
+    EXPECT_EQ(aide.statut, 0);
+    EXPECT_EQ(aide.sortie.rfind("Usage : korvane-solve", 0), 0u);
+    for (const char* arguments : {"", "--limit", "--limit 0 g.txt", "--bizarre g.txt", "a b"})
+        EXPECT_EQ(lance(arguments, autre).statut, 2) << arguments;
+}
+
+} // namespace
+} // namespace korvane
