@@ -185,7 +185,13 @@ public:
 
     void solution(std::uint64_t n, const std::uint8_t* valeurs) override {
         std::unique_lock verrou(mutex_);
-        place_libre_.wait(verrou, [this] { return tete_ - queue_ < taille_anneau || echec_; });
+        if (tete_ - queue_ == taille_anneau && !echec_) {
+            // Wait until half the ring is free: one wake-up for many files.
+            producteur_attend_ = true;
+            place_libre_.wait(verrou,
+                              [this] { return tete_ - queue_ <= taille_anneau / 2 || echec_; });
+            producteur_attend_ = false;
+        }
         if (echec_) throw Arret{};
         Tampon& t = anneau_[tete_ % taille_anneau];
         verrou.unlock();
@@ -256,22 +262,24 @@ private:
             }
             verrou.lock();
             ++queue_;
-            place_libre_.notify_one();
+            if (producteur_attend_ && tete_ - queue_ <= taille_anneau / 2)
+                place_libre_.notify_one();
         }
     }
 
     void ecrit_tampon(const Tampon& t) {
         const std::string nom = nom_solution(t.numero);
-        // An earlier file of that name is replaced in place; one that cannot be opened for
-        // writing but can be removed (read-only) is removed first, as deleting all the old
-        // files before the run would have done.
-        int fd = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        // An earlier file of that name is overwritten in place, and cut only when it was
+        // longer: truncating first would free and allocate its blocks again. One that cannot
+        // be opened for writing but can be removed (read-only) is removed first, as deleting
+        // all the old files before the run would have done.
+        int fd = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
             int code = errno;
             struct stat infos;
             if (::lstat(nom.c_str(), &infos) == 0 && S_ISREG(infos.st_mode) &&
                 ::unlink(nom.c_str()) == 0) {
-                fd = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                fd = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
                 if (fd < 0) code = errno;
             }
             if (fd < 0) throw ErreurES("de créer", nom, code);
@@ -287,6 +295,10 @@ private:
             }
             reste.remove_prefix(static_cast<size_t>(ecrit));
         }
+        struct stat infos;
+        if (::fstat(fd, &infos) != 0) throw ErreurES("d'écrire", nom, errno);
+        if (infos.st_size > static_cast<off_t>(t.taille) && ::ftruncate(fd, t.taille) != 0)
+            throw ErreurES("d'écrire", nom, errno);
         if (::close(fichier.libere()) != 0) throw ErreurES("de fermer", nom, errno);
     }
 
@@ -302,7 +314,7 @@ private:
     std::uint64_t tete_ = 0, queue_ = 0; // handed over, written
     std::mutex mutex_;
     std::condition_variable place_libre_, travail_;
-    bool ecrivain_attend_ = false, fin_ = false, echec_ = false;
+    bool ecrivain_attend_ = false, producteur_attend_ = false, fin_ = false, echec_ = false;
     std::exception_ptr erreur_;
     std::uint64_t derniere_creee_ = 0;
     std::thread fil_;
