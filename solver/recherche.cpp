@@ -22,6 +22,22 @@ inline Plan plan_case(int i) {
     return p;
 }
 
+// The lanes of `p` rotated by one and by two places (lane 3 stays in place).
+inline Plan rotation1(Plan p) {
+#if defined(__clang__)
+    return __builtin_shufflevector(p, p, 1, 2, 0, 3);
+#else
+    return __builtin_shuffle(p, Plan{1, 2, 0, 3});
+#endif
+}
+inline Plan rotation2(Plan p) {
+#if defined(__clang__)
+    return __builtin_shufflevector(p, p, 2, 0, 1, 3);
+#else
+    return __builtin_shuffle(p, Plan{2, 0, 1, 3});
+#endif
+}
+
 inline int premiere_case(Plan p) {
     if (p[0]) return std::countr_zero(p[0]);
     if (p[1]) return 27 + std::countr_zero(p[1]);
@@ -171,7 +187,7 @@ private:
             boites |= ((b & boite0) == zero) | ((b & (boite0 << 3)) == zero) |
                       ((b & (boite0 << 6)) == zero);
             Plan f = (p | p >> 9 | p >> 18) & m9;
-            f |= __builtin_shuffle(f, Plan{1, 2, 0, 3}) | __builtin_shuffle(f, Plan{2, 0, 1, 3});
+            f |= rotation1(f) | rotation2(f);
             colonnes &= f | force_colonne_;
         }
         const Plan bit9{0x200, 0x200, 0x200, 0x200};

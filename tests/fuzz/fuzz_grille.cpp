@@ -14,11 +14,13 @@ namespace {
 
 const std::string& chemin_essai() {
     static const std::string chemin = [] {
-        char modele[] = "/tmp/korvane-fuzz-grille-XXXXXX";
-        const int fd = ::mkstemp(modele);
+        // Memory-backed when the system has it: one file is written per input.
+        std::string modele = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        modele += "/korvane-fuzz-grille-XXXXXX";
+        const int fd = ::mkstemp(modele.data());
         if (fd < 0) std::abort();
         ::close(fd);
-        return std::string(modele);
+        return modele;
     }();
     return chemin;
 }

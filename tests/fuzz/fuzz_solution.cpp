@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "model/erreurs.h"
 #include "model/grille.h"
 #include "solver/fichiers_solution.h"
 
@@ -13,8 +14,10 @@ using namespace korvane;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Solution files live in the working directory: work in a directory of our own.
-    char modele[] = "/tmp/korvane-fuzz-solution-XXXXXX";
-    if (!::mkdtemp(modele) || ::chdir(modele) != 0) std::abort();
+    // Memory-backed when the system has it: one file is written per input.
+    std::string modele = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    modele += "/korvane-fuzz-solution-XXXXXX";
+    if (!::mkdtemp(modele.data()) || ::chdir(modele.c_str()) != 0) std::abort();
     return 0;
 }
 
