@@ -2,6 +2,7 @@
 // mouse and keyboard input, the dialogs' answers, the watched search, and the real program.
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -286,6 +287,14 @@ template <class Dialogue, class Action> void repond(Action reponse) {
     });
 }
 
+// Chooses `chemin` in an open file dialog as if typed, and accepts it.
+void choisit(QFileDialog* dialogue, const QString& chemin) {
+    // The dialog leaves its name field alone while that field has the focus.
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    dialogue->selectFile(chemin);
+    static_cast<QDialog*>(dialogue)->accept();
+}
+
 QStringList libelles(QWidget* dialogue) {
     QStringList textes;
     for (QPushButton* bouton : dialogue->findChildren<QPushButton*>())
@@ -396,8 +405,7 @@ TEST_F(Fenetre, QueryAndOpenDialogs) {
     repond<QFileDialog>([&](QFileDialog* d) {
         EXPECT_EQ(d->nameFilters(), (QStringList{"Grilles Sudoku (*.txt)", "Tous fichiers (*)"}));
         EXPECT_EQ(d->selectedNameFilter(), "Grilles Sudoku (*.txt)");
-        d->selectFile(chemin);
-        static_cast<QDialog*>(d)->accept();
+        choisit(d, chemin);
     });
     EXPECT_EQ(fenetre.dialogue_ouverture("Grilles Sudoku|*.txt|Tous fichiers|*.*"),
               chemin.toStdString());
@@ -436,6 +444,47 @@ TEST_F(Fenetre, LongSearchBlocksInputAndShowsACancellableProgressDialog) {
     // An error of the search reaches the caller.
     EXPECT_THROW(fenetre.attend_recherche(controle, [] { throw std::runtime_error("disque"); }),
                  std::runtime_error);
+}
+
+// Answers each modal dialog with its default button, noting its text, until stopped.
+struct Repondeur {
+    QStringList textes;
+    QTimer minuteur;
+    Repondeur() {
+        QObject::connect(&minuteur, &QTimer::timeout, [this] {
+            QWidget* ouvert = QApplication::activeModalWidget();
+            if (auto* boite = qobject_cast<QMessageBox*>(ouvert)) {
+                textes << boite->text();
+                QTest::keyClick(boite, Qt::Key_Return);
+            } else if (auto* fichiers = qobject_cast<QFileDialog*>(ouvert)) {
+                choisit(fichiers, KORVANE_SOURCE_DIR "/grids/facile.txt");
+            }
+        });
+        minuteur.start(20);
+    }
+};
+
+TEST_F(Fenetre, ImportAndSolveThroughTheMenus) {
+    QTemporaryDir dossier;
+    const QString ancien = QDir::currentPath();
+    QDir::setCurrent(dossier.path()); // the solution files go here
+    QAction* importer = fenetre.menuBar()->actions()[0]->menu()->actions()[0];
+    QAction* affiche = fenetre.menuBar()->actions()[1]->menu()->actions()[0];
+    Repondeur repondeur;
+
+    importer->trigger();
+    EXPECT_TRUE(fenetre.panneau(0)->text().startsWith(KORVANE_SOURCE_DIR "/grids/facile.sdk"));
+    EXPECT_GE(compte(rendu(), QRect(QPoint(12, 32), QPoint(69, 89)), noir), 100);
+    // The first empty cell, (2, 0), is current.
+    EXPECT_EQ(rendu().pixelColor(135, 35), argent);
+
+    affiche->trigger();
+    ASSERT_EQ(repondeur.textes.size(), 3) << repondeur.textes.join(" | ").toStdString();
+    EXPECT_TRUE(repondeur.textes[0].startsWith(QString::fromUtf8("Durée:")));
+    EXPECT_EQ(repondeur.textes[1], "Il y a 1 solution");
+    EXPECT_EQ(repondeur.textes[2], "Retour au jeu");
+    EXPECT_EQ(fenetre.forme().etat.grille.lit(2), "0"); // Oui keeps the game grid
+    QDir::setCurrent(ancien);
 }
 
 TEST(Programme, StartsAndStaysUp) {
