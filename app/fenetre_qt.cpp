@@ -293,6 +293,7 @@ void FenetreQt::cree_barres() {
 }
 
 void FenetreQt::place_barres() {
+    if (!barre_etat_) return; // not built yet
     const int largeur = toile_->width(), hauteur = toile_->height();
     barre_outils_->setGeometry(0, 0, largeur, hauteur_barre_outils);
     barre_etat_->setGeometry(0, hauteur - hauteur_barre_etat, largeur, hauteur_barre_etat);
@@ -311,20 +312,38 @@ void FenetreQt::transmet(const char*, const std::function<void()>& gestionnaire)
 void FenetreQt::demande_peinture() {
     if (peinture_demandee_) return;
     peinture_demandee_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (peinture_demandee_) peint_maintenant();
-    });
+    // One that comes while a paint runs (an error box of it is open) is posted when it ends.
+    if (!en_peinture_)
+        QTimer::singleShot(0, this, [this] {
+            if (peinture_demandee_) peint_maintenant();
+        });
 }
 
 void FenetreQt::peint_maintenant() {
+    if (en_peinture_) {
+        peinture_demandee_ = true;
+        return;
+    }
     peinture_demandee_ = false;
-    // A paint request that arrives while an error box of this one is open waits for it.
-    if (en_peinture_) return demande_peinture();
     en_peinture_ = true;
     toile_->image.fill(couleur_fond_);
     toile_->update();
-    forme_.traite([this] { forme_.FormPaint(); });
+    try {
+        forme_.FormPaint();
+        erreur_peinture_.clear();
+    } catch (const std::exception& erreur) {
+        // The error box of a failing paint would uncover the window and bring the same paint
+        // and the same box again: each error is shown once until a paint succeeds.
+        if (erreur_peinture_ != erreur.what()) {
+            erreur_peinture_ = erreur.what();
+            message_dlg(erreur.what(), TypeMessage::Erreur, OK);
+        }
+    }
     en_peinture_ = false;
+    if (peinture_demandee_) {
+        peinture_demandee_ = false;
+        demande_peinture();
+    }
 }
 
 void FenetreQt::showEvent(QShowEvent* evenement) {

@@ -90,6 +90,7 @@ private:
     QColor couleur_fond_;
     bool peinture_demandee_ = false;
     bool en_peinture_ = false;
+    std::string erreur_peinture_; // the last error of a paint request, until one succeeds
 
     // Canvas settings, kept between calls as the handlers expect.
     QColor pinceau_;

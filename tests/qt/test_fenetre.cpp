@@ -487,6 +487,22 @@ TEST_F(Fenetre, ImportAndSolveThroughTheMenus) {
     QDir::setCurrent(ancien);
 }
 
+TEST_F(Fenetre, AFailingPaintReportsItsErrorOnceUntilAPaintSucceeds) {
+    Repondeur repondeur;
+    auto grille_courte = [&] {
+        fenetre.forme().etat.grille = ListeTextes(std::vector<std::string>{"0"});
+        fenetre.forme().etat.grille_presente = true;
+    };
+    grille_courte();
+    fenetre.peint_maintenant();
+    fenetre.peint_maintenant();
+    EXPECT_EQ(repondeur.textes.size(), 1);
+    pose_grille();
+    grille_courte();
+    fenetre.peint_maintenant();
+    EXPECT_EQ(repondeur.textes.size(), 2);
+}
+
 TEST(Programme, StartsAndStaysUp) {
     QTemporaryDir dossier;
     QProcess programme;
