@@ -12,8 +12,25 @@ typedef std::uint32_t Plan __attribute__((vector_size(16)));
 
 constexpr std::uint32_t bande_pleine = (1u << 27) - 1;
 
+// The same 128 bits as two halves: lanes 0 and 1 in the first, lanes 2 and 3 in the second.
+typedef std::uint64_t Moities __attribute__((vector_size(16)));
+
+// Lane 3 of a set of cells is always empty, so testing both halves is enough.
 inline bool vide(Plan p) {
-    return (p[0] | p[1] | p[2]) == 0;
+    const Moities m = reinterpret_cast<Moities>(p);
+    return (m[0] | m[1]) == 0;
+}
+
+// Calls f(i) for every cell i of `p`, in index order, walking two 64-bit words instead of
+// three lanes: bit j of the first half is cell j below 32 (lane 0) and cell j - 5 above
+// (lane 1); bit j of the second half is cell 54 + j.
+template <class F> inline void pour_chaque_case(Plan p, F f) {
+    const Moities m = reinterpret_cast<Moities>(p);
+    for (std::uint64_t w = m[0]; w; w &= w - 1) {
+        const int j = std::countr_zero(w);
+        f(j - 5 * (j >> 5));
+    }
+    for (std::uint64_t w = m[1]; w; w &= w - 1) f(54 + std::countr_zero(w));
 }
 
 inline Plan plan_case(int i) {
@@ -159,16 +176,20 @@ private:
             if (!vide(e.ouvertes & ~un)) return false;
             const Plan seuls = un & ~deux;
             if (vide(seuls)) return true;
+            // Every single of a round is placed at once: each cell of `seuls` is in the place
+            // set of exactly one digit, so only that digit's peers lose it.
+            e.ouvertes &= ~seuls;
             for (int d = 0; d < 9; ++d) {
                 const Plan s = e.place[d] & seuls;
-                for (int b = 0; b < 3; ++b) {
-                    for (std::uint32_t w = s[b]; w; w &= w - 1) {
-                        const int k = std::countr_zero(w);
-                        // A peer placed in this round took the cell's only candidate.
-                        if (!(e.place[d][b] >> k & 1)) return false;
-                        pose(e, 27 * b + k, d);
-                    }
-                }
+                if (vide(s)) continue;
+                Plan voisins{0, 0, 0, 0};
+                pour_chaque_case(s, [&](int c) {
+                    voisins |= tables.pairs[c];
+                    valeurs_[c] = static_cast<std::uint8_t>(d + 1);
+                });
+                // Two singles of one digit that see each other.
+                if (!vide(s & voisins)) return false;
+                e.place[d] &= ~voisins;
             }
         }
     }
