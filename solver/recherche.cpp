@@ -21,16 +21,21 @@ inline bool vide(Plan p) {
     return (m[0] | m[1]) == 0;
 }
 
-// Calls f(i) for every cell i of `p`, in index order, walking two 64-bit words instead of
-// three lanes: bit j of the first half is cell j below 32 (lane 0) and cell j - 5 above
-// (lane 1); bit j of the second half is cell 54 + j.
-template <class F> inline void pour_chaque_case(Plan p, F f) {
+// Calls f(i, lane, bit) for every cell i of `p` in index order while f returns true, walking
+// two 64-bit words instead of three lanes: bit j of the first half is bit j % 32 of lane j / 32
+// (cell j - 5 x (j / 32)); bit j of the second half is bit j of lane 2 (cell 54 + j). False
+// when f returned false.
+template <class F> inline bool chaque_case(Plan p, F f) {
     const Moities m = reinterpret_cast<Moities>(p);
     for (std::uint64_t w = m[0]; w; w &= w - 1) {
         const int j = std::countr_zero(w);
-        f(j - 5 * (j >> 5));
+        if (!f(j - 5 * (j >> 5), j >> 5, j & 31)) return false;
     }
-    for (std::uint64_t w = m[1]; w; w &= w - 1) f(54 + std::countr_zero(w));
+    for (std::uint64_t w = m[1]; w; w &= w - 1) {
+        const int j = std::countr_zero(w);
+        if (!f(54 + j, 2, j)) return false;
+    }
+    return true;
 }
 
 inline Plan plan_case(int i) {
@@ -176,21 +181,25 @@ private:
             if (!vide(e.ouvertes & ~un)) return false;
             const Plan seuls = un & ~deux;
             if (vide(seuls)) return true;
-            // Every single of a round is placed at once: each cell of `seuls` is in the place
-            // set of exactly one digit, so only that digit's peers lose it.
+            // Every single of a round is placed in one sweep. Each lies in the place set of
+            // exactly one digit, whose index is read from these bit slices without a search.
+            const Plan indice[4] = {
+                (e.place[1] | e.place[3] | e.place[5] | e.place[7]) & seuls,
+                (e.place[2] | e.place[3] | e.place[6] | e.place[7]) & seuls,
+                (e.place[4] | e.place[5] | e.place[6] | e.place[7]) & seuls,
+                e.place[8] & seuls,
+            };
             e.ouvertes &= ~seuls;
-            for (int d = 0; d < 9; ++d) {
-                const Plan s = e.place[d] & seuls;
-                if (vide(s)) continue;
-                Plan voisins{0, 0, 0, 0};
-                pour_chaque_case(s, [&](int c) {
-                    voisins |= tables.pairs[c];
-                    valeurs_[c] = static_cast<std::uint8_t>(d + 1);
-                });
-                // Two singles of one digit that see each other.
-                if (!vide(s & voisins)) return false;
-                e.place[d] &= ~voisins;
-            }
+            const bool sain = chaque_case(seuls, [&](int c, int b, int k) {
+                const unsigned d = (indice[0][b] >> k & 1) | (indice[1][b] >> k & 1) << 1 |
+                                   (indice[2][b] >> k & 1) << 2 | (indice[3][b] >> k & 1) << 3;
+                // A single of the same digit placed earlier in this sweep took it.
+                if (!(e.place[d][b] >> k & 1)) return false;
+                e.place[d] &= ~tables.pairs[c];
+                valeurs_[c] = static_cast<std::uint8_t>(d + 1);
+                return true;
+            });
+            if (!sain) return false;
         }
     }
 
