@@ -50,7 +50,9 @@ void TForm1::FormKeyPress(char caractere) {
         if (!valeur || *valeur < 1 || *valeur > 9) etat.texte_case = precedent;
     }
 
-    const int genre = etat.texte_case.empty() ? genre_vide : etat.mode_conception ? genre_donnee : genre_notes;
+    const int genre = etat.texte_case.empty() ? genre_vide
+                      : etat.mode_conception  ? genre_donnee
+                                              : genre_notes;
     etat.grille.remplace(courante, std::to_string(genre) + etat.texte_case);
     affiche_case(courante, genre, etat.texte_case);
 }

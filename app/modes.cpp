@@ -6,7 +6,9 @@ namespace korvane {
 
 namespace {
 
-bool est_donnee(const std::string& code) { return !code.empty() && code[0] == '1'; }
+bool est_donnee(const std::string& code) {
+    return !code.empty() && code[0] == '1';
+}
 
 // Empties every cell that is not a given; gives the first such cell, or -1.
 int vide_sauf_donnees(ListeTextes& grille) {

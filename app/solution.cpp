@@ -62,12 +62,11 @@ void TForm1::Affichesolution1Click() {
             echec = std::current_exception();
         }
     });
-    const auto duree = std::chrono::round<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - debut);
+    const auto duree =
+        std::chrono::round<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut);
     if (echec) std::rethrow_exception(echec);
 
-    boite_.message_dlg("Durée:" + texte_secondes(duree.count(), separateur_decimal()) +
-                           " secondes",
+    boite_.message_dlg("Durée:" + texte_secondes(duree.count(), separateur_decimal()) + " secondes",
                        TypeMessage::Information, OK);
     const std::uint64_t n = resultat.solutions;
     if (resultat.interrompue)
@@ -89,8 +88,8 @@ void TForm1::Affichesolution1Click() {
             FormPaint();
             montree = true;
         } else {
-            const std::string titre = (resultat.interrompue ? "Au moins " : "Il y a ") +
-                                      std::to_string(n) + " solutions";
+            const std::string titre =
+                (resultat.interrompue ? "Au moins " : "Il y a ") + std::to_string(n) + " solutions";
             const int maximum = n > INT32_MAX ? INT32_MAX : static_cast<int>(n);
             std::string saisie = "0";
             for (;;) {

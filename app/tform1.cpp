@@ -10,6 +10,8 @@ void TForm1::FormCreate() {
     efface_solutions();
 }
 
-void TForm1::Quitter1Click() { boite_.ferme(); }
+void TForm1::Quitter1Click() {
+    boite_.ferme();
+}
 
 } // namespace korvane

@@ -25,10 +25,14 @@ std::optional<std::int32_t> entier_depuis_texte(std::string_view t) {
     for (; i < t.size(); ++i) {
         const char c = t[i];
         int chiffre;
-        if (c >= '0' && c <= '9') chiffre = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') chiffre = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') chiffre = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            chiffre = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            chiffre = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            chiffre = c - 'A' + 10;
+        else
+            return std::nullopt;
         valeur = valeur * base + chiffre;
         if (valeur > limite) return std::nullopt;
     }

@@ -19,24 +19,41 @@ ErreurES::ErreurES(const std::string& message) : Erreur(message) {}
 std::string raison_systeme(int code) {
     // Own table: the C library speaks the system locale, the player reads French.
     switch (code) {
-    case ENOENT: return "fichier ou dossier introuvable";
-    case EACCES: return "permission refusée";
-    case EPERM: return "opération non permise";
-    case ENOSPC: return "plus de place sur le périphérique";
-    case EDQUOT: return "quota de disque dépassé";
-    case EROFS: return "système de fichiers en lecture seule";
-    case EISDIR: return "c'est un dossier";
-    case ENOTDIR: return "un élément du chemin n'est pas un dossier";
-    case ENAMETOOLONG: return "nom de fichier trop long";
+    case ENOENT:
+        return "fichier ou dossier introuvable";
+    case EACCES:
+        return "permission refusée";
+    case EPERM:
+        return "opération non permise";
+    case ENOSPC:
+        return "plus de place sur le périphérique";
+    case EDQUOT:
+        return "quota de disque dépassé";
+    case EROFS:
+        return "système de fichiers en lecture seule";
+    case EISDIR:
+        return "c'est un dossier";
+    case ENOTDIR:
+        return "un élément du chemin n'est pas un dossier";
+    case ENAMETOOLONG:
+        return "nom de fichier trop long";
     case EMFILE:
-    case ENFILE: return "trop de fichiers ouverts";
-    case EIO: return "erreur d'entrée/sortie";
-    case EFBIG: return "fichier trop gros";
-    case ELOOP: return "trop de liens symboliques";
-    case ETXTBSY: return "fichier occupé";
-    case EBUSY: return "périphérique ou ressource occupé";
-    case ENOMEM: return "mémoire insuffisante";
-    default: return "erreur système " + std::to_string(code);
+    case ENFILE:
+        return "trop de fichiers ouverts";
+    case EIO:
+        return "erreur d'entrée/sortie";
+    case EFBIG:
+        return "fichier trop gros";
+    case ELOOP:
+        return "trop de liens symboliques";
+    case ETXTBSY:
+        return "fichier occupé";
+    case EBUSY:
+        return "périphérique ou ressource occupé";
+    case ENOMEM:
+        return "mémoire insuffisante";
+    default:
+        return "erreur système " + std::to_string(code);
     }
 }
 

@@ -15,8 +15,8 @@ struct Etat {
     int case_courante = -1;     // index of the current cell, -1 for none
     int souris_x = 0;           // last pointer position over the client area
     int souris_y = 0;
-    std::string texte_case;  // content of the current cell as being edited
-    std::string code_entree; // code of the current cell when it became current
+    std::string texte_case;       // content of the current cell as being edited
+    std::string code_entree;      // code of the current cell when it became current
     bool mode_conception = false; // design mode (givens) rather than play mode
     bool grille_presente = false; // a valid grid is present and painted
     bool montre_solution = false; // the board shows grille_travail instead of grille

@@ -16,14 +16,16 @@ bool code_valide(const std::string& code) {
     auto chiffre = [](char c) { return c >= '1' && c <= '9'; };
     switch (code[0]) {
     case '1':
-    case '2': return code.size() == 2 && chiffre(code[1]);
+    case '2':
+        return code.size() == 2 && chiffre(code[1]);
     case '3':
         for (size_t i = 1; i < code.size(); ++i) {
             if (code[i] == ',') continue;
             if (!chiffre(code[i]) || (i > 1 && chiffre(code[i - 1]))) return false;
         }
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -21,7 +21,9 @@ constexpr int nombre_cases = 81;
 
 enum Genre : int { genre_vide = 0, genre_donnee = 1, genre_valeur = 2, genre_notes = 3 };
 
-constexpr int indice_case(int colonne, int ligne) { return colonne + 9 * ligne; }
+constexpr int indice_case(int colonne, int ligne) {
+    return colonne + 9 * ligne;
+}
 
 struct CaseDecodee {
     int genre;

@@ -8,8 +8,7 @@ std::string texte_fixe(const std::string& texte, int largeur) {
     for (size_t i = 0; i < texte.size() && caracteres < largeur; ++caracteres) {
         // A character is a lead byte and its continuation bytes (10xxxxxx).
         size_t fin = i + 1;
-        while (fin < texte.size() && (static_cast<unsigned char>(texte[fin]) & 0xC0) == 0x80)
-            ++fin;
+        while (fin < texte.size() && (static_cast<unsigned char>(texte[fin]) & 0xC0) == 0x80) ++fin;
         resultat.append(texte, i, fin - i);
         i = fin;
     }

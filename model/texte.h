@@ -9,6 +9,8 @@ namespace korvane {
 std::string texte_fixe(const std::string& texte, int largeur);
 
 // The move count as the status bar shows it: decimal, padded or cut to ten characters.
-inline std::string texte_nombre_coups(int nombre) { return texte_fixe(std::to_string(nombre), 10); }
+inline std::string texte_nombre_coups(int nombre) {
+    return texte_fixe(std::to_string(nombre), 10);
+}
 
 } // namespace korvane

@@ -19,7 +19,9 @@ constexpr int largeur_champ = 9;
 constexpr int lignes_fichier = 11;
 
 // A descriptor closed on every path out.
-bool est_blanc(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool est_blanc(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 std::string sans_blancs(std::string_view champ) {
     size_t debut = 0, fin = champ.size();
@@ -120,8 +122,9 @@ void lit_solution(std::uint64_t n, ListeTextes& grille_travail) {
 
     std::string codes[nombre_cases];
     for (int rang = 0; rang < 9; ++rang) {
-        const std::string_view texte = std::string_view(lignes[rang + 2]).substr(
-            0, std::min<size_t>(lignes[rang + 2].size(), 9 * largeur_champ));
+        const std::string_view texte =
+            std::string_view(lignes[rang + 2])
+                .substr(0, std::min<size_t>(lignes[rang + 2].size(), 9 * largeur_champ));
         for (int colonne = 0; colonne < 9; ++colonne) {
             const size_t debut = std::min<size_t>(texte.size(), colonne * largeur_champ);
             std::string code = sans_blancs(texte.substr(debut, largeur_champ));

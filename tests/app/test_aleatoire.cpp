@@ -68,8 +68,8 @@ public:
             fautes.push_back("message: " + texte);
     }
     bool input_query(const std::string&, const std::string&, std::string& valeur) override {
-        static const char* const saisies[] = {"0", "1", "2", "3", "7", "20", "abc", " 2",
-                                              "$1", "007", "", "-1", "2 ", "99999999999"};
+        static const char* const saisies[] = {"0",  "1",  "2",   "3", "7",  "20", "abc",
+                                              " 2", "$1", "007", "",  "-1", "2 ", "99999999999"};
         if (tirage(4) == 0) return false;
         valeur = saisies[tirage(std::size(saisies))];
         return true;
@@ -115,8 +115,8 @@ private:
 // Grid files a player may pick, good and bad, and a path that does not exist.
 std::vector<std::string> prepare_fichiers() {
     std::vector<std::string> fichiers;
-    for (const char* nom : {"facile.txt", "difficile.txt", "deux_solutions.txt",
-                            "centaines.txt", "sans_solution.txt"})
+    for (const char* nom : {"facile.txt", "difficile.txt", "deux_solutions.txt", "centaines.txt",
+                            "sans_solution.txt"})
         fichiers.push_back(std::string(KORVANE_SOURCE_DIR) + "/grids/" + nom);
     const std::pair<const char*, std::string> crees[] = {
         {"pleine.txt", "534678912\n672195348\n198342567\n859761423\n426853791\n"
@@ -138,7 +138,8 @@ std::vector<std::string> prepare_fichiers() {
 // The sound-state checks; empty when all hold.
 std::string verifie(const Etat& e, const ListeTextes& coups_avant, bool journal_vide) {
     if (e.grille_presente) {
-        if (e.grille.nombre() != nombre_cases) return "grille de " + std::to_string(e.grille.nombre());
+        if (e.grille.nombre() != nombre_cases)
+            return "grille de " + std::to_string(e.grille.nombre());
         for (const std::string& code : e.grille.entrees())
             if (!code_valide(code)) return "code invalide « " + code + " »";
     } else if (e.grille.nombre() != 0) {
@@ -151,8 +152,8 @@ std::string verifie(const Etat& e, const ListeTextes& coups_avant, bool journal_
     if (e.montre_solution) return "montre_solution hors de la commande";
     const auto& avant = coups_avant.entrees();
     const auto& apres = e.coups.entrees();
-    if (!journal_vide && (apres.size() < avant.size() ||
-                          !std::equal(avant.begin(), avant.end(), apres.begin())))
+    if (!journal_vide &&
+        (apres.size() < avant.size() || !std::equal(avant.begin(), avant.end(), apres.begin())))
         return "le journal a perdu des coups";
     for (const std::string& coup : apres) {
         const size_t barre = coup.find('/');
@@ -207,7 +208,8 @@ TEST(Aleatoire, SequencesDActions) {
                 const bool presente = form.etat.grille_presente;
                 const ListeTextes grille = form.etat.grille;
                 form.traite([&] { form.Importer1Click(); });
-                journal_vide = form.etat.grille != grille || presente != form.etat.grille_presente ||
+                journal_vide = form.etat.grille != grille ||
+                               presente != form.etat.grille_presente ||
                                form.etat.coups.nombre() == 0;
             } else if (choix < 937) {
                 action = "Affiche solution";
@@ -220,11 +222,21 @@ TEST(Aleatoire, SequencesDActions) {
                 journal_vide = commande < 3;
                 form.traite([&] {
                     switch (commande) {
-                    case 0: form.Rinitialiser1Click(); break;
-                    case 1: form.Nouvellegrille1Click(); break;
-                    case 2: form.Modifiergrille1Click(); break;
-                    case 3: form.Jouer1Click(); break;
-                    default: form.Quitter1Click(); break;
+                    case 0:
+                        form.Rinitialiser1Click();
+                        break;
+                    case 1:
+                        form.Nouvellegrille1Click();
+                        break;
+                    case 2:
+                        form.Modifiergrille1Click();
+                        break;
+                    case 3:
+                        form.Jouer1Click();
+                        break;
+                    default:
+                        form.Quitter1Click();
+                        break;
                     }
                 });
             }

@@ -37,10 +37,9 @@ TEST(Import, GrilleDeDonneesSansCaseCourante) {
 }
 
 TEST(Import, FichierRefuseLaisseLaPartieIntacte) {
-    for (const std::string& contenu : {std::string(""), std::string("123\n"),
-                                      grille_texte(facile) + "\n",
-                                      grille_texte(facile) + "123456789\n",
-                                      grille_texte(facile).replace(3, 1, "x")}) {
+    for (const std::string& contenu :
+         {std::string(""), std::string("123\n"), grille_texte(facile) + "\n",
+          grille_texte(facile) + "123456789\n", grille_texte(facile).replace(3, 1, "x")}) {
         Banc banc;
         banc.importe(facile);
         banc.clique(3);

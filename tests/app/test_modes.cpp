@@ -91,14 +91,14 @@ TEST(Modes, ModifierGrilleAuDemarrage) {
 
 TEST(Modes, Jouer) {
     const struct {
-        int courante;    // before "Jouer", in design mode
+        int courante; // before "Jouer", in design mode
         std::string grille;
-        int apres;       // -1: stays in design mode
+        int apres; // -1: stays in design mode
     } cas[] = {
-        {0, deux_donnees, 2},           // a given current: the first other cell
-        {5, deux_donnees, 5},           // an empty cell stays current
-        {-1, deux_donnees, 2},          // no current cell: the first other cell
-        {3, std::string(81, '5'), -1},  // every cell a given
+        {0, deux_donnees, 2},          // a given current: the first other cell
+        {5, deux_donnees, 5},          // an empty cell stays current
+        {-1, deux_donnees, 2},         // no current cell: the first other cell
+        {3, std::string(81, '5'), -1}, // every cell a given
     };
     for (const auto& c : cas) {
         Banc banc;

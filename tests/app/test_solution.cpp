@@ -31,7 +31,7 @@ TEST(Solution, TexteSecondes) {
         long long ms;
         char sep;
         const char* texte;
-    } cas[] = {{0, ',', "0"},       {1500, ',', "1,5"}, {1500, '.', "1.5"}, {2000, ',', "2"},
+    } cas[] = {{0, ',', "0"},      {1500, ',', "1,5"},  {1500, '.', "1.5"},      {2000, ',', "2"},
                {15, ',', "0,015"}, {1010, '.', "1.01"}, {123456, ',', "123,456"}};
     for (const auto& c : cas) EXPECT_EQ(texte_secondes(c.ms, c.sep), c.texte) << c.ms;
 }
@@ -80,20 +80,22 @@ TEST(Solution, NavigateurAccepteEtRefuse) {
     const std::string titre = "Il y a 711 solutions";
     std::vector<std::optional<ListeTextes>> vues; // the grid shown while each dialog is open
     banc.boite.pendant_dialogue = [&] {
-        vues.push_back(banc.form.etat.montre_solution
-                           ? std::optional(banc.form.etat.grille_travail)
-                           : std::nullopt);
+        vues.push_back(banc.form.etat.montre_solution ? std::optional(banc.form.etat.grille_travail)
+                                                      : std::nullopt);
     };
     banc.boite.script = {
         message("Durée:* secondes", info),
-        question(titre, "0", "0"),     simple("0 est trop petit"),
-        question(titre, "0", "712"),   simple("712 est trop grand"),
-        question(titre, "0", "abc"),   // not a number: no message
-        question(titre, "0", "007"),   // accepted as 7
-        question(titre, "007", " 5"),  // leading spaces are fine
-        question(titre, " 5", "$A"),   // hexadecimal: 10
-        question(titre, "$A", "5 "),   // trailing space: not a number
-        question(titre, "$A", "-1"),   simple("-1 est trop petit"),
+        question(titre, "0", "0"),
+        simple("0 est trop petit"),
+        question(titre, "0", "712"),
+        simple("712 est trop grand"),
+        question(titre, "0", "abc"),  // not a number: no message
+        question(titre, "0", "007"),  // accepted as 7
+        question(titre, "007", " 5"), // leading spaces are fine
+        question(titre, " 5", "$A"),  // hexadecimal: 10
+        question(titre, "$A", "5 "),  // trailing space: not a number
+        question(titre, "$A", "-1"),
+        simple("-1 est trop petit"),
         question(titre, "$A", std::nullopt),
         message("Retour au jeu", info, Oui | Non, Non),
     };

@@ -27,7 +27,8 @@ const std::string& chemin_essai() {
 
 bool accepte(const CodesGrille& codes) {
     for (const std::string& code : codes)
-        if (code != "0" && !(code.size() == 2 && code[0] == '1' && code[1] >= '1' && code[1] <= '9'))
+        if (code != "0" &&
+            !(code.size() == 2 && code[0] == '1' && code[1] >= '1' && code[1] <= '9'))
             return false;
     return true;
 }

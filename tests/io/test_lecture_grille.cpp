@@ -22,8 +22,7 @@ TEST(LectureGrille, FormesAcceptees) {
     cr_isole.insert(3, "\r"); // three digits, a CR, six digits
     for (const std::string& texte :
          {joint("\n", "\n"), joint("\n", ""), joint("\r\n", "\r\n"), joint("\r\n", ""), melange,
-          cr_isole, joint("\n", "\n") + "\x1a" + "suite ignorée\n\n",
-          joint("\n", "") + "\x1a"}) {
+          cr_isole, joint("\n", "\n") + "\x1a" + "suite ignorée\n\n", joint("\n", "") + "\x1a"}) {
         const CodesGrille codes = analyse_grille_texte(texte);
         EXPECT_EQ(codes[0], "19") << texte;
         EXPECT_EQ(codes[2], "0");
@@ -44,10 +43,10 @@ TEST(LectureGrille, FormesRefusees) {
     std::string vide_milieu = joint("\n", "\n");
     vide_milieu.insert(10, "\n");
     for (const std::string& texte :
-         {std::string(), std::string("\n"), joint("\n", "\n") + "\n", joint("\r\n", "\r\n") + "\r\n",
-          joint("\n", "\n") + lignes[0] + "\n", joint("\n", "\n").substr(0, 80), espace, tab,
-          point, vide_milieu, std::string("\x1a") + joint("\n", "\n"),
-          joint("\n", "\n").replace(20, 1, "a")}) {
+         {std::string(), std::string("\n"), joint("\n", "\n") + "\n",
+          joint("\r\n", "\r\n") + "\r\n", joint("\n", "\n") + lignes[0] + "\n",
+          joint("\n", "\n").substr(0, 80), espace, tab, point, vide_milieu,
+          std::string("\x1a") + joint("\n", "\n"), joint("\n", "\n").replace(20, 1, "a")}) {
         EXPECT_THROW(analyse_grille_texte(texte), ErreurFormat) << texte;
     }
 }

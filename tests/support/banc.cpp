@@ -51,7 +51,8 @@ void Banc::tape(const std::string& touches) {
 
 std::string Banc::codes() const {
     std::string texte;
-    for (const std::string& code : form.etat.grille.entrees()) texte += (texte.empty() ? "" : " ") + code;
+    for (const std::string& code : form.etat.grille.entrees())
+        texte += (texte.empty() ? "" : " ") + code;
     return texte;
 }
 

@@ -11,22 +11,33 @@ Etape simple(std::string texte) {
     return {Etape::Sorte::Simple, std::move(texte), TypeMessage::Information, OK, OK, {}, {}};
 }
 Etape question(std::string titre, std::string valeur, std::optional<std::string> saisie) {
-    return {Etape::Sorte::Question, std::move(titre), TypeMessage::Information, OK | Annuler,
-            OK, std::move(valeur), std::move(saisie)};
+    return {Etape::Sorte::Question, std::move(titre), TypeMessage::Information, OK | Annuler, OK,
+            std::move(valeur),      std::move(saisie)};
 }
 Etape fichier(std::optional<std::string> chemin) {
-    return {Etape::Sorte::Fichier, "Grilles Sudoku|*.txt|Tous fichiers|*.*",
-            TypeMessage::Information, OK, OK, {}, std::move(chemin)};
+    return {Etape::Sorte::Fichier,
+            "Grilles Sudoku|*.txt|Tous fichiers|*.*",
+            TypeMessage::Information,
+            OK,
+            OK,
+            {},
+            std::move(chemin)};
 }
 
 const char* nom_couleur(Couleur couleur) {
     switch (couleur) {
-    case Couleur::FondFenetre: return "fond";
-    case Couleur::Blanc: return "blanc";
-    case Couleur::Argent: return "argent";
-    case Couleur::Noir: return "noir";
-    case Couleur::Bleu: return "bleu";
-    case Couleur::Vert: return "vert";
+    case Couleur::FondFenetre:
+        return "fond";
+    case Couleur::Blanc:
+        return "blanc";
+    case Couleur::Argent:
+        return "argent";
+    case Couleur::Noir:
+        return "noir";
+    case Couleur::Bleu:
+        return "bleu";
+    case Couleur::Vert:
+        return "vert";
     }
     return "?";
 }
@@ -35,19 +46,26 @@ namespace {
 
 const char* nom_type(TypeMessage type) {
     switch (type) {
-    case TypeMessage::Avertissement: return "avertissement";
-    case TypeMessage::Erreur: return "erreur";
-    case TypeMessage::Information: return "information";
+    case TypeMessage::Avertissement:
+        return "avertissement";
+    case TypeMessage::Erreur:
+        return "erreur";
+    case TypeMessage::Information:
+        return "information";
     }
     return "?";
 }
 
 const char* nom_sorte(Etape::Sorte sorte) {
     switch (sorte) {
-    case Etape::Sorte::Message: return "message";
-    case Etape::Sorte::Simple: return "simple";
-    case Etape::Sorte::Question: return "question";
-    case Etape::Sorte::Fichier: return "fichier";
+    case Etape::Sorte::Message:
+        return "message";
+    case Etape::Sorte::Simple:
+        return "simple";
+    case Etape::Sorte::Question:
+        return "question";
+    case Etape::Sorte::Fichier:
+        return "fichier";
     }
     return "?";
 }
@@ -80,8 +98,8 @@ std::optional<Etape> FausseBoite::prochaine(Etape::Sorte sorte, const std::strin
 
 void FausseBoite::verifie_script_fini() const {
     for (const Etape& etape : script)
-        ADD_FAILURE() << "dialogue attendu mais jamais ouvert: " << nom_sorte(etape.sorte)
-                      << " « " << etape.texte << " »";
+        ADD_FAILURE() << "dialogue attendu mais jamais ouvert: " << nom_sorte(etape.sorte) << " « "
+                      << etape.texte << " »";
 }
 
 void FausseBoite::texte_panneau(int panneau, const std::string& texte) {
@@ -105,7 +123,9 @@ void FausseBoite::deplace_vers(int x, int y) {
 void FausseBoite::trace_vers(int x, int y) {
     dessin.push_back("trace " + std::to_string(x) + " " + std::to_string(y));
 }
-void FausseBoite::nom_police(const std::string& nom) { dessin.push_back("police " + nom); }
+void FausseBoite::nom_police(const std::string& nom) {
+    dessin.push_back("police " + nom);
+}
 void FausseBoite::couleur_police(Couleur couleur) {
     dessin.push_back(std::string("couleur_police ") + nom_couleur(couleur));
 }
@@ -123,8 +143,8 @@ std::string FausseBoite::texte_dessine(int indice) const {
         if (it->rfind(point, 0) == 0) return it->substr(point.size());
         if (it->rfind("rectangle ", 0) == 0) {
             int g, h, d, b;
-            if (std::sscanf(it->c_str(), "rectangle %d %d %d %d", &g, &h, &d, &b) == 4 &&
-                g <= x && x < d && h <= y && y < b && d - g < 100)
+            if (std::sscanf(it->c_str(), "rectangle %d %d %d %d", &g, &h, &d, &b) == 4 && g <= x &&
+                x < d && h <= y && y < b && d - g < 100)
                 return "";
         }
     }
@@ -164,8 +184,10 @@ void FausseBoite::attend_recherche(ControleRecherche& controle,
                                    const std::function<void()>& travail) {
     ++recherches;
     if (annule_apres) {
-        if (*annule_apres == 0) controle.annulee = true;
-        else controle.limite = *annule_apres;
+        if (*annule_apres == 0)
+            controle.annulee = true;
+        else
+            controle.limite = *annule_apres;
         annule_apres.reset();
     }
     travail();

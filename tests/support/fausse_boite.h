@@ -44,11 +44,11 @@ public:
     // When set, the next search stops as if cancelled after this many solutions.
     std::optional<std::uint64_t> annule_apres;
 
-    std::vector<std::string> dessin;           // drawing operations, in order
-    std::array<std::string, 4> panneaux;       // texts now shown
-    std::vector<std::string> ecritures;        // "panel:text" in the order written
-    std::vector<std::string> dialogues;        // every dialog shown, as "kind: text"
-    int recherches = 0;                        // searches run
+    std::vector<std::string> dessin;     // drawing operations, in order
+    std::array<std::string, 4> panneaux; // texts now shown
+    std::vector<std::string> ecritures;  // "panel:text" in the order written
+    std::vector<std::string> dialogues;  // every dialog shown, as "kind: text"
+    int recherches = 0;                  // searches run
     bool fermee = false;
 
     void oublie_dessin() {
