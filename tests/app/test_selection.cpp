@@ -36,6 +36,23 @@ TEST(Selection, DonneesProtegeesEnJeuSeulement) {
     EXPECT_EQ(banc.form.etat.texte_case, "5");
 }
 
+TEST(Selection, GrilleDeDonneesSansCaseCourante) {
+    // Every cell a given: no cell is current. In play mode a click selects nothing; in design
+    // mode it makes the clicked given current, so that a full grid can still be edited.
+    const std::string pleine =
+        "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+    Banc banc;
+    banc.importe(pleine);
+    banc.clique(40);
+    EXPECT_EQ(banc.form.etat.case_courante, -1);
+    banc.form.traite([&] { banc.form.Modifiergrille1Click(); });
+    banc.clique(40);
+    EXPECT_EQ(banc.form.etat.case_courante, 40);
+    EXPECT_EQ(banc.form.etat.code_entree, "15");
+    banc.tape("\b9");
+    EXPECT_EQ(banc.form.etat.grille.lit(40), "19");
+}
+
 TEST(Selection, ClicSansGrilleNeFaitRien) {
     Banc banc;
     banc.clique(10);
