@@ -91,6 +91,7 @@ const Tables tables;
 struct Etat {
     Plan place[9];
     Plan ouvertes;
+    int nombre_ouvertes; // cells in `ouvertes`
 };
 
 // Row fields of a lane: rows of 9 bits; box fields: 3 columns of each of its 3 rows.
@@ -115,12 +116,14 @@ private:
         Etat& e = pile_[0];
         for (auto& p : e.place) p = Plan{0, 0, 0, 0};
         e.ouvertes = Plan{0, 0, 0, 0};
+        e.nombre_ouvertes = 0;
         for (int i = 0; i < 81; ++i) {
             if (g.decidee[i]) {
                 if (g.chiffre[i]) e.place[g.chiffre[i] - 1] |= tables.cellule[i];
                 continue;
             }
             e.ouvertes |= tables.cellule[i];
+            ++e.nombre_ouvertes;
             unsigned pris = 0;
             for (int j = 0; j < 81; ++j)
                 if (g.decidee[j] && g.chiffre[j] && ((tables.pairs[i] & tables.cellule[j])[j / 27]))
@@ -163,6 +166,7 @@ private:
         for (auto& p : e.place) p &= ~b;
         e.place[d] = garde;
         e.ouvertes &= ~b;
+        --e.nombre_ouvertes;
         valeurs_[c] = static_cast<std::uint8_t>(d + 1);
     }
 
@@ -197,6 +201,7 @@ private:
                 if (!(e.place[d][b] >> k & 1)) return false;
                 e.place[d] &= ~tables.pairs[c];
                 valeurs_[c] = static_cast<std::uint8_t>(d + 1);
+                --e.nombre_ouvertes;
                 return true;
             });
             if (!sain) return false;
@@ -267,7 +272,9 @@ private:
             arret_ = true;
             return;
         }
-        if (sans_place(e)) return;
+        // With fewer open cells the singles soon find the dead ends on their own, and the unit
+        // check costs more than it saves (measured on the count benchmark).
+        if (e.nombre_ouvertes >= 32 && sans_place(e)) return;
         const int c = choix(e, deux, trois);
         const int b = c / 27, k = c % 27;
         Etat& suite = pile_[niveau + 1];
