@@ -21,21 +21,26 @@ inline bool vide(Plan p) {
     return (m[0] | m[1]) == 0;
 }
 
-// Calls f(i, lane, bit) for every cell i of `p` in index order while f returns true, walking
-// two 64-bit words instead of three lanes: bit j of the first half is bit j % 32 of lane j / 32
-// (cell j - 5 x (j / 32)); bit j of the second half is bit j of lane 2 (cell 54 + j). False
-// when f returned false.
+// Calls f(i, h, j) for every cell i of `p` in index order while f returns true, where the cell
+// is bit j of half h of `p` seen as two 64-bit words (Moities): bit j of the first half is cell
+// j below 32 (lane 0) and cell j - 5 above (lane 1); bit j of the second half is cell 54 + j.
+// False when f returned false.
 template <class F> inline bool chaque_case(Plan p, F f) {
     const Moities m = reinterpret_cast<Moities>(p);
     for (std::uint64_t w = m[0]; w; w &= w - 1) {
         const int j = std::countr_zero(w);
-        if (!f(j - 5 * (j >> 5), j >> 5, j & 31)) return false;
+        if (!f(j - 5 * (j >> 5), 0, j)) return false;
     }
     for (std::uint64_t w = m[1]; w; w &= w - 1) {
         const int j = std::countr_zero(w);
-        if (!f(54 + j, 2, j)) return false;
+        if (!f(54 + j, 1, j)) return false;
     }
     return true;
+}
+
+// Bit j of half h of `p`, as chaque_case names cells.
+inline unsigned bit(Plan p, int h, int j) {
+    return reinterpret_cast<Moities>(p)[h] >> j & 1;
 }
 
 inline Plan plan_case(int i) {
@@ -194,11 +199,11 @@ private:
                 e.place[8] & seuls,
             };
             e.ouvertes &= ~seuls;
-            const bool sain = chaque_case(seuls, [&](int c, int b, int k) {
-                const unsigned d = (indice[0][b] >> k & 1) | (indice[1][b] >> k & 1) << 1 |
-                                   (indice[2][b] >> k & 1) << 2 | (indice[3][b] >> k & 1) << 3;
+            const bool sain = chaque_case(seuls, [&](int c, int h, int j) {
+                const unsigned d = bit(indice[0], h, j) | bit(indice[1], h, j) << 1 |
+                                   bit(indice[2], h, j) << 2 | bit(indice[3], h, j) << 3;
                 // A single of the same digit placed earlier in this sweep took it.
-                if (!(e.place[d][b] >> k & 1)) return false;
+                if (!bit(e.place[d], h, j)) return false;
                 e.place[d] &= ~tables.pairs[c];
                 valeurs_[c] = static_cast<std::uint8_t>(d + 1);
                 --e.nombre_ouvertes;
@@ -230,6 +235,74 @@ private:
                (boites[0] | boites[1] | boites[2]) != 0 || colonnes[0] != champ_ligne;
     }
 
+    // Into seul[d], the open cells that are the last place of digit d in a row, column or box
+    // that must show every digit. False when such a unit has no place left for a digit.
+    bool caches(const Etat& e, Plan seul[9]) const {
+        const Plan m9{champ_ligne, champ_ligne, champ_ligne, champ_ligne};
+        const Plan coins{0x49, 0x49, 0x49, 0x49}; // the first column of each box of a row
+        const Plan zero{0, 0, 0, 0};
+        const Plan coins_forces = force_boite_ & coins;
+        Plan manque = zero;
+        for (int d = 0; d < 9; ++d) {
+            const Plan p = e.place[d];
+            // Rows: a field of 9 bits with one bit set (f & (f - 1) clears the lowest).
+            const Plan l = p | force_ligne_;
+            const Plan f0 = l & m9, f1 = l >> 9 & m9, f2 = l >> 18 & m9;
+            manque |= Plan(f0 == zero) | Plan(f1 == zero) | Plan(f2 == zero);
+            const Plan h0 = f0 & Plan((f0 & (f0 - 1)) == zero);
+            const Plan h1 = f1 & Plan((f1 & (f1 - 1)) == zero);
+            const Plan h2 = f2 & Plan((f2 & (f2 - 1)) == zero);
+            Plan h = h0 | h1 << 9 | h2 << 18;
+            // The three rows of a lane folded: columns with a place, and with two or more.
+            const Plan r0 = p & m9, r1 = p >> 9 & m9, r2 = p >> 18 & m9;
+            const Plan un = r0 | r1 | r2, deux = (r0 & r1) | (r2 & (r0 | r1));
+            // Boxes: the three columns of each box folded onto its first one.
+            const Plan bu = (un | un >> 1 | un >> 2) & coins;
+            const Plan bd =
+                (deux | deux >> 1 | deux >> 2 | (un & (un >> 1 | un >> 2)) | (un >> 1 & un >> 2)) &
+                coins;
+            manque |= coins & ~(bu | coins_forces);
+            Plan sb = bu & ~bd & ~coins_forces;
+            sb |= sb << 1 | sb << 2;
+            h |= p & (sb | sb << 9 | sb << 18);
+            // Columns: the three lanes folded, each lane ends with the whole count.
+            const Plan u1 = rotation1(un), u2 = rotation2(un);
+            const Plan cu = un | u1 | u2;
+            const Plan cd = deux | rotation1(deux) | rotation2(deux) | (un & (u1 | u2)) | (u1 & u2);
+            manque |= m9 & ~(cu | force_colonne_);
+            const Plan sc = cu & ~cd & ~force_colonne_;
+            h |= p & (sc | sc << 9 | sc << 18);
+            seul[d] = h & e.ouvertes;
+        }
+        // Lane 3 is no part of the grid.
+        return (manque[0] | manque[1] | manque[2]) == 0;
+    }
+
+    // Looks ahead from `e` into `k`: hidden and naked singles to a fixed point. What it finds
+    // only tells which branches hold no solution; the search goes on from `e` so that its
+    // order stays. False when the subtree of `e` holds no solution; no open cell left in `k`
+    // when it holds exactly one, whose values are then in valeurs_.
+    bool eclaire(const Etat& e, Etat& k) {
+        k = e;
+        for (;;) {
+            Plan seul[9];
+            if (!caches(k, seul)) return false;
+            Plan tous{0, 0, 0, 0}, deux_fois = tous;
+            for (const Plan& s : seul) {
+                deux_fois |= tous & s;
+                tous |= s;
+            }
+            if (!vide(deux_fois)) return false; // one cell forced to two digits
+            if (vide(tous)) return true;
+            // A forced cell keeps only its digit; the naked singles then place it, and see
+            // two cells of one unit forced to the same digit.
+            for (int d = 0; d < 9; ++d) k.place[d] &= ~(tous & ~seul[d]);
+            Plan deux, trois;
+            if (!propage(k, deux, trois)) return false;
+            if (vide(k.ouvertes)) return true;
+        }
+    }
+
     // The open cell with the fewest candidates, the lower index on equal counts.
     int choix(const Etat& e, Plan deux, Plan trois) const {
         const Plan paires = deux & ~trois;
@@ -254,32 +327,50 @@ private:
         return premiere_case(e.ouvertes);
     }
 
+    void rapporte() {
+        ++n_;
+        puits_.solution(n_, valeurs_);
+        if (controle_) {
+            controle_->solutions.store(n_, std::memory_order_relaxed);
+            if (n_ == limite_) arret_ = true;
+        }
+    }
+
     // Explores the node at `niveau`, whose last choice is placed but not propagated.
     void explore(int niveau) {
         Etat& e = pile_[niveau];
         Plan deux, trois;
         if (!propage(e, deux, trois)) return;
         if (vide(e.ouvertes)) {
-            ++n_;
-            puits_.solution(n_, valeurs_);
-            if (controle_) {
-                controle_->solutions.store(n_, std::memory_order_relaxed);
-                if (n_ == limite_) arret_ = true;
-            }
+            rapporte();
             return;
         }
         if (controle_ && controle_->annulee.load(std::memory_order_relaxed)) {
             arret_ = true;
             return;
         }
-        // With fewer open cells the singles soon find the dead ends on their own, and the unit
-        // check costs more than it saves (measured on the count benchmark).
-        if (e.nombre_ouvertes >= 32 && sans_place(e)) return;
+        // Far from the leaves a subtree is big enough for the look-ahead to pay; nearer, the
+        // plain check for a digit without a place; nearer still, nothing (thresholds measured
+        // on the count benchmark).
+        const bool loin = e.nombre_ouvertes >= 48;
+        if (loin) {
+            if (!eclaire(e, eclairage_)) return;
+            if (vide(eclairage_.ouvertes)) {
+                rapporte();
+                return;
+            }
+        } else if (e.nombre_ouvertes >= 32 && sans_place(e)) {
+            return;
+        }
         const int c = choix(e, deux, trois);
         const int b = c / 27, k = c % 27;
+        // The candidates of c that the look-ahead kept: the others lead to no solution.
+        const Etat& source = loin ? eclairage_ : e;
+        unsigned permis = 0;
+        for (int d = 0; d < 9; ++d) permis |= (source.place[d][b] >> k & 1) << d;
         Etat& suite = pile_[niveau + 1];
-        for (int d = 0; d < 9; ++d) {
-            if (!(e.place[d][b] >> k & 1)) continue;
+        for (; permis; permis &= permis - 1) {
+            const int d = std::countr_zero(permis);
             suite = e;
             pose(suite, c, d);
             explore(niveau + 1);
@@ -296,6 +387,7 @@ private:
     Plan force_ligne_, force_colonne_, force_boite_;
     std::uint8_t valeurs_[81] = {};
     Etat pile_[82];
+    Etat eclairage_;
 };
 
 } // namespace
