@@ -91,6 +91,23 @@ TEST(Resout, CommeLaRechercheEcrite) {
     EXPECT_GT(plusieurs, 50);
 }
 
+// Sparser grids with a few hundred solutions, where the search looks ahead for hidden singles at
+// its upper branches, cuts branches and counts a one-solution subtree at once: still the
+// solutions of the step-by-step search, in its order.
+TEST(Resout, CommeLaRechercheEcriteGrillesCreuses) {
+    DossierTemporaire dossier;
+    std::mt19937 aleas(20261217);
+    for (const ListeTextes& grille : test::grilles_variees(aleas, 200, 400)) {
+        ListeTextes w_oracle, w;
+        const test::ResultatOracle attendu = test::resout_oracle(grille, w_oracle);
+        const ResultatRecherche r = resout(grille, w);
+        ASSERT_EQ(r.solutions, attendu.solutions) << ::testing::PrintToString(grille);
+        for (std::uint64_t k = 1; k <= r.solutions; ++k)
+            ASSERT_EQ(contenu_fichier(nom_solution(k)), attendu.fichiers[k - 1])
+                << ::testing::PrintToString(grille) << " solution " << k;
+    }
+}
+
 // A decided cell whose value is no whole number fails the first pass where it is first read
 // as a peer, as the written search does; a dead cell met before it wins.
 TEST(Resout, ValeurIllisible) {
