@@ -1,7 +1,8 @@
 // The search on bit masks behind resout: naked singles to a fixed point, then a branch on the
 // open cell with the fewest candidates (the lower index on equal counts), its candidates in
-// ascending order. Only subtrees that hold no solution are cut, so solutions come in the same
-// order as in the step-by-step search on cell codes.
+// ascending order. Only subtrees that hold no solution are cut, and a subtree with a single
+// solution may be reported at once, so solutions come in the same order as in the step-by-step
+// search on cell codes.
 #pragma once
 
 #include <cstdint>
