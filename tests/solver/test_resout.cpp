@@ -13,13 +13,9 @@
 #include "solver/fichiers_solution.h"
 #include "solver/resout.h"
 #include "support/dossier_temporaire.h"
+#include "support/impression.h"
 
 namespace korvane {
-
-// Grids show as their codes in failure reports.
-void PrintTo(const ListeTextes& liste, std::ostream* os) {
-    for (const auto& code : liste.entrees()) *os << code << ' ';
-}
 
 namespace {
 

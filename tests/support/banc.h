@@ -7,12 +7,7 @@
 #include "model/texte.h"
 #include "support/dossier_temporaire.h"
 #include "support/fausse_boite.h"
-
-namespace korvane {
-// Readable failure messages for state comparisons.
-void PrintTo(const Etat& etat, std::ostream* sortie);
-void PrintTo(const ListeTextes& liste, std::ostream* sortie);
-} // namespace korvane
+#include "support/impression.h"
 
 namespace korvane::test {
 
