@@ -12,15 +12,13 @@ namespace {
 // The shown text of a cell: trimmed of blanks and control characters at both ends, and cut to
 // five characters followed by ".." when longer. Characters are UTF-8 sequences.
 std::string texte_montre(const std::string& contenu) {
-    size_t debut = 0, fin = contenu.size();
-    while (debut < fin && static_cast<unsigned char>(contenu[debut]) <= ' ') ++debut;
-    while (fin > debut && static_cast<unsigned char>(contenu[fin - 1]) <= ' ') --fin;
+    const std::string_view texte = sans_blancs(contenu);
     int caracteres = 0;
-    for (size_t i = debut; i < fin; ++i) {
-        if ((static_cast<unsigned char>(contenu[i]) & 0xC0) == 0x80) continue;
-        if (++caracteres == 6) return contenu.substr(debut, i - debut) + "..";
+    for (size_t i = 0; i < texte.size(); ++i) {
+        if ((static_cast<unsigned char>(texte[i]) & 0xC0) == 0x80) continue;
+        if (++caracteres == 6) return std::string(texte.substr(0, i)) + "..";
     }
-    return contenu.substr(debut, fin - debut);
+    return std::string(texte);
 }
 
 } // namespace

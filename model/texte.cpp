@@ -16,4 +16,11 @@ std::string texte_fixe(const std::string& texte, int largeur) {
     return resultat;
 }
 
+std::string_view sans_blancs(std::string_view texte) {
+    const auto blanc = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!texte.empty() && blanc(texte.front())) texte.remove_prefix(1);
+    while (!texte.empty() && blanc(texte.back())) texte.remove_suffix(1);
+    return texte;
+}
+
 } // namespace korvane

@@ -10,6 +10,7 @@
 #include "io/descripteur.h"
 #include "model/erreurs.h"
 #include "model/grille.h"
+#include "model/texte.h"
 
 namespace korvane {
 
@@ -17,18 +18,6 @@ namespace {
 
 constexpr int largeur_champ = 9;
 constexpr int lignes_fichier = 11;
-
-// A descriptor closed on every path out.
-bool est_blanc(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string sans_blancs(std::string_view champ) {
-    size_t debut = 0, fin = champ.size();
-    while (debut < fin && est_blanc(champ[debut])) ++debut;
-    while (fin > debut && est_blanc(champ[fin - 1])) --fin;
-    return std::string(champ.substr(debut, fin - debut));
-}
 
 } // namespace
 
@@ -127,7 +116,7 @@ void lit_solution(std::uint64_t n, ListeTextes& grille_travail) {
                 .substr(0, std::min<size_t>(lignes[rang + 2].size(), 9 * largeur_champ));
         for (int colonne = 0; colonne < 9; ++colonne) {
             const size_t debut = std::min<size_t>(texte.size(), colonne * largeur_champ);
-            std::string code = sans_blancs(texte.substr(debut, largeur_champ));
+            std::string code(sans_blancs(texte.substr(debut, largeur_champ)));
             if (!code_valide(code))
                 throw ErreurES("Fichier " + nom + ", ligne " + std::to_string(rang + 3) + " : « " +
                                code + " » n'est pas un code de case valide");
