@@ -25,15 +25,7 @@ void TForm1::Importer1Click() {
     etat.coups.vide();
     etat.montre_solution = false;
     etat.grille_presente = true;
-    etat.case_courante = -1;
-    for (int i = 0; i < nombre_cases; ++i) {
-        if (etat.grille.lit(i)[0] != '1') {
-            etat.case_courante = i;
-            etat.code_entree = etat.grille.lit(i);
-            etat.texte_case = decode_case(etat.grille, i).contenu;
-            break;
-        }
-    }
+    prend_case_courante(premiere_non_donnee(etat.grille));
     etat.nom_grille = nom_affiche(*chemin);
     FormPaint();
 }

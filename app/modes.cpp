@@ -6,19 +6,10 @@ namespace korvane {
 
 namespace {
 
-bool est_donnee(const std::string& code) {
-    return !code.empty() && code[0] == '1';
-}
-
-// Empties every cell that is not a given; gives the first such cell, or -1.
-int vide_sauf_donnees(ListeTextes& grille) {
-    int premiere = -1;
-    for (int i = 0; i < grille.nombre(); ++i) {
-        if (est_donnee(grille.lit(i))) continue;
-        grille.remplace(i, "0");
-        if (premiere == -1) premiere = i;
-    }
-    return premiere;
+// Empties every cell that is not a given.
+void vide_sauf_donnees(ListeTextes& grille) {
+    for (int i = 0; i < grille.nombre(); ++i)
+        if (!est_donnee(grille.lit(i))) grille.remplace(i, "0");
 }
 
 } // namespace
@@ -65,12 +56,8 @@ void TForm1::Modifiergrille1Click() {
 void TForm1::Jouer1Click() {
     if (!etat.mode_conception) return;
     const int courante = etat.case_courante;
-    if (courante < 0 || courante >= etat.grille.nombre() || est_donnee(etat.grille.lit(courante))) {
-        int premiere = -1;
-        for (int i = 0; i < etat.grille.nombre() && premiere == -1; ++i)
-            if (!est_donnee(etat.grille.lit(i))) premiere = i;
-        etat.case_courante = premiere;
-    }
+    if (courante < 0 || courante >= etat.grille.nombre() || est_donnee(etat.grille.lit(courante)))
+        etat.case_courante = premiere_non_donnee(etat.grille);
     if (etat.case_courante < 0) return; // every cell is a given: design mode goes on
     etat.mode_conception = false;
     prend_case_courante(etat.case_courante);
@@ -78,12 +65,11 @@ void TForm1::Jouer1Click() {
 }
 
 void TForm1::Rinitialiser1Click() {
-    etat.case_courante = -1;
-    const int premiere = vide_sauf_donnees(etat.grille);
+    vide_sauf_donnees(etat.grille);
     etat.coups.vide();
     etat.mode_conception = false;
     etat.montre_solution = false;
-    prend_case_courante(premiere);
+    prend_case_courante(premiere_non_donnee(etat.grille));
     FormPaint();
 }
 

@@ -21,7 +21,7 @@ void TForm1::FormClick() {
     if (!etat.grille_presente) return;
     const int indice = indice_case((x - 12) / 60, (y - 32) / 60);
     if (indice == etat.case_courante) return;
-    if (!etat.mode_conception && etat.grille.lit(indice)[0] == '1') return; // givens stay
+    if (!etat.mode_conception && est_donnee(etat.grille.lit(indice))) return;
     deplace_case_courante(indice);
 }
 

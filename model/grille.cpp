@@ -10,6 +10,12 @@ CaseDecodee decode_case(const ListeTextes& liste, int indice) {
     return {code[0] - '0', code.substr(1)};
 }
 
+int premiere_non_donnee(const ListeTextes& grille) {
+    for (int i = 0; i < grille.nombre(); ++i)
+        if (!est_donnee(grille.lit(i))) return i;
+    return -1;
+}
+
 bool code_valide(const std::string& code) {
     if (code == "0") return true;
     if (code.size() < 2) return false;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/liste_textes.h"
 
@@ -38,10 +39,23 @@ CaseDecodee decode_case(const ListeTextes& liste, int indice);
 inline bool est_ouverte(const std::string& code) {
     return code == "0" || (!code.empty() && code[0] == '3');
 }
+// Givens are the grid's fixed cells, which play mode protects.
+inline bool est_donnee(const std::string& code) {
+    return !code.empty() && code[0] == '1';
+}
 // Decided cells hold a given or a placed value.
 inline bool est_decidee(const std::string& code) {
     return !code.empty() && (code[0] == '1' || code[0] == '2');
 }
+
+// The value text of a decided code: what follows the kind digit, up to the first "/".
+inline std::string_view texte_valeur(std::string_view code) {
+    code.remove_prefix(code.empty() ? 0 : 1);
+    return code.substr(0, code.find('/'));
+}
+
+// The first cell, in index order, that is not a given; -1 when every cell is one.
+int premiere_non_donnee(const ListeTextes& grille);
 
 // True for a code that the program's own operations can produce: "0"; "1" or "2" followed by
 // one digit 1 to 9; "3" followed by a non-empty note of digits 1 to 9 and commas in which no

@@ -14,9 +14,7 @@ namespace {
 void note_pair(const ListeTextes& grille, int pair, unsigned& pris) {
     const std::string& code = grille.lit(pair);
     if (!est_decidee(code)) return;
-    const std::string_view valeur =
-        std::string_view(code).substr(1).substr(0, std::string_view(code).substr(1).find('/'));
-    const int v = convertit_entier(valeur);
+    const int v = convertit_entier(texte_valeur(code));
     if (v >= 1 && v <= 9) pris |= 1u << (v - 1);
 }
 

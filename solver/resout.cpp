@@ -63,9 +63,7 @@ Depart prepare(const ListeTextes& grille) {
         }
         d.codes[i] = code;
         d.grille.decidee[i] = true;
-        std::string_view valeur = std::string_view(code).substr(1);
-        valeur = valeur.substr(0, valeur.find('/'));
-        if (const auto v = entier_depuis_texte(valeur)) {
+        if (const auto v = entier_depuis_texte(texte_valeur(code))) {
             if (*v >= 1 && *v <= 9) d.grille.chiffre[i] = static_cast<std::uint8_t>(*v);
         } else {
             d.illisible[i] = true;
@@ -111,10 +109,7 @@ Propagation propage_comme_ecrit(const Depart& d, std::string (&codes)[81]) {
             unsigned pris = 0;
             for (const int p : pairs) {
                 if (!decidee[p]) continue;
-                if (d.illisible[p]) {
-                    std::string_view valeur = std::string_view(codes[p]).substr(1);
-                    convertit_entier(valeur.substr(0, valeur.find('/')));
-                }
+                if (d.illisible[p]) convertit_entier(texte_valeur(codes[p]));
                 pris |= chiffre[p];
             }
             const unsigned libres = ~pris & 0x1FF;

@@ -147,7 +147,7 @@ std::string verifie(const Etat& e, const ListeTextes& coups_avant, bool journal_
     }
     if (e.case_courante != -1 && (e.case_courante < 0 || e.case_courante >= e.grille.nombre()))
         return "case courante " + std::to_string(e.case_courante);
-    if (!e.mode_conception && e.case_courante >= 0 && e.grille.lit(e.case_courante)[0] == '1')
+    if (!e.mode_conception && e.case_courante >= 0 && est_donnee(e.grille.lit(e.case_courante)))
         return "une donnée est courante en jeu";
     if (e.montre_solution) return "montre_solution hors de la commande";
     const auto& avant = coups_avant.entrees();
