@@ -55,17 +55,21 @@ std::string contenu_solution(std::uint64_t n, const ListeTextes& grille_travail)
     return texte;
 }
 
-void ecrit_fichier(const std::string& nom, std::string_view contenu) {
-    Descripteur fd(::open(nom.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.get() < 0) throw ErreurES("de créer", nom, errno);
+void ecrit_tout(int fd, std::string_view contenu, const std::string& nom) {
     while (!contenu.empty()) {
-        const ssize_t ecrit = ::write(fd.get(), contenu.data(), contenu.size());
+        const ssize_t ecrit = ::write(fd, contenu.data(), contenu.size());
         if (ecrit < 0) {
             if (errno == EINTR) continue;
             throw ErreurES("d'écrire", nom, errno);
         }
         contenu.remove_prefix(static_cast<size_t>(ecrit));
     }
+}
+
+void ecrit_fichier(const std::string& nom, std::string_view contenu) {
+    Descripteur fd(::open(nom.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (fd.get() < 0) throw ErreurES("de créer", nom, errno);
+    ecrit_tout(fd.get(), contenu, nom);
     if (::close(fd.libere()) != 0) throw ErreurES("de fermer", nom, errno);
 }
 
@@ -132,10 +136,14 @@ void pour_chaque_solution(const std::function<void(const std::string&)>& action)
     if (!dossier) return;
     while (const dirent* entree = ::readdir(dossier)) {
         if (!est_nom_solution(entree->d_name)) continue;
-        struct stat infos;
         // Links and anything else that is not a plain file were not written by the program.
-        if (::lstat(entree->d_name, &infos) != 0 || !S_ISREG(infos.st_mode)) continue;
-        action(entree->d_name);
+        // The entry's own type spares a look-up per file, where the file system gives it.
+        bool fichier = entree->d_type == DT_REG;
+        if (entree->d_type == DT_UNKNOWN) {
+            struct stat infos;
+            fichier = ::lstat(entree->d_name, &infos) == 0 && S_ISREG(infos.st_mode);
+        }
+        if (fichier) action(entree->d_name);
     }
     ::closedir(dossier);
 }

@@ -26,6 +26,9 @@ bool est_nom_solution(std::string_view nom);
 // The exact bytes of the file of solution N for a work grid of 81 codes.
 std::string contenu_solution(std::uint64_t n, const ListeTextes& grille_travail);
 
+// Writes all of `contenu` to the open file `fd`; ErreurES naming `nom` on failure.
+void ecrit_tout(int fd, std::string_view contenu, const std::string& nom);
+
 // Creates or truncates `nom`, writes `contenu` in one call and closes it; ErreurES on failure.
 void ecrit_fichier(const std::string& nom, std::string_view contenu);
 

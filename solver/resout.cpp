@@ -4,7 +4,6 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
-#include <dirent.h>
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
@@ -281,15 +280,7 @@ private:
         }
         derniere_creee_ = t.numero;
         Descripteur fichier(fd);
-        std::string_view reste(t.octets, t.taille);
-        while (!reste.empty()) {
-            const ssize_t ecrit = ::write(fd, reste.data(), reste.size());
-            if (ecrit < 0) {
-                if (errno == EINTR) continue;
-                throw ErreurES("d'écrire", nom, errno);
-            }
-            reste.remove_prefix(static_cast<size_t>(ecrit));
-        }
+        ecrit_tout(fd, std::string_view(t.octets, t.taille), nom);
         struct stat infos;
         if (::fstat(fd, &infos) != 0) throw ErreurES("d'écrire", nom, errno);
         if (infos.st_size > static_cast<off_t>(t.taille) && ::ftruncate(fd, t.taille) != 0)
@@ -318,25 +309,14 @@ private:
 // Deletes the solution files of the working directory except those of solutions 1 to
 // `garde` of this run, which replaced the earlier files of the same names.
 void efface_solutions_sauf(std::uint64_t garde) {
-    DIR* dossier = ::opendir(".");
-    if (!dossier) return;
-    while (const dirent* entree = ::readdir(dossier)) {
-        const std::string_view nom = entree->d_name;
-        if (!est_nom_solution(nom)) continue;
-        const std::string_view chiffres = nom.substr(8, nom.size() - 12);
+    pour_chaque_solution([garde](const std::string& nom) {
+        const std::string_view chiffres = std::string_view(nom).substr(8, nom.size() - 12);
         std::uint64_t n = 0;
         const auto [fin, erreur] = std::from_chars(chiffres.begin(), chiffres.end(), n);
-        if (erreur == std::errc() && fin == chiffres.end() && n >= 1 && n <= garde &&
-            nom_solution(n) == nom)
-            continue;
-        bool fichier = entree->d_type == DT_REG;
-        if (entree->d_type == DT_UNKNOWN) {
-            struct stat infos;
-            fichier = ::lstat(entree->d_name, &infos) == 0 && S_ISREG(infos.st_mode);
-        }
-        if (fichier) ::unlink(entree->d_name);
-    }
-    ::closedir(dossier);
+        const bool de_cette_recherche = erreur == std::errc() && fin == chiffres.end() && n >= 1 &&
+                                        n <= garde && nom_solution(n) == nom;
+        if (!de_cette_recherche) ::unlink(nom.c_str());
+    });
 }
 
 class Compteur : public PuitsSolutions {
