@@ -28,12 +28,8 @@ const std::string dossier_grilles = KORVANE_SOURCE_DIR "/../shared/bench/";
 std::vector<ListeTextes> lit_grilles(const std::string& chemin) {
     std::vector<ListeTextes> grilles;
     std::ifstream fichier(chemin);
-    for (std::string ligne; std::getline(fichier, ligne);) {
-        ListeTextes g;
-        for (char c : ligne.substr(0, 81))
-            g.ajoute(c == '.' || c == '0' ? "0" : std::string("1") + c);
-        grilles.push_back(std::move(g));
-    }
+    for (std::string ligne; std::getline(fichier, ligne);)
+        if (const auto codes = grille_en_ligne(ligne)) grilles.push_back(liste_grille(*codes));
     return grilles;
 }
 
@@ -66,8 +62,8 @@ double secondes(std::chrono::steady_clock::time_point debut) {
 }
 
 void FichiersContreBoucle(benchmark::State& state) {
-    const CodesGrille codes = lit_grille(KORVANE_SOURCE_DIR "/bench/grille-91449.txt");
-    const ListeTextes grille(std::vector<std::string>(codes.begin(), codes.end()));
+    const ListeTextes grille =
+        liste_grille(lit_grille(KORVANE_SOURCE_DIR "/bench/grille-91449.txt"));
     const fs::path depart = fs::current_path();
     const fs::path resout_ici = depart / "bench-resout", boucle_ici = depart / "bench-boucle";
     fs::remove_all(resout_ici);

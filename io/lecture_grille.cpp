@@ -78,6 +78,22 @@ CodesGrille lit_grille(const std::string& chemin) {
     return analyseur.resultat();
 }
 
+std::optional<CodesGrille> grille_en_ligne(std::string_view ligne) {
+    if (ligne.ends_with('\r')) ligne.remove_suffix(1);
+    if (ligne.size() != nombre_cases) return std::nullopt;
+    // The same checks as a grid file, its nine rows one after the other.
+    Analyseur analyseur;
+    for (size_t i = 0; i < ligne.size(); ++i) {
+        if (!analyseur.pousse(ligne[i] == '.' ? '0' : ligne[i])) return std::nullopt;
+        if (i % 9 == 8) analyseur.pousse('\n');
+    }
+    try {
+        return analyseur.resultat();
+    } catch (const ErreurFormat&) {
+        return std::nullopt;
+    }
+}
+
 std::string nom_affiche(const std::string& chemin) {
     const size_t point = chemin.find('.');
     if (point != std::string::npos && chemin.compare(point + 1, std::string::npos, "sdk") != 0)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,15 @@ CodesGrille analyse_grille_texte(std::string_view texte);
 // huge or binary file costs little. Throws ErreurOuverture, ErreurFormat, or ErreurES when
 // reading fails after the file was opened.
 CodesGrille lit_grille(const std::string& chemin);
+
+// One puzzle on a line, as puzzle collections hold them: 81 characters, a digit 1 to 9 for a
+// given, "0" or "." for an empty cell, and perhaps a final CR. Nothing when it is not one.
+std::optional<CodesGrille> grille_en_ligne(std::string_view ligne);
+
+// The codes as the game grid's list.
+inline ListeTextes liste_grille(const CodesGrille& codes) {
+    return ListeTextes(std::vector<std::string>(codes.begin(), codes.end()));
+}
 
 // The name shown for an imported file: the path up to its first "." followed by "sdk", or,
 // when the text after that "." is exactly "sdk" or the path has no ".", the part before the

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     // A game under way: the first empty cell holds its placed value, the next one a note, and
     // the first empty cell of the second row is current.
     korvane::Etat& etat = fenetre.forme().etat;
-    etat.grille = korvane::ListeTextes(std::vector<std::string>(codes.begin(), codes.end()));
+    etat.grille = korvane::liste_grille(codes);
     int premiere = -1, deuxieme = -1;
     for (int i = 0; i < 81 && deuxieme < 0; ++i)
         if (codes[static_cast<size_t>(i)] == "0") (premiere < 0 ? premiere : deuxieme) = i;
@@ -44,11 +44,7 @@ int main(int argc, char** argv) {
     for (int i = 9; i < 18 && etat.case_courante < 0; ++i)
         if (codes[static_cast<size_t>(i)] == "0") etat.case_courante = i;
     etat.coups.ajoute(std::to_string(premiere) + "/0");
-    // Named as an import names it: the path up to its first "." and "sdk".
-    const std::string chemin = argv[1];
-    const size_t point = chemin.find('.');
-    etat.nom_grille =
-        (point == std::string::npos ? chemin + "2." : chemin.substr(0, point + 1)) + "sdk";
+    etat.nom_grille = korvane::nom_affiche(argv[1]); // as an import names it
     etat.grille_presente = true;
 
     fenetre.peint_maintenant();

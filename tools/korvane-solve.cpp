@@ -43,23 +43,6 @@ double secondes_depuis(std::chrono::steady_clock::time_point debut) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
 }
 
-// One puzzle of a --count file as a game grid; false when the line is not one.
-bool grille_de_ligne(std::string_view ligne, ListeTextes& grille) {
-    if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
-    if (ligne.size() != 81) return false;
-    std::vector<std::string> codes;
-    for (const char c : ligne) {
-        if (c == '0' || c == '.')
-            codes.emplace_back("0");
-        else if (c >= '1' && c <= '9')
-            codes.push_back(std::string("1") + c);
-        else
-            return false;
-    }
-    grille = ListeTextes(std::move(codes));
-    return true;
-}
-
 int compte(const std::string& chemin, std::uint64_t limite) {
     std::ifstream fichier(chemin, std::ios::binary);
     if (!fichier) {
@@ -69,13 +52,13 @@ int compte(const std::string& chemin, std::uint64_t limite) {
     std::vector<ListeTextes> grilles;
     std::string ligne;
     for (int numero = 1; std::getline(fichier, ligne); ++numero) {
-        ListeTextes grille;
-        if (!grille_de_ligne(ligne, grille)) {
+        const auto codes = grille_en_ligne(ligne);
+        if (!codes) {
             std::cerr << "Fichier " << chemin << ", ligne " << numero
                       << " : pas une grille de 81 caractères (0 à 9 ou .)\n";
             return 2;
         }
-        grilles.push_back(std::move(grille));
+        grilles.push_back(liste_grille(*codes));
     }
     const auto debut = std::chrono::steady_clock::now();
     std::uint64_t total = 0;
@@ -95,8 +78,7 @@ int compte(const std::string& chemin, std::uint64_t limite) {
 int resout_fichier(const std::string& chemin, std::uint64_t limite) {
     ListeTextes grille;
     try {
-        const CodesGrille codes = lit_grille(chemin);
-        grille = ListeTextes(std::vector<std::string>(codes.begin(), codes.end()));
+        grille = liste_grille(lit_grille(chemin));
     } catch (const Erreur& e) {
         std::cerr << e.what() << "\n";
         return 2;

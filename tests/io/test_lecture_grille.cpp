@@ -93,3 +93,22 @@ TEST(LectureGrille, NomAffiche) {
 
 } // namespace
 } // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(LectureGrille, GrilleEnLigne) {
+    const std::string ligne =
+        "95..72814...549702......69.7384.....2.9.36.8.1....84.........1....4.67.2...618.94.";
+    const auto codes = grille_en_ligne(ligne.substr(0, 81));
+    ASSERT_TRUE(codes);
+    EXPECT_EQ((*codes)[0], "19");
+    EXPECT_EQ((*codes)[2], "0");
+    EXPECT_EQ(grille_en_ligne(ligne.substr(0, 81) + "\r"), codes);
+    for (const std::string& refusee : {ligne.substr(0, 80), ligne, ligne.substr(0, 80) + "x",
+                                       ligne.substr(0, 40) + "\r" + ligne.substr(41, 40)})
+        EXPECT_EQ(grille_en_ligne(refusee), std::nullopt) << refusee;
+}
+
+} // namespace
+} // namespace korvane
