@@ -49,20 +49,20 @@ inline Plan plan_case(int i) {
     return p;
 }
 
-// The lanes of `p` rotated by one and by two places (lane 3 stays in place).
-inline Plan rotation1(Plan p) {
+// The lanes of `p` in the order A, B, C (lane 3 stays in place).
+template <unsigned A, unsigned B, unsigned C> inline Plan permute(Plan p) {
 #if defined(__clang__)
-    return __builtin_shufflevector(p, p, 1, 2, 0, 3);
+    return __builtin_shufflevector(p, p, A, B, C, 3);
 #else
-    return __builtin_shuffle(p, Plan{1, 2, 0, 3});
+    return __builtin_shuffle(p, Plan{A, B, C, 3});
 #endif
 }
+// Rotated by one and by two places.
+inline Plan rotation1(Plan p) {
+    return permute<1, 2, 0>(p);
+}
 inline Plan rotation2(Plan p) {
-#if defined(__clang__)
-    return __builtin_shufflevector(p, p, 2, 0, 1, 3);
-#else
-    return __builtin_shuffle(p, Plan{2, 0, 1, 3});
-#endif
+    return permute<2, 0, 1>(p);
 }
 
 inline int premiere_case(Plan p) {
