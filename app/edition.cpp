@@ -1,30 +1,14 @@
 // Typing into the current cell, and committing a one-value note by double click.
+#include <algorithm>
+#include <array>
+
 #include "app/tform1.h"
 #include "model/conversion.h"
 #include "model/texte.h"
 #include "solver/candidats.h"
+#include "solver/verification.h"
 
 namespace korvane {
-
-namespace {
-
-// True when no row, column or box holds the same digit twice among decided cells.
-bool sans_repetition(const ListeTextes& grille) {
-    unsigned lignes[9] = {}, colonnes[9] = {}, boites[9] = {}; // bit d - 1 for digit d
-    for (int i = 0; i < grille.nombre() && i < nombre_cases; ++i) {
-        const std::string& code = grille.lit(i);
-        if (!est_decidee(code) || code.size() != 2 || code[1] < '1' || code[1] > '9') continue;
-        const unsigned bit = 1u << (code[1] - '1');
-        const int ligne = i / 9, colonne = i % 9, boite = ligne / 3 * 3 + colonne / 3;
-        if ((lignes[ligne] | colonnes[colonne] | boites[boite]) & bit) return false;
-        lignes[ligne] |= bit;
-        colonnes[colonne] |= bit;
-        boites[boite] |= bit;
-    }
-    return true;
-}
-
-} // namespace
 
 bool TForm1::case_courante_editable() const {
     return etat.grille_presente && etat.case_courante >= 0 &&
@@ -74,7 +58,11 @@ void TForm1::FormDblClick() {
     }
     // No open cell is left before the first dead one: the grid is finished, or wrong. A
     // finished grid is only praised when no row, column or box repeats a digit.
-    if (analyse.morte == -1 && sans_repetition(etat.grille)) {
+    const std::array<bool, nombre_cases> conflits =
+        cases_en_conflit(etat.grille, Decidees::donnees_et_valeurs);
+    const bool sans_repetition =
+        std::find(conflits.begin(), conflits.end(), true) == conflits.end();
+    if (analyse.morte == -1 && sans_repetition) {
         deplace_case_courante(courante);
         boite_.message_dlg("Solution trouvée, Bravo !!!!!", TypeMessage::Information, OK);
     } else {

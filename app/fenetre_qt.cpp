@@ -300,8 +300,8 @@ const QImage& FenetreQt::image() const {
 }
 
 void FenetreQt::cree_menus() {
-    // Each item bears its component's name, which tests find it by; its handler is that name
-    // followed by "Click".
+    // Each item bears its component's name, which tests find it by, and runs the handler named
+    // beside it (the third item of "Conception", Jouer3, runs Jouer1Click).
     auto menu = [this](const char* nom, const char* titre) {
         QMenu* m = menuBar()->addMenu(QString::fromUtf8(titre));
         m->menuAction()->setObjectName(nom);

@@ -83,9 +83,6 @@ protected:
 private:
     friend class Toile;
 
-    // The program's icon at each size it is drawn for, from the program's own resources.
-    QIcon icone_korvane();
-
     void cree_menus();
     void cree_barres();
     void place_barres();

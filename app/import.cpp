@@ -11,16 +11,8 @@ void TForm1::Importer1Click() {
 
 void TForm1::importe(const std::string& chemin) {
     // The whole file is read and checked before anything changes, so a rejected file leaves
-    // the game in progress as it was.
-    CodesGrille codes;
-    try {
-        codes = lit_grille(chemin);
-    } catch (const Erreur& erreur) {
-        // A file that cannot be opened or read is named with the reason, not passed over in
-        // silence: the player would not know that nothing happened.
-        boite_.message_dlg(erreur.what(), TypeMessage::Erreur, OK);
-        return;
-    }
+    // the game in progress as it was; the error box of traite names the file and the reason.
+    CodesGrille codes = lit_grille(chemin);
 
     etat.grille.vide();
     for (std::string& code : codes) etat.grille.ajoute(std::move(code));

@@ -1,9 +1,8 @@
 // Keeping the player's work: game files, the grid file of the givens, the game saved
 // automatically after every change, undo and redo.
-#include <fstream>
-
 #include "app/tform1.h"
 #include "io/fichier_partie.h"
+#include "io/fichiers.h"
 #include "io/lecture_grille.h"
 #include "model/texte.h"
 
@@ -23,23 +22,11 @@ std::string autre_extension(const std::string& chemin, const std::string& extens
     return (a_extension ? chemin.substr(0, point) : chemin) + extension;
 }
 
-// The first bytes of a file, to tell a game file from a grid file; empty when it cannot be
-// read (the import then says why).
-std::string debut_du_fichier(const std::string& chemin) {
-    std::ifstream fichier(chemin, std::ios::binary);
-    std::string debut(64, '\0'); // the first line, with its version
-    fichier.read(debut.data(), static_cast<std::streamsize>(debut.size()));
-    debut.resize(static_cast<size_t>(std::max<std::streamsize>(0, fichier.gcount())));
-    return debut;
-}
-
 } // namespace
 
 void TForm1::active_sauvegarde(const std::string& chemin) {
-    std::ifstream fichier(chemin, std::ios::binary);
-    reprise_.assign(taille_max_partie + 1, '\0');
-    fichier.read(reprise_.data(), static_cast<std::streamsize>(reprise_.size()));
-    reprise_.resize(static_cast<size_t>(std::max<std::streamsize>(0, fichier.gcount())));
+    // One byte past the largest game, so that the reader refuses a bigger one.
+    reprise_ = lit_debut(chemin, taille_max_partie + 1);
     sauvegarde_ = std::make_unique<SauvegardeAuto>(chemin);
 }
 
@@ -80,7 +67,9 @@ void TForm1::ouvre_partie(const std::string& chemin) {
 }
 
 void TForm1::ouvre(const std::string& chemin) {
-    if (est_texte_partie(debut_du_fichier(chemin)))
+    // The first line, with its version, tells a game file from a grid file; a file that cannot
+    // be read is imported, which says why.
+    if (est_texte_partie(lit_debut(chemin, 64)))
         ouvre_partie(chemin);
     else
         importe(chemin);

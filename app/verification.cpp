@@ -25,12 +25,6 @@ std::string compte(int nombre, const char* singulier, const char* pluriel) {
     return std::to_string(nombre) + " " + (nombre == 1 ? singulier : pluriel);
 }
 
-// The digit of a decided code, 0 when it is not a single digit 1 to 9.
-int chiffre(const std::string& code) {
-    const std::string_view valeur = texte_valeur(code);
-    return valeur.size() == 1 && valeur[0] >= '1' && valeur[0] <= '9' ? valeur[0] - '0' : 0;
-}
-
 } // namespace
 
 void TForm1::repeint_case(int indice) {
@@ -138,7 +132,7 @@ void TForm1::Verifiervaleurs1Click() {
             const std::string& code = etat.grille.lit(i);
             Surlignage& marque = marques[static_cast<size_t>(i)];
             if (code.empty() || code[0] != '2' || marque != Surlignage::aucun) continue;
-            const int valeur = chiffre(code);
+            const int valeur = chiffre_decide(code);
             if (valeur == 0 || valeur == trouvees.premiere[static_cast<size_t>(i)]) continue;
             marque = Surlignage::fausse;
             ++fausses;

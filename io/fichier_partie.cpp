@@ -152,7 +152,7 @@ public:
 
     [[noreturn]] void faute(const std::string& quoi) const { faute_ligne(ligne_, quoi); }
     [[noreturn]] void faute_ligne(long long ligne, const std::string& quoi) const {
-        throw ErreurES("Fichier " + nom_ + ", ligne " + std::to_string(ligne) + " : " + quoi);
+        throw ErreurContenu(nom_, ligne, quoi);
     }
 
     // The next line, without its line end; the file must not end before it.
@@ -395,13 +395,10 @@ Partie lit_partie(const std::string& chemin) {
     std::size_t lu_total = 0;
     while (lu_total < limite) {
         if (lu_total == texte.size()) texte.resize(std::min(limite, texte.size() * 2));
-        const ssize_t lu = ::read(fd.get(), texte.data() + lu_total, texte.size() - lu_total);
-        if (lu < 0) {
-            if (errno == EINTR) continue;
-            throw ErreurES("de lire", chemin, errno);
-        }
+        const std::size_t lu =
+            lit_morceau(fd.get(), texte.data() + lu_total, texte.size() - lu_total, chemin);
         if (lu == 0) break;
-        lu_total += static_cast<std::size_t>(lu);
+        lu_total += lu;
     }
     texte.resize(lu_total);
     return lit_texte_partie(texte, chemin);
@@ -409,17 +406,6 @@ Partie lit_partie(const std::string& chemin) {
 
 void enregistre_partie(const std::string& chemin, const Partie& partie) {
     ecrit_atomiquement(chemin, texte_partie(partie));
-}
-
-void enregistre_grille(const std::string& chemin, const ListeTextes& grille) {
-    std::string texte;
-    texte.reserve(90);
-    for (int i = 0; i < nombre_cases; ++i) {
-        const std::string& code = grille.lit(i);
-        texte += est_donnee(code) && code.size() == 2 ? code[1] : '0';
-        if (i % 9 == 8) texte += '\n';
-    }
-    ecrit_atomiquement(chemin, texte);
 }
 
 } // namespace korvane

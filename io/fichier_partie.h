@@ -36,9 +36,4 @@ Partie lit_partie(const std::string& chemin);
 // Writes the game to `chemin` atomically (ecrit_atomiquement).
 void enregistre_partie(const std::string& chemin, const Partie& partie);
 
-// Writes the givens of `grille` (81 codes) as a grid file at `chemin`, atomically: nine lines of
-// nine digits, "0" for every cell that is not a given, each line ended by LF; exactly what the
-// grid import reads back to the same givens.
-void enregistre_grille(const std::string& chemin, const ListeTextes& grille);
-
 } // namespace korvane

@@ -24,6 +24,33 @@ void ecrit_tout(int fd, std::string_view contenu, const std::string& nom) {
     }
 }
 
+std::size_t lit_morceau(int fd, char* tampon, std::size_t taille, const std::string& nom) {
+    for (;;) {
+        const ssize_t lu = ::read(fd, tampon, taille);
+        if (lu >= 0) return static_cast<std::size_t>(lu);
+        if (errno != EINTR) throw ErreurES("de lire", nom, errno);
+    }
+}
+
+std::string lit_debut(const std::string& chemin, std::size_t taille) {
+    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return {};
+    std::string debut(taille, '\0');
+    std::size_t lu_total = 0;
+    try {
+        while (lu_total < taille) {
+            const std::size_t lu =
+                lit_morceau(fd.get(), debut.data() + lu_total, taille - lu_total, chemin);
+            if (lu == 0) break;
+            lu_total += lu;
+        }
+    } catch (const ErreurES&) {
+        return {};
+    }
+    debut.resize(lu_total);
+    return debut;
+}
+
 namespace {
 
 // The folder of `chemin` and its last component.

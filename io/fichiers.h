@@ -30,6 +30,14 @@ private:
 // Writes all of `contenu` to the open file `fd`; ErreurES naming `nom` on failure.
 void ecrit_tout(int fd, std::string_view contenu, const std::string& nom);
 
+// Reads up to `taille` bytes of the open file `fd` into `tampon`, again when a signal cuts the
+// read short; 0 at the end of the file. ErreurES naming `nom` on failure.
+std::size_t lit_morceau(int fd, char* tampon, std::size_t taille, const std::string& nom);
+
+// The first `taille` bytes of the file `chemin` (all of it when shorter); empty when it cannot
+// be opened or read, which the reader that follows then reports.
+std::string lit_debut(const std::string& chemin, std::size_t taille);
+
 // Writes `contenu` as the whole file `chemin` so that a crash, a kill or a power cut leaves
 // either the previous file or the new one, never a torn one: a temporary file in the same
 // folder, written, flushed to disk, renamed over `chemin`, and the folder flushed. Every

@@ -120,13 +120,9 @@ void lit_solution(std::uint64_t n, ListeTextes& grille_travail) {
     int ligne = 0;
     char tampon[4096];
     while (ligne < lignes_fichier) {
-        const ssize_t lu = ::read(fd.get(), tampon, sizeof tampon);
-        if (lu < 0) {
-            if (errno == EINTR) continue;
-            throw ErreurES("de lire", nom, errno);
-        }
+        const std::size_t lu = lit_morceau(fd.get(), tampon, sizeof tampon, nom);
         if (lu == 0) break;
-        for (ssize_t i = 0; i < lu && ligne < lignes_fichier; ++i) {
+        for (std::size_t i = 0; i < lu && ligne < lignes_fichier; ++i) {
             std::string& courante = lignes[ligne];
             if (tampon[i] == '\n') {
                 if (longueur == courante.size() && !courante.empty() && courante.back() == '\r')
@@ -150,8 +146,8 @@ void lit_solution(std::uint64_t n, ListeTextes& grille_travail) {
             const size_t debut = std::min<size_t>(texte.size(), colonne * largeur_champ);
             std::string code(sans_blancs(texte.substr(debut, largeur_champ)));
             if (!code_valide(code))
-                throw ErreurES("Fichier " + nom + ", ligne " + std::to_string(rang + 3) + " : « " +
-                               code + " » n'est pas un code de case valide");
+                throw ErreurContenu(nom, rang + 3,
+                                    "« " + code + " » n'est pas un code de case valide");
             codes[indice_case(colonne, rang)] = std::move(code);
         }
     }

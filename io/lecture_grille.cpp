@@ -65,17 +65,24 @@ CodesGrille lit_grille(const std::string& chemin) {
     Analyseur analyseur;
     char tampon[512];
     for (;;) {
-        const ssize_t lu = ::read(fd.get(), tampon, sizeof tampon);
-        if (lu < 0) {
-            if (errno == EINTR) continue;
-            throw ErreurES("de lire", chemin, errno);
-        }
+        const std::size_t lu = lit_morceau(fd.get(), tampon, sizeof tampon, chemin);
         if (lu == 0) break;
         bool suite = true;
-        for (ssize_t i = 0; i < lu && suite; ++i) suite = analyseur.pousse(tampon[i]);
+        for (std::size_t i = 0; i < lu && suite; ++i) suite = analyseur.pousse(tampon[i]);
         if (!suite) break;
     }
     return analyseur.resultat();
+}
+
+void enregistre_grille(const std::string& chemin, const ListeTextes& grille) {
+    std::string texte;
+    texte.reserve(90);
+    for (int i = 0; i < nombre_cases; ++i) {
+        const std::string& code = grille.lit(i);
+        texte += static_cast<char>('0' + (est_donnee(code) ? chiffre_decide(code) : 0));
+        if (i % 9 == 8) texte += '\n';
+    }
+    ecrit_atomiquement(chemin, texte);
 }
 
 std::optional<CodesGrille> grille_en_ligne(std::string_view ligne) {

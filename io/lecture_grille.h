@@ -17,10 +17,10 @@ namespace korvane {
 
 using CodesGrille = std::array<std::string, nombre_cases>;
 
-// The file is not in the grid format.
-class ErreurFormat : public Erreur {
+// The file is not in the grid format; the message is the same whatever is wrong.
+class ErreurFormat : public ErreurContenu {
 public:
-    ErreurFormat() : Erreur("Erreur de format (pas 9 lignes de 9 caractères numériques)") {}
+    ErreurFormat() : ErreurContenu("Erreur de format (pas 9 lignes de 9 caractères numériques)") {}
 };
 
 // The file could not be opened (missing, refused, a bad name).
@@ -38,6 +38,11 @@ CodesGrille analyse_grille_texte(std::string_view texte);
 // huge or binary file costs little. Throws ErreurOuverture, ErreurFormat, or ErreurES when
 // reading fails after the file was opened.
 CodesGrille lit_grille(const std::string& chemin);
+
+// Writes the givens of `grille` (81 codes) as a grid file at `chemin`, atomically: nine lines of
+// nine digits, "0" for every cell that is not a given, each line ended by LF; exactly what
+// lit_grille reads back to the same givens.
+void enregistre_grille(const std::string& chemin, const ListeTextes& grille);
 
 // One puzzle on a line, as puzzle collections hold them: 81 characters, a digit 1 to 9 for a
 // given, "0" or "." for an empty cell, and perhaps a final CR. Nothing when it is not one.

@@ -16,6 +16,9 @@ ErreurES::ErreurES(const std::string& action, const std::string& fichier, int co
 
 ErreurES::ErreurES(const std::string& message) : Erreur(message) {}
 
+ErreurContenu::ErreurContenu(const std::string& fichier, long long ligne, const std::string& quoi)
+    : ErreurES("Fichier " + fichier + ", ligne " + std::to_string(ligne) + " : " + quoi) {}
+
 std::string raison_systeme(int code) {
     // Own table: the C library speaks the system locale, the player reads French.
     switch (code) {

@@ -30,8 +30,18 @@ class ErreurES : public Erreur {
 public:
     // `action` completes "Impossible ... le fichier", e.g. "de créer", "d'écrire", "d'ouvrir".
     ErreurES(const std::string& action, const std::string& fichier, int code_systeme);
-    // A fault of the file's content rather than of the system.
-    ErreurES(const std::string& message);
+    // Any other failure, told by its whole message.
+    explicit ErreurES(const std::string& message);
+};
+
+// A file whose content is refused, by any of the readers: "Fichier NOM, ligne L : QUOI".
+class ErreurContenu : public ErreurES {
+public:
+    ErreurContenu(const std::string& fichier, long long ligne, const std::string& quoi);
+
+protected:
+    // For a format whose message is fixed.
+    explicit ErreurContenu(const std::string& message) : ErreurES(message) {}
 };
 
 // The system's reason for an errno value, in French.

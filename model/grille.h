@@ -48,7 +48,17 @@ inline bool est_decidee(const std::string& code) {
     return !code.empty() && (code[0] == '1' || code[0] == '2');
 }
 
-// The value text of a decided code: what follows the kind digit, up to the first "/".
+// The digit of a decided code as the program writes it, a kind digit "1" or "2" and one digit
+// 1 to 9 ("17", "25"); 0 for every other code.
+inline int chiffre_decide(std::string_view code) {
+    return code.size() == 2 && (code[0] == '1' || code[0] == '2') && code[1] >= '1' &&
+                   code[1] <= '9'
+               ? code[1] - '0'
+               : 0;
+}
+
+// The value text of a decided code: what follows the kind digit, up to the first "/", as the
+// solver and the candidate scan read it.
 inline std::string_view texte_valeur(std::string_view code) {
     code.remove_prefix(code.empty() ? 0 : 1);
     return code.substr(0, code.find('/'));

@@ -16,7 +16,8 @@ namespace korvane {
 
 class Historique {
 public:
-    // Bounds: at least this many steps are kept while their size stays under the second.
+    // Bounds: at most this many steps are kept, and fewer when their size would pass the
+    // second; the newest step is always kept.
     static constexpr std::size_t pas_max = 100000;
     static constexpr std::size_t octets_max = 64u << 20;
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "solver/contrat_recherche.h"
-#include "solver/recherche.h"
 
 namespace korvane {
 

@@ -1,11 +1,39 @@
-// What a search promises its caller: its progress and stop, its result, and where its
-// solutions go. The search, the solve and the window's toolkit interface all speak it.
+// What a search promises its caller: the grid it starts from, its progress and stop, its
+// result, and where its solutions go. The searches, the solve, the checks and the window's
+// toolkit interface all speak it.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <span>
+#include <string>
+
+#include "model/erreurs.h"
 
 namespace korvane {
+
+// The game grid as the search sees it, cell index = column + 9 x row.
+struct GrilleDepart {
+    bool decidee[81] = {};         // a given or a placed value; every other cell is open
+    std::uint8_t chiffre[81] = {}; // digit 1 to 9 of a decided cell; 0 for a value outside 1..9
+};
+
+// A game grid that is not 81 cells long.
+class ErreurTailleGrille : public Erreur {
+public:
+    explicit ErreurTailleGrille(int cases);
+};
+
+// Which cells of a grid of codes count as decided.
+enum class Decidees {
+    donnees,            // the givens ("1" + digit)
+    donnees_et_valeurs, // the givens and the placed values ("2" + digit)
+};
+
+// The start of a search from a grid of cell codes: the cells that `decidees` names are decided,
+// each with chiffre_decide of its code (0 for a code that is not a kind digit and one digit).
+// Throws ErreurTailleGrille when there are not 81 codes.
+GrilleDepart depart_de(std::span<const std::string> codes, Decidees decidees);
 
 // Progress and stop of a running search, shared between the search thread and the window.
 struct ControleRecherche {

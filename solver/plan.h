@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "model/voisinage.h"
-#include "solver/recherche.h"
+#include "solver/contrat_recherche.h"
 
 namespace korvane::plan {
 

@@ -11,12 +11,6 @@
 
 namespace korvane {
 
-// The game grid as the search sees it, cell index = column + 9 x row.
-struct GrilleDepart {
-    bool decidee[81] = {};         // a given or a placed value; every other cell is open
-    std::uint8_t chiffre[81] = {}; // digit 1 to 9 of a decided cell; 0 for a value outside 1..9
-};
-
 // A grid with at most this many solutions has them found by the free search first
 // (recherche_libre.h) and then put in the order below: far fewer nodes where most subtrees are
 // empty. Beyond it the ordered search runs alone.

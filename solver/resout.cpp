@@ -15,9 +15,6 @@
 
 namespace korvane {
 
-ErreurTailleGrille::ErreurTailleGrille(int cases)
-    : Erreur("La grille doit compter 81 cases (elle en compte " + std::to_string(cases) + ")") {}
-
 int valeur_rang(const std::string& code, int rang) {
     std::string_view reste = std::string_view(code).substr(std::min<size_t>(1, code.size()));
     int valeur = 0;
@@ -47,20 +44,20 @@ struct Depart {
     bool un_illisible = false;
 };
 
+// The search reads a decided value as the candidate scan does: a value text that is not one
+// digit is still a whole number (1 to 9 counts, any other is ignored) or it is unreadable.
 void prepare_depart(const ListeTextes& grille, Depart& d, bool avec_codes) {
-    if (grille.nombre() != nombre_cases) throw ErreurTailleGrille(grille.nombre());
+    d.grille = depart_de(grille.entrees(), Decidees::donnees_et_valeurs);
     for (int i = 0; i < nombre_cases; ++i) {
         const std::string& code = grille.lit(i);
-        if (!est_decidee(code)) {
-            if (avec_codes) d.codes[i].assign(1, '0');
-            continue;
+        if (avec_codes) {
+            if (d.grille.decidee[i])
+                d.codes[i] = code;
+            else
+                d.codes[i].assign(1, '0');
         }
-        if (avec_codes) d.codes[i] = code;
-        d.grille.decidee[i] = true;
-        // The codes of givens and placed values are a kind digit and a digit.
-        if (code.size() == 2 && code[1] >= '1' && code[1] <= '9') {
-            d.grille.chiffre[i] = static_cast<std::uint8_t>(code[1] - '0');
-        } else if (const auto v = entier_depuis_texte(texte_valeur(code))) {
+        if (!d.grille.decidee[i] || d.grille.chiffre[i]) continue;
+        if (const auto v = entier_depuis_texte(texte_valeur(code))) {
             if (*v >= 1 && *v <= 9) d.grille.chiffre[i] = static_cast<std::uint8_t>(*v);
         } else {
             d.illisible[i] = d.un_illisible = true;
@@ -134,23 +131,16 @@ void remplit(ListeTextes& grille_travail, const std::array<std::string, nombre_c
 // kind digit and a digit 1 to 9, as in any grid read from a file; otherwise through the codes,
 // with the passes of the written search that throw on an unreadable value.
 GrilleDepart depart_sans_fichier(const ListeTextes& grille) {
-    if (grille.nombre() != nombre_cases) throw ErreurTailleGrille(grille.nombre());
-    GrilleDepart d;
-    const std::vector<std::string>& codes = grille.entrees();
+    const GrilleDepart d = depart_de(grille.entrees(), Decidees::donnees_et_valeurs);
     for (int i = 0; i < nombre_cases; ++i) {
-        const std::string& code = codes[static_cast<std::size_t>(i)];
-        if (!est_decidee(code)) continue;
-        if (code.size() != 2 || code[1] < '1' || code[1] > '9') {
-            Depart depart;
-            prepare_depart(grille, depart, true);
-            if (depart.un_illisible) {
-                std::array<std::string, nombre_cases> propagees;
-                propage_comme_ecrit(depart, propagees);
-            }
-            return depart.grille;
+        if (!d.decidee[i] || d.chiffre[i]) continue;
+        Depart depart;
+        prepare_depart(grille, depart, true);
+        if (depart.un_illisible) {
+            std::array<std::string, nombre_cases> propagees;
+            propage_comme_ecrit(depart, propagees);
         }
-        d.decidee[i] = true;
-        d.chiffre[i] = static_cast<std::uint8_t>(code[1] - '0');
+        return depart.grille;
     }
     return d;
 }

@@ -13,12 +13,6 @@ namespace korvane {
 // 3): 0 for a rank of 0 or less, -1 past the last value.
 int valeur_rang(const std::string& code, int rang);
 
-// A game grid that is not 81 cells long.
-class ErreurTailleGrille : public Erreur {
-public:
-    explicit ErreurTailleGrille(int cases);
-};
-
 // Finds every completion of the game grid, in the order of the step-by-step search (fewest
 // candidates first, smaller candidates first), writing solution N as file nom_solution(N) in
 // the working directory; the previous run's solution files are gone afterwards. Rebuilds and

@@ -1,27 +1,10 @@
 #include "solver/verification.h"
 
-#include "model/grille.h"
 #include "model/voisinage.h"
 #include "solver/compte.h"
 #include "solver/recherche_libre.h"
-#include "solver/resout.h"
 
 namespace korvane {
-
-namespace {
-
-// The digit of a decided code "1d" or "2d", else 0.
-std::uint8_t chiffre_de(const std::string& code) {
-    return code.size() == 2 && code[1] >= '1' && code[1] <= '9'
-               ? static_cast<std::uint8_t>(code[1] - '0')
-               : 0;
-}
-
-void verifie_taille(const ListeTextes& grille) {
-    if (grille.nombre() != nombre_cases) throw ErreurTailleGrille(grille.nombre());
-}
-
-} // namespace
 
 std::array<bool, 81> cases_en_conflit(const GrilleDepart& grille) {
     std::array<bool, 81> conflit{};
@@ -34,14 +17,7 @@ std::array<bool, 81> cases_en_conflit(const GrilleDepart& grille) {
 }
 
 std::array<bool, 81> cases_en_conflit(const ListeTextes& grille, Decidees decidees) {
-    verifie_taille(grille);
-    GrilleDepart d;
-    for (int i = 0; i < 81; ++i) {
-        const std::string& code = grille.lit(i);
-        d.decidee[i] = decidees == Decidees::donnees ? est_donnee(code) : est_decidee(code);
-        if (d.decidee[i]) d.chiffre[i] = chiffre_de(code);
-    }
-    return cases_en_conflit(d);
+    return cases_en_conflit(depart_de(grille.entrees(), decidees));
 }
 
 Completions completions(const GrilleDepart& depart, ControleRecherche* controle) {
@@ -67,14 +43,7 @@ Completions completions(const GrilleDepart& depart, ControleRecherche* controle)
 }
 
 Completions completions_des_donnees(const ListeTextes& grille, ControleRecherche* controle) {
-    verifie_taille(grille);
-    GrilleDepart d;
-    for (int i = 0; i < 81; ++i) {
-        const std::string& code = grille.lit(i);
-        d.decidee[i] = est_donnee(code);
-        if (d.decidee[i]) d.chiffre[i] = chiffre_de(code);
-    }
-    return completions(d, controle);
+    return completions(depart_de(grille.entrees(), Decidees::donnees), controle);
 }
 
 void verifie_grilles(const std::vector<GrilleDepart>& grilles, int fils,

@@ -10,15 +10,8 @@
 
 #include "model/liste_textes.h"
 #include "solver/contrat_recherche.h"
-#include "solver/recherche.h"
 
 namespace korvane {
-
-// Which cells a check counts as decided.
-enum class Decidees {
-    donnees,            // the givens ("1" + digit)
-    donnees_et_valeurs, // the givens and the placed values ("2" + digit)
-};
 
 // Cell i is true when its decided digit (1 to 9) is also the digit of another decided cell of
 // its row, column or box. Decided cells whose value is not a digit 1 to 9 repeat nothing.

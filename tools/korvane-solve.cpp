@@ -127,13 +127,7 @@ bool lit_grilles(const std::string& chemin, std::vector<GrilleDepart>& grilles) 
                       << " : pas une grille de 81 caractères (0 à 9 ou .)\n";
             return false;
         }
-        GrilleDepart d;
-        for (int i = 0; i < 81; ++i) {
-            const std::string& code = (*codes)[i];
-            d.decidee[i] = code != "0";
-            if (d.decidee[i]) d.chiffre[i] = static_cast<std::uint8_t>(code[1] - '0');
-        }
-        grilles.push_back(d);
+        grilles.push_back(depart_de(*codes, Decidees::donnees));
     }
     return true;
 }

@@ -225,7 +225,7 @@ TEST_F(Fenetre, BarreDEtatEnBasEtPlateauFixe) {
 
 // Every menu and item in order, by component name; the first items have no shortcut, the
 // commands added after them have theirs.
-TEST_F(Fenetre, MenusDansLOrdreSansRaccourcis) {
+TEST_F(Fenetre, MenusDansLOrdreRaccourcisDesSeulsAjouts) {
     struct Article {
         const char* nom;
         const char* titre;      // "-" for a separator
