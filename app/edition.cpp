@@ -10,56 +10,49 @@
 
 namespace korvane {
 
-bool TForm1::case_courante_editable() const {
-    return etat.grille_presente && etat.case_courante >= 0 &&
-           etat.case_courante < etat.grille.nombre();
-}
-
 void TForm1::FormKeyPress(char caractere) {
     evenement_saisie_ = true;
-    if (!case_courante_editable()) return;
-    const int courante = etat.case_courante;
-    etat.texte_case = decode_case(etat.grille, courante).contenu;
-    const std::string precedent = etat.texte_case;
+    if (!partie.case_courante_editable()) return;
+    const int courante = partie.case_courante;
+    std::string& texte = vue.texte_case;
+    texte = decode_case(partie.grille, courante).contenu;
+    const std::string precedent = texte;
 
-    if ((caractere >= '0' && caractere <= '9') || (caractere == ',' && !etat.mode_conception))
-        etat.texte_case += caractere;
-    if (caractere == '\b' && !etat.texte_case.empty()) etat.texte_case.pop_back();
+    if ((caractere >= '0' && caractere <= '9') || (caractere == ',' && !partie.mode_conception))
+        texte += caractere;
+    if (caractere == '\b' && !texte.empty()) texte.pop_back();
 
     // The part after the last comma is empty or a single value 1 to 9.
-    const size_t virgule = etat.texte_case.rfind(',');
-    const std::string dernier =
-        virgule == std::string::npos ? etat.texte_case : etat.texte_case.substr(virgule + 1);
+    const size_t virgule = texte.rfind(',');
+    const std::string dernier = virgule == std::string::npos ? texte : texte.substr(virgule + 1);
     if (!dernier.empty()) {
         const auto valeur = entier_depuis_texte(dernier);
-        if (!valeur || *valeur < 1 || *valeur > 9) etat.texte_case = precedent;
+        if (!valeur || *valeur < 1 || *valeur > 9) texte = precedent;
     }
 
-    const int genre = etat.texte_case.empty() ? genre_vide
-                      : etat.mode_conception  ? genre_donnee
-                                              : genre_notes;
-    etat.grille.remplace(courante, std::to_string(genre) + etat.texte_case);
-    affiche_case(courante, genre, etat.texte_case);
+    const int genre = partie.ecrit(courante, texte);
+    affiche_case(courante, genre, texte);
 }
 
 void TForm1::FormDblClick() {
-    if (!case_courante_editable() || etat.mode_conception) return;
-    const int courante = etat.case_courante;
-    if (decode_case(etat.grille, courante).genre != genre_notes) return;
-    if (etat.texte_case.empty() || etat.texte_case.find(',') != std::string::npos) return;
+    if (!partie.case_courante_editable() || partie.mode_conception) return;
+    const int courante = partie.case_courante;
+    const std::string& texte = vue.texte_case;
+    if (decode_case(partie.grille, courante).genre != genre_notes) return;
+    if (texte.empty() || texte.find(',') != std::string::npos) return;
 
-    etat.grille.remplace(courante, "2" + etat.texte_case);
-    affiche_case(courante, genre_valeur, etat.texte_case);
+    partie.valide(courante, texte);
+    affiche_case(courante, genre_valeur, texte);
 
-    const ResultatAnalyse analyse = analyse_grille(etat.grille);
+    const ResultatAnalyse analyse = analyse_grille(partie.grille);
     if (analyse.unique != -1 || analyse.moins != -1) {
-        boite_.texte_panneau(2, texte_nombre_coups(etat.coups.nombre()));
+        boite_.texte_panneau(2, texte_nombre_coups(partie.coups.nombre()));
         return;
     }
     // No open cell is left before the first dead one: the grid is finished, or wrong. A
     // finished grid is only praised when no row, column or box repeats a digit.
     const std::array<bool, nombre_cases> conflits =
-        cases_en_conflit(etat.grille, Decidees::donnees_et_valeurs);
+        cases_en_conflit(partie.grille, Decidees::donnees_et_valeurs);
     const bool sans_repetition =
         std::find(conflits.begin(), conflits.end(), true) == conflits.end();
     if (analyse.morte == -1 && sans_repetition) {

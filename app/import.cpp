@@ -12,15 +12,10 @@ void TForm1::Importer1Click() {
 void TForm1::importe(const std::string& chemin) {
     // The whole file is read and checked before anything changes, so a rejected file leaves
     // the game in progress as it was; the error box of traite names the file and the reason.
-    CodesGrille codes = lit_grille(chemin);
-
-    etat.grille.vide();
-    for (std::string& code : codes) etat.grille.ajoute(std::move(code));
-    etat.coups.vide();
-    etat.montre_solution = false;
-    etat.grille_presente = true;
-    prend_case_courante(premiere_non_donnee(etat.grille));
-    etat.nom_grille = nom_affiche(chemin);
+    ListeTextes grille = liste_grille(lit_grille(chemin));
+    partie.remplace_grille(std::move(grille), nom_affiche(chemin));
+    vue.montre_solution = false;
+    suit_case_courante();
     chemin_grille_ = chemin;
     FormPaint();
 }

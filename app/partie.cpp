@@ -31,11 +31,10 @@ void TForm1::active_sauvegarde(const std::string& chemin) {
 }
 
 void TForm1::sauvegarde_automatique() {
-    if (!sauvegarde_ || !etat.grille_presente) return;
-    Partie partie = partie_de(etat);
+    if (!sauvegarde_ || !partie.grille_presente) return;
     if (partie != derniere_sauvegarde_) {
         sauvegarde_->demande(texte_partie(partie));
-        derniere_sauvegarde_ = std::move(partie);
+        derniere_sauvegarde_ = partie;
     }
     // A failure of an earlier save is told once, not at every keystroke.
     if (const auto erreur = sauvegarde_->prend_erreur())
@@ -44,7 +43,7 @@ void TForm1::sauvegarde_automatique() {
 }
 
 void TForm1::repeint_tout() {
-    if (etat.grille_presente) {
+    if (partie.grille_presente) {
         FormPaint();
         return;
     }
@@ -54,16 +53,24 @@ void TForm1::repeint_tout() {
     for (int panneau = 0; panneau < 4; ++panneau) boite_.texte_panneau(panneau, "");
 }
 
-void TForm1::prend_partie(const Partie& partie) {
-    applique(partie, etat);
+void TForm1::suit_partie() {
+    vue.montre_solution = false;
+    vue.texte_case = partie.case_courante >= 0 && partie.case_courante < partie.grille.nombre()
+                         ? decode_case(partie.grille, partie.case_courante).contenu
+                         : std::string();
+}
+
+void TForm1::prend_partie(Partie lue) {
+    partie = std::move(lue);
+    suit_partie();
     FormPaint();
 }
 
 void TForm1::ouvre_partie(const std::string& chemin) {
     // Read and checked whole before anything changes: a refused file leaves the game as it was.
-    const Partie partie = lit_partie(chemin);
+    Partie lue = lit_partie(chemin);
     chemin_partie_ = chemin;
-    prend_partie(partie);
+    prend_partie(std::move(lue));
 }
 
 void TForm1::ouvre(const std::string& chemin) {
@@ -88,7 +95,7 @@ void TForm1::Reprendrepartie1Click() {
 }
 
 void TForm1::Enregistrerpartie1Click() {
-    if (!etat.grille_presente) {
+    if (!partie.grille_presente) {
         boite_.message_dlg("Il n'y a pas de partie à enregistrer.", TypeMessage::Information, OK);
         return;
     }
@@ -98,12 +105,12 @@ void TForm1::Enregistrerpartie1Click() {
                                         : "partie.korvane";
     const auto chemin = boite_.dialogue_enregistrement(filtre_parties, proposition);
     if (!chemin) return;
-    enregistre_partie(*chemin, partie_de(etat));
+    enregistre_partie(*chemin, partie);
     chemin_partie_ = *chemin;
 }
 
 void TForm1::Enregistrergrille1Click() {
-    if (!etat.grille_presente) {
+    if (!partie.grille_presente) {
         boite_.message_dlg("Il n'y a pas de grille à enregistrer.", TypeMessage::Information, OK);
         return;
     }
@@ -113,19 +120,25 @@ void TForm1::Enregistrergrille1Click() {
                                         : "grille.txt";
     const auto chemin = boite_.dialogue_enregistrement(filtre_grilles, proposition);
     if (!chemin) return;
-    enregistre_grille(*chemin, etat.grille);
+    enregistre_grille(*chemin, partie.grille);
     chemin_grille_ = *chemin;
 }
 
 void TForm1::Annuler1Click() {
     // An edit of the current cell not yet recorded is the step undone first.
-    historique_.note(etat);
-    if (historique_.annule(etat)) repeint_tout();
+    historique_.note(partie);
+    if (historique_.annule(partie)) {
+        suit_partie();
+        repeint_tout();
+    }
 }
 
 void TForm1::Retablir1Click() {
-    historique_.note(etat);
-    if (historique_.retablit(etat)) repeint_tout();
+    historique_.note(partie);
+    if (historique_.retablit(partie)) {
+        suit_partie();
+        repeint_tout();
+    }
 }
 
 } // namespace korvane

@@ -52,23 +52,23 @@ void TForm1::dessine_cadre(int indice) {
 }
 
 void TForm1::FormPaint() {
-    if (!etat.grille_presente) return;
+    if (!partie.grille_presente) return;
     dessine_grille();
-    const ListeTextes& montree = etat.montre_solution ? etat.grille_travail : etat.grille;
+    const ListeTextes& montree = vue.montre_solution ? vue.grille_travail : partie.grille;
     for (int ligne = 0; ligne < 9; ++ligne)
         for (int colonne = 0; colonne < 9; ++colonne) {
             const int indice = indice_case(colonne, ligne);
             const CaseDecodee cellule = decode_case(montree, indice);
             affiche_case(indice, cellule.genre, cellule.contenu);
         }
-    boite_.texte_panneau(0, texte_fixe(etat.nom_grille, 60));
-    boite_.texte_panneau(2, texte_nombre_coups(etat.coups.nombre()));
-    boite_.texte_panneau(1, etat.mode_conception ? " Conception " : "   Jeu     ");
-    if (etat.mode_conception) boite_.texte_panneau(3, std::string(21, ' '));
+    boite_.texte_panneau(0, texte_fixe(partie.nom_grille, 60));
+    boite_.texte_panneau(2, texte_nombre_coups(partie.coups.nombre()));
+    boite_.texte_panneau(1, partie.mode_conception ? " Conception " : "   Jeu     ");
+    if (partie.mode_conception) boite_.texte_panneau(3, std::string(21, ' '));
 }
 
 void TForm1::dessine_grille() {
-    if (!etat.grille_presente) return;
+    if (!partie.grille_presente) return;
     boite_.couleur_pinceau(Couleur::FondFenetre);
     boite_.remplit_rectangle(0, 0, boite_.largeur_client(), boite_.hauteur_client());
     using namespace plateau;
@@ -85,13 +85,13 @@ void TForm1::dessine_grille() {
 }
 
 void TForm1::affiche_case(int indice, int genre, const std::string& contenu) {
-    if (!etat.grille_presente) return;
+    if (!partie.grille_presente) return;
     const plateau::Rectangle r = plateau::rectangle_case(indice);
     // The marks are about the game grid, not about a solution being shown.
-    const Surlignage marque = etat.montre_solution || indice < 0 || indice >= nombre_cases
+    const Surlignage marque = vue.montre_solution || indice < 0 || indice >= nombre_cases
                                   ? Surlignage::aucun
                                   : surlignage(indice);
-    boite_.couleur_pinceau(couleur_fond(marque, indice == etat.case_courante));
+    boite_.couleur_pinceau(couleur_fond(marque, indice == partie.case_courante));
     boite_.remplit_rectangle(r.gauche, r.haut, r.droite, r.bas);
     boite_.nom_police("Arial Bold");
     bool ecrit = true;

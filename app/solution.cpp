@@ -46,7 +46,7 @@ bool TForm1::verifie_nombre(const std::string& texte, int min, int max, int& nom
 }
 
 void TForm1::Affichesolution1Click() {
-    if (!etat.grille_presente) {
+    if (!partie.grille_presente) {
         boite_.message_dlg("Il n'y a pas de grille à résoudre.", TypeMessage::Information, OK);
         return;
     }
@@ -60,7 +60,7 @@ void TForm1::Affichesolution1Click() {
             // The solve takes the start-up deletion over: it replaces or removes every earlier
             // solution file itself, and none of its own may be deleted behind its back.
             nettoyage_.arrete();
-            resultat = resout(etat.grille, etat.grille_travail, &controle);
+            resultat = resout(partie.grille, vue.grille_travail, &controle);
         } catch (...) {
             echec = std::current_exception();
         }
@@ -81,13 +81,13 @@ void TForm1::Affichesolution1Click() {
         return;
     }
 
-    etat.montre_solution = true;
+    vue.montre_solution = true;
     bool montree = false;
     try {
         if (n == 1) {
             if (!resultat.interrompue)
                 boite_.message_dlg("Il y a 1 solution", TypeMessage::Information, OK);
-            lit_solution(1, etat.grille_travail);
+            lit_solution(1, vue.grille_travail);
             FormPaint();
             montree = true;
         } else {
@@ -107,14 +107,14 @@ void TForm1::Affichesolution1Click() {
                     saisie = precedente;
                     continue;
                 }
-                lit_solution(static_cast<std::uint64_t>(numero), etat.grille_travail);
+                lit_solution(static_cast<std::uint64_t>(numero), vue.grille_travail);
                 FormPaint();
             }
             montree = saisie != "0";
         }
     } catch (...) {
         // The game grid is untouched; the board goes back to it before the error is shown.
-        etat.montre_solution = false;
+        vue.montre_solution = false;
         FormPaint();
         throw;
     }
@@ -122,11 +122,8 @@ void TForm1::Affichesolution1Click() {
     // shows the work grid.
     const bool adoptee =
         montree && boite_.message_dlg("Retour au jeu", TypeMessage::Information, Oui | Non) == Non;
-    etat.montre_solution = false;
-    if (adoptee) {
-        for (int i = 0; i < etat.grille_travail.nombre(); ++i)
-            etat.grille.remplace(i, etat.grille_travail.lit(i));
-    }
+    vue.montre_solution = false;
+    if (adoptee) partie.adopte(vue.grille_travail);
     FormPaint();
 }
 

@@ -6,8 +6,9 @@
 namespace korvane {
 
 void TForm1::FormCreate() {
-    etat = Etat{};
-    historique_.reinitialise(etat);
+    partie = Partie{};
+    vue = Vue{};
+    historique_.reinitialise(partie);
     nettoyage_.lance();
 }
 
@@ -21,7 +22,7 @@ void TForm1::fin_evenement() {
     if (evenement_passif_) return;
     // Typing changes the current cell only: the step is recorded when the cell is left, or by
     // the next command.
-    if (!evenement_saisie_) historique_.note(etat);
+    if (!evenement_saisie_) historique_.note(partie);
     evenement_saisie_ = false;
     sauvegarde_automatique();
 }

@@ -1,5 +1,5 @@
-// The main window's handlers, free of any toolkit: they hold the application state and draw,
-// write status texts and open dialogs through a BoiteOutils.
+// The main window's handlers, free of any toolkit: they hold the game and the window's own
+// state, and draw, write status texts and open dialogs through a BoiteOutils.
 #pragma once
 
 #include <array>
@@ -9,7 +9,6 @@
 #include "app/boite_outils.h"
 #include "io/fichiers_solution.h"
 #include "io/sauvegarde_auto.h"
-#include "model/etat.h"
 #include "model/grille.h"
 #include "model/historique.h"
 #include "model/partie.h"
@@ -22,11 +21,23 @@ std::string texte_secondes(long long millisecondes, char separateur);
 // How a check marks a cell until the next event that is not a pointer move or a paint.
 enum class Surlignage { aucun, conflit, fausse, ambigu };
 
+// What belongs to the open window rather than to the game.
+struct Vue {
+    ListeTextes grille_travail;   // the solver's work grid, then the solution being shown
+    bool montre_solution = false; // the board shows grille_travail instead of the game grid
+    std::string texte_case;       // content of the current cell as being edited
+    int souris_x = 0;             // last pointer position over the client area
+    int souris_y = 0;
+
+    bool operator==(const Vue&) const = default;
+};
+
 class TForm1 {
 public:
     explicit TForm1(BoiteOutils& boite) : boite_(boite) {}
 
-    Etat etat;
+    Partie partie; // the game: what undo, the automatic save and game files keep
+    Vue vue;
 
     // Window events. FormCreate deletes the solution files left in the working directory on a
     // thread of its own, so that the window shows at once whatever the folder holds.
@@ -77,11 +88,6 @@ public:
 
     // Selection and move log.
     void deplace_case_courante(int nouvel_indice);
-    struct Coup {
-        int indice = -1; // -1: no such entry
-        std::string code;
-    };
-    Coup lit_coup(int numero) const;
 
     // Solution browser: true when `texte` is a whole number within [min, max] (into `nombre`).
     bool verifie_nombre(const std::string& texte, int min, int max, int& nombre);
@@ -109,17 +115,18 @@ private:
     // Imports the grid file `chemin` (after the open dialog of "Importer").
     void importe(const std::string& chemin);
     void ouvre_partie(const std::string& chemin);
-    // Puts a game read from a file into the state and shows it.
-    void prend_partie(const Partie& partie);
+    // Puts a game read from a file in place of the game and shows it.
+    void prend_partie(Partie lue);
+    // The window follows a game changed as a whole: no solution shown, the edit text that of
+    // the current cell.
+    void suit_partie();
+    // The edit text follows the current cell, when a grid holds it.
+    void suit_case_courante();
     // The whole board and status bar; with no grid, the window colour and empty panels.
     void repeint_tout();
     // Hands the game to the automatic save when it changed since the last one.
     void sauvegarde_automatique();
 
-    // A grid is present and holds the current cell: the editing handlers may work on it.
-    bool case_courante_editable() const;
-    // Makes `indice` current (or none for -1) with its edit state.
-    void prend_case_courante(int indice);
     void ecrit_panneaux_conception();
 
     // Check marks: `pose_surlignage` shows these marks, repainting the cells that change;

@@ -28,8 +28,8 @@ std::string compte(int nombre, const char* singulier, const char* pluriel) {
 } // namespace
 
 void TForm1::repeint_case(int indice) {
-    const ListeTextes& montree = etat.montre_solution ? etat.grille_travail : etat.grille;
-    if (!etat.grille_presente || indice >= montree.nombre()) return;
+    const ListeTextes& montree = vue.montre_solution ? vue.grille_travail : partie.grille;
+    if (!partie.grille_presente || indice >= montree.nombre()) return;
     const CaseDecodee cellule = decode_case(montree, indice);
     affiche_case(indice, cellule.genre, cellule.contenu);
 }
@@ -61,13 +61,13 @@ void TForm1::efface_surlignage_perime() {
 }
 
 void TForm1::Verifiergrille1Click() {
-    if (!etat.grille_presente) {
+    if (!partie.grille_presente) {
         boite_.message_dlg(sans_grille, TypeMessage::Information, OK);
         return;
     }
     Marques marques{};
     const std::array<bool, nombre_cases> conflits =
-        cases_en_conflit(etat.grille, Decidees::donnees);
+        cases_en_conflit(partie.grille, Decidees::donnees);
     if (au_moins_une(conflits)) {
         for (size_t i = 0; i < marques.size(); ++i)
             if (conflits[i]) marques[i] = Surlignage::conflit;
@@ -77,7 +77,7 @@ void TForm1::Verifiergrille1Click() {
         return;
     }
 
-    const Completions trouvees = completions_des_donnees(etat.grille);
+    const Completions trouvees = completions_des_donnees(partie.grille);
     if (trouvees.nombre < 2) {
         pose_surlignage(marques);
         if (trouvees.nombre == 0)
@@ -102,7 +102,7 @@ void TForm1::Verifiergrille1Click() {
 }
 
 void TForm1::Verifiervaleurs1Click() {
-    if (!etat.grille_presente) {
+    if (!partie.grille_presente) {
         boite_.message_dlg(sans_grille, TypeMessage::Information, OK);
         return;
     }
@@ -110,26 +110,26 @@ void TForm1::Verifiervaleurs1Click() {
     // Givens in conflict are marked too, but only the player's values count as errors.
     int en_conflit = 0;
     const std::array<bool, nombre_cases> conflits =
-        cases_en_conflit(etat.grille, Decidees::donnees_et_valeurs);
+        cases_en_conflit(partie.grille, Decidees::donnees_et_valeurs);
     for (int i = 0; i < nombre_cases; ++i) {
         if (!conflits[static_cast<size_t>(i)]) continue;
         marques[static_cast<size_t>(i)] = Surlignage::conflit;
-        if (!est_donnee(etat.grille.lit(i))) ++en_conflit;
+        if (!est_donnee(partie.grille.lit(i))) ++en_conflit;
     }
 
     // Values are compared with the solution only when the givens settle it.
     int fausses = 0;
     std::string remarque;
-    if (au_moins_une(cases_en_conflit(etat.grille, Decidees::donnees))) {
+    if (au_moins_une(cases_en_conflit(partie.grille, Decidees::donnees))) {
         remarque = "La grille contient des données en conflit : les valeurs ne sont pas comparées "
                    "à une solution.";
-    } else if (const Completions trouvees = completions_des_donnees(etat.grille);
+    } else if (const Completions trouvees = completions_des_donnees(partie.grille);
                trouvees.nombre != 1) {
         remarque = "La grille n'a pas de solution unique : les valeurs ne sont pas comparées à une "
                    "solution.";
     } else {
         for (int i = 0; i < nombre_cases; ++i) {
-            const std::string& code = etat.grille.lit(i);
+            const std::string& code = partie.grille.lit(i);
             Surlignage& marque = marques[static_cast<size_t>(i)];
             if (code.empty() || code[0] != '2' || marque != Surlignage::aucun) continue;
             const int valeur = chiffre_decide(code);

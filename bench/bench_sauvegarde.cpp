@@ -28,7 +28,11 @@ namespace fs = std::filesystem;
 
 // A game well under way: 30 givens, 20 placed values, 25 notes, and `coups` moves.
 Partie partie_typique(int coups) {
-    Partie p{{}, {}, 3, "0", false, "difficile.sdk"};
+    Partie p;
+    p.case_courante = 3;
+    p.code_entree = "0";
+    p.nom_grille = "difficile.sdk";
+    p.grille_presente = true;
     for (int i = 0; i < nombre_cases; ++i) {
         const char chiffre = static_cast<char>('1' + i % 9);
         if (i % 8 < 3)
@@ -72,30 +76,29 @@ BENCHMARK(DemandeSauvegarde)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond
 
 // A game of `coups` moves with one step recorded on top of it.
 struct AvecUnPas {
-    Etat etat;
+    Partie partie;
     Historique historique;
-    explicit AvecUnPas(int coups) {
-        applique(partie_typique(coups), etat);
-        historique.reinitialise(etat);
-        etat.grille.remplace(7, "34,5");
-        etat.coups.ajoute("7/0");
-        etat.case_courante = 15;
-        historique.note(etat);
+    explicit AvecUnPas(int coups) : partie(partie_typique(coups)) {
+        historique.reinitialise(partie);
+        partie.grille.remplace(7, "34,5");
+        partie.coups.ajoute("7/0");
+        partie.case_courante = 15;
+        historique.note(partie);
     }
 };
 
 void AnnulerRetablir(benchmark::State& state) {
     AvecUnPas jeu(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        jeu.historique.annule(jeu.etat);
-        jeu.historique.retablit(jeu.etat);
+        jeu.historique.annule(jeu.partie);
+        jeu.historique.retablit(jeu.partie);
     }
 }
 BENCHMARK(AnnulerRetablir)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void NotePasSansChangement(benchmark::State& state) {
     AvecUnPas jeu(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(jeu.historique.note(jeu.etat));
+    for (auto _ : state) benchmark::DoNotOptimize(jeu.historique.note(jeu.partie));
 }
 BENCHMARK(NotePasSansChangement)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -267,6 +267,7 @@ std::string texte_partie(const Partie& partie) {
     auto refuse = [](const std::string& quoi) {
         throw ErreurES("Impossible d'enregistrer la partie : " + quoi);
     };
+    if (!partie.grille_presente) refuse("il n'y a pas de grille");
     if (partie.grille.nombre() != nombre_cases)
         refuse("la grille a " + std::to_string(partie.grille.nombre()) + " cases au lieu de 81");
     for (const std::string& code : partie.grille.entrees())
@@ -312,6 +313,7 @@ Partie lit_texte_partie(std::string_view texte, const std::string& nom) {
     lit_entete(lecteur);
 
     Partie partie;
+    partie.grille_presente = true;
     partie.nom_grille = desechappe(lecteur.valeur("nom", true), lecteur);
 
     const std::string_view mode = lecteur.valeur("mode", false);

@@ -31,21 +31,21 @@ int main(int argc, char** argv) {
     fenetre.show();
     QApplication::processEvents();
 
-    // A game under way: the first empty cell holds its placed value, the next one a note, and
-    // the first empty cell of the second row is current.
-    korvane::Etat& etat = fenetre.forme().etat;
-    etat.grille = korvane::liste_grille(codes);
+    // A game under way, played through the game's own operations: the grid imported, the
+    // first empty cell holding its placed value, the next one a note, and the first empty cell
+    // of the second row current (leaving the first logs one move).
+    korvane::Partie& partie = fenetre.forme().partie;
+    partie.remplace_grille(korvane::liste_grille(codes), korvane::nom_affiche(argv[1]));
     int premiere = -1, deuxieme = -1;
     for (int i = 0; i < 81 && deuxieme < 0; ++i)
         if (codes[static_cast<size_t>(i)] == "0") (premiere < 0 ? premiere : deuxieme) = i;
-    if (premiere >= 0) etat.grille.remplace(premiere, "23");
-    if (deuxieme >= 0) etat.grille.remplace(deuxieme, "33,6");
-    etat.case_courante = -1;
-    for (int i = 9; i < 18 && etat.case_courante < 0; ++i)
-        if (codes[static_cast<size_t>(i)] == "0") etat.case_courante = i;
-    etat.coups.ajoute(std::to_string(premiere) + "/0");
-    etat.nom_grille = korvane::nom_affiche(argv[1]); // as an import names it
-    etat.grille_presente = true;
+    if (premiere >= 0) partie.valide(premiere, "3");
+    if (deuxieme >= 0) partie.ecrit(deuxieme, "3,6");
+    for (int i = 9; i < 18; ++i)
+        if (codes[static_cast<size_t>(i)] == "0") {
+            partie.deplace_case_courante(i);
+            break;
+        }
 
     fenetre.peint_maintenant();
     QApplication::processEvents();

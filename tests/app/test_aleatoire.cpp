@@ -135,7 +135,8 @@ std::vector<std::string> prepare_fichiers() {
 }
 
 // The sound-state checks; empty when all hold.
-std::string verifie(const Etat& e, const ListeTextes& coups_avant, bool journal_vide) {
+std::string verifie(const Partie& e, const Vue& v, const ListeTextes& coups_avant,
+                    bool journal_vide) {
     if (e.grille_presente) {
         if (e.grille.nombre() != nombre_cases)
             return "grille de " + std::to_string(e.grille.nombre());
@@ -148,7 +149,7 @@ std::string verifie(const Etat& e, const ListeTextes& coups_avant, bool journal_
         return "case courante " + std::to_string(e.case_courante);
     if (!e.mode_conception && e.case_courante >= 0 && est_donnee(e.grille.lit(e.case_courante)))
         return "une donnée est courante en jeu";
-    if (e.montre_solution) return "montre_solution hors de la commande";
+    if (v.montre_solution) return "montre_solution hors de la commande";
     const auto& avant = coups_avant.entrees();
     const auto& apres = e.coups.entrees();
     if (!journal_vide &&
@@ -175,7 +176,7 @@ TEST(Aleatoire, SequencesDActions) {
         TForm1 form(boite);
         form.FormCreate();
         for (long pas = 0; pas < actions_par_sequence && fait < total; ++pas, ++fait) {
-            const ListeTextes coups_avant = form.etat.coups;
+            const ListeTextes coups_avant = form.partie.coups;
             const unsigned choix = boite.tirage(1000);
             std::string action;
             bool journal_vide = false;
@@ -205,12 +206,12 @@ TEST(Aleatoire, SequencesDActions) {
                 form.traite([&] { form.FormPaint(); });
             } else if (choix < 935) {
                 action = "Importer";
-                const bool presente = form.etat.grille_presente;
-                const ListeTextes grille = form.etat.grille;
+                const bool presente = form.partie.grille_presente;
+                const ListeTextes grille = form.partie.grille;
                 form.traite([&] { form.Importer1Click(); });
-                journal_vide = form.etat.grille != grille ||
-                               presente != form.etat.grille_presente ||
-                               form.etat.coups.nombre() == 0;
+                journal_vide = form.partie.grille != grille ||
+                               presente != form.partie.grille_presente ||
+                               form.partie.coups.nombre() == 0;
             } else if (choix < 937) {
                 action = "Affiche solution";
                 form.traite([&] { form.Affichesolution1Click(); });
@@ -247,7 +248,7 @@ TEST(Aleatoire, SequencesDActions) {
                 // alone since the last step, and a step keeps where it was then).
                 action = "Annuler puis Rétablir";
                 const auto jeu = [&] {
-                    const Etat& e = form.etat;
+                    const Partie& e = form.partie;
                     return std::tuple(e.grille, e.coups, e.mode_conception, e.nom_grille,
                                       e.grille_presente);
                 };
@@ -259,7 +260,7 @@ TEST(Aleatoire, SequencesDActions) {
                     boite.fautes.push_back("rétablir ne rend pas la partie");
                 journal_vide = true;
             }
-            std::string faute = verifie(form.etat, coups_avant, journal_vide);
+            std::string faute = verifie(form.partie, form.vue, coups_avant, journal_vide);
             // Marks last until the next event that is more than a pointer move.
             if (faute.empty() && !verification && choix >= 300)
                 for (int i = 0; i < nombre_cases; ++i)

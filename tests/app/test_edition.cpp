@@ -31,11 +31,11 @@ TEST(Edition, Touches) {
     for (const auto& c : cas) {
         Banc banc;
         banc.importe(zeros);
-        banc.form.etat.mode_conception = c.conception;
-        banc.form.etat.grille.remplace(0, c.depart);
+        banc.form.partie.mode_conception = c.conception;
+        banc.form.partie.grille.remplace(0, c.depart);
         banc.tape(c.touches);
-        EXPECT_EQ(banc.form.etat.grille.lit(0), c.code) << c.depart << " + " << c.touches;
-        EXPECT_EQ(banc.form.etat.coups.nombre(), 0);
+        EXPECT_EQ(banc.form.partie.grille.lit(0), c.code) << c.depart << " + " << c.touches;
+        EXPECT_EQ(banc.form.partie.coups.nombre(), 0);
     }
 }
 
@@ -46,19 +46,19 @@ TEST(Edition, ValidationSansEffet) {
         Banc banc;
         banc.importe(zeros);
         banc.tape(touches);
-        if (std::string(touches) == "5x") banc.form.etat.grille.remplace(0, "25");
-        const Etat avant = banc.form.etat;
+        if (std::string(touches) == "5x") banc.form.partie.grille.remplace(0, "25");
+        const Etat avant = etat_de(banc.form);
         banc.form.traite([&] { banc.form.FormDblClick(); });
-        EXPECT_EQ(banc.form.etat, avant) << touches;
+        EXPECT_EQ(etat_de(banc.form), avant) << touches;
     }
     Banc banc;
     banc.importe(zeros);
-    banc.form.etat.mode_conception = true;
-    banc.form.etat.grille.remplace(0, "35");
-    banc.form.etat.texte_case = "5";
-    const Etat avant = banc.form.etat;
+    banc.form.partie.mode_conception = true;
+    banc.form.partie.grille.remplace(0, "35");
+    banc.form.vue.texte_case = "5";
+    const Etat avant = etat_de(banc.form);
     banc.form.traite([&] { banc.form.FormDblClick(); });
-    EXPECT_EQ(banc.form.etat, avant);
+    EXPECT_EQ(etat_de(banc.form), avant);
 }
 
 TEST(Edition, ValidationGrilleInachevee) {
@@ -70,10 +70,10 @@ TEST(Edition, ValidationGrilleInachevee) {
     banc.boite.ecritures.clear();
     banc.tape("4");
     banc.form.traite([&] { banc.form.FormDblClick(); });
-    EXPECT_EQ(banc.form.etat.grille.lit(6), "24");
+    EXPECT_EQ(banc.form.partie.grille.lit(6), "24");
     EXPECT_EQ(banc.boite.texte_dessine(6), "4");
     EXPECT_EQ(banc.boite.ecritures, std::vector<std::string>{"2:1         "});
-    EXPECT_EQ(banc.form.etat.coups.nombre(), 1) << "logged when the cell is left";
+    EXPECT_EQ(banc.form.partie.coups.nombre(), 1) << "logged when the cell is left";
 }
 
 TEST(Edition, ValidationDeLaDerniereCase) {
@@ -90,14 +90,14 @@ TEST(Edition, ValidationDeLaDerniereCase) {
     for (const auto& c : cas) {
         Banc banc;
         banc.importe(resolue.substr(0, 80) + "0");
-        EXPECT_EQ(banc.form.etat.case_courante, 80);
+        EXPECT_EQ(banc.form.partie.case_courante, 80);
         banc.tape(c.touches);
         banc.boite.script = {message(c.message, c.type)};
         banc.form.traite([&] { banc.form.FormDblClick(); });
-        EXPECT_EQ(banc.form.etat.grille.lit(80), std::string("2") + c.touches);
-        EXPECT_EQ(banc.form.etat.coups.nombre(), c.coups) << c.touches;
+        EXPECT_EQ(banc.form.partie.grille.lit(80), std::string("2") + c.touches);
+        EXPECT_EQ(banc.form.partie.coups.nombre(), c.coups) << c.touches;
         if (c.coups) {
-            EXPECT_EQ(banc.form.etat.coups.lit(0), "80/0");
+            EXPECT_EQ(banc.form.partie.coups.lit(0), "80/0");
             EXPECT_EQ(banc.boite.panneaux[2], "1         ");
         }
     }
@@ -106,25 +106,25 @@ TEST(Edition, ValidationDeLaDerniereCase) {
 TEST(Edition, ValidationQuiTueLaPremiereCaseOuverte) {
     Banc banc;
     banc.importe(resolue.substr(0, 79) + "00");
-    EXPECT_EQ(banc.form.etat.case_courante, 79);
+    EXPECT_EQ(banc.form.partie.case_courante, 79);
     banc.tape("9"); // leaves cell 80 without any candidate
     banc.boite.script = {message("Il y a au moins une erreur", TypeMessage::Erreur)};
     banc.form.traite([&] { banc.form.FormDblClick(); });
-    EXPECT_EQ(banc.form.etat.grille.lit(79), "29");
-    EXPECT_EQ(banc.form.etat.coups.nombre(), 0);
+    EXPECT_EQ(banc.form.partie.grille.lit(79), "29");
+    EXPECT_EQ(banc.form.partie.coups.nombre(), 0);
 }
 
 TEST(Edition, SansGrilleNiCaseCouranteRienNeSePasse) {
     Banc banc;
     banc.tape("5\b,");
     banc.form.traite([&] { banc.form.FormDblClick(); });
-    EXPECT_EQ(banc.form.etat, Etat{});
+    EXPECT_EQ(etat_de(banc.form), Etat{});
     banc.importe(resolue);
-    EXPECT_EQ(banc.form.etat.case_courante, -1);
-    const Etat avant = banc.form.etat;
+    EXPECT_EQ(banc.form.partie.case_courante, -1);
+    const Etat avant = etat_de(banc.form);
     banc.tape("5\b,");
     banc.form.traite([&] { banc.form.FormDblClick(); });
-    EXPECT_EQ(banc.form.etat, avant);
+    EXPECT_EQ(etat_de(banc.form), avant);
 }
 
 } // namespace

@@ -10,17 +10,18 @@ const std::string facile =
 
 TEST(Import, GrilleAcceptee) {
     Banc banc;
-    banc.form.etat.mode_conception = true;
+    banc.form.partie.mode_conception = true;
     banc.importe(facile, "facile.txt");
-    const Etat& e = banc.form.etat;
+    const Partie& e = banc.form.partie;
+    const Vue& v = banc.form.vue;
     EXPECT_EQ(e.grille.lit(0), "19");
     EXPECT_EQ(e.grille.lit(2), "0");
     EXPECT_EQ(e.grille.lit(80), "0");
     EXPECT_EQ(e.case_courante, 2);
     EXPECT_EQ(e.code_entree, "0");
-    EXPECT_EQ(e.texte_case, "");
+    EXPECT_EQ(v.texte_case, "");
     EXPECT_TRUE(e.coups.entrees().empty());
-    EXPECT_FALSE(e.montre_solution);
+    EXPECT_FALSE(v.montre_solution);
     EXPECT_TRUE(e.mode_conception) << "the mode is not touched";
     EXPECT_EQ(e.nom_grille, (banc.dossier.chemin() / "facile.sdk").string());
     EXPECT_EQ(banc.boite.panneaux[0], texte_fixe(e.nom_grille, 60)) << "repainted";
@@ -30,10 +31,10 @@ TEST(Import, GrilleDeDonneesSansCaseCourante) {
     Banc banc;
     const std::string pleine =
         "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
-    banc.form.etat.code_entree = "avant";
+    banc.form.partie.code_entree = "avant";
     banc.importe(pleine);
-    EXPECT_EQ(banc.form.etat.case_courante, -1);
-    EXPECT_EQ(banc.form.etat.code_entree, "avant");
+    EXPECT_EQ(banc.form.partie.case_courante, -1);
+    EXPECT_EQ(banc.form.partie.code_entree, "avant");
 }
 
 TEST(Import, FichierRefuseLaisseLaPartieIntacte) {
@@ -45,7 +46,7 @@ TEST(Import, FichierRefuseLaisseLaPartieIntacte) {
         banc.clique(3);
         banc.tape("4");
         banc.clique(4);
-        const Etat avant = banc.form.etat;
+        const Etat avant = etat_de(banc.form);
         banc.boite.oublie_dessin();
 
         ecrit_fichier_test(banc.dossier.chemin() / "mauvais.txt", contenu);
@@ -55,7 +56,7 @@ TEST(Import, FichierRefuseLaisseLaPartieIntacte) {
                     TypeMessage::Erreur),
         };
         banc.form.traite([&] { banc.form.Importer1Click(); });
-        EXPECT_EQ(banc.form.etat, avant) << contenu;
+        EXPECT_EQ(etat_de(banc.form), avant) << contenu;
         EXPECT_TRUE(banc.boite.dessin.empty()) << "the board is not touched";
     }
 }
@@ -65,7 +66,7 @@ TEST(Import, FichierRefuseLaisseLaPartieIntacte) {
 TEST(Import, FichierIntrouvableOuAnnuleNeChangeRien) {
     Banc banc;
     banc.importe(facile);
-    const Etat avant = banc.form.etat;
+    const Etat avant = etat_de(banc.form);
     const std::string absent = (banc.dossier.chemin() / "absent.txt").string();
     const std::string dossier = banc.dossier.chemin().string();
     banc.boite.script = {
@@ -81,7 +82,7 @@ TEST(Import, FichierIntrouvableOuAnnuleNeChangeRien) {
         banc.form.traite([&] { banc.form.Importer1Click(); });
         EXPECT_TRUE(banc.boite.dessin.empty()) << "no repaint";
     }
-    EXPECT_EQ(banc.form.etat, avant);
+    EXPECT_EQ(etat_de(banc.form), avant);
 }
 
 } // namespace

@@ -19,10 +19,10 @@ TEST(Demarrage, EtatInitialEtFichiersEffaces) {
         ecrit_fichier_test(nom, "x");
     FausseBoite boite;
     TForm1 form(boite);
-    form.etat.case_courante = 5;
+    form.partie.case_courante = 5;
     form.FormCreate();
-    EXPECT_EQ(form.etat, Etat{});
-    EXPECT_EQ(form.etat.case_courante, -1);
+    EXPECT_EQ(etat_de(form), Etat{});
+    EXPECT_EQ(form.partie.case_courante, -1);
     form.attend_nettoyage();
     EXPECT_FALSE(std::filesystem::exists("Solution000001.txt"));
     EXPECT_FALSE(std::filesystem::exists("Solution1000000.txt"));
@@ -39,13 +39,13 @@ TEST(Modes, NouvelleGrille) {
     banc.clique(6);
     banc.boite.oublie_dessin();
     banc.form.traite([&] { banc.form.Nouvellegrille1Click(); });
-    const Etat& e = banc.form.etat;
+    const Partie& e = banc.form.partie;
     EXPECT_EQ(e.grille, ListeTextes(std::vector<std::string>(81, "0")));
     EXPECT_TRUE(e.mode_conception);
     EXPECT_TRUE(e.grille_presente);
     EXPECT_EQ(e.case_courante, 0);
     EXPECT_EQ(e.code_entree, "0");
-    EXPECT_EQ(e.texte_case, "");
+    EXPECT_EQ(banc.form.vue.texte_case, "");
     EXPECT_EQ(e.coups.nombre(), 0);
     EXPECT_EQ(e.nom_grille, "");
     // The command's own texts, then those of the repaint.
@@ -67,7 +67,7 @@ TEST(Modes, ModifierGrille) {
     banc.clique(7);
     banc.tape("5,6");
     banc.form.traite([&] { banc.form.Modifiergrille1Click(); });
-    const Etat& e = banc.form.etat;
+    const Partie& e = banc.form.partie;
     EXPECT_EQ(e.grille, ListeTextes([] {
                   std::vector<std::string> codes(81, "0");
                   codes[0] = "11";
@@ -86,7 +86,7 @@ TEST(Modes, ModifierGrilleAuDemarrage) {
     Banc banc;
     banc.form.traite([&] { banc.form.Modifiergrille1Click(); });
     EXPECT_EQ(banc.boite.ecritures, panneaux_conception(""));
-    EXPECT_TRUE(banc.form.etat.mode_conception);
+    EXPECT_TRUE(banc.form.partie.mode_conception);
     EXPECT_TRUE(banc.boite.dessin.empty());
 }
 
@@ -104,15 +104,15 @@ TEST(Modes, Jouer) {
     for (const auto& c : cas) {
         Banc banc;
         banc.importe(c.grille);
-        banc.form.etat.mode_conception = true;
-        banc.form.etat.case_courante = c.courante;
-        banc.form.etat.code_entree = "vieux";
+        banc.form.partie.mode_conception = true;
+        banc.form.partie.case_courante = c.courante;
+        banc.form.partie.code_entree = "vieux";
         banc.boite.oublie_dessin();
         banc.form.traite([&] { banc.form.Jouer1Click(); });
-        EXPECT_EQ(banc.form.etat.case_courante, c.apres) << c.courante;
-        EXPECT_EQ(banc.form.etat.mode_conception, c.apres == -1);
+        EXPECT_EQ(banc.form.partie.case_courante, c.apres) << c.courante;
+        EXPECT_EQ(banc.form.partie.mode_conception, c.apres == -1);
         if (c.apres >= 0) {
-            EXPECT_EQ(banc.form.etat.code_entree, "0");
+            EXPECT_EQ(banc.form.partie.code_entree, "0");
             EXPECT_EQ(banc.boite.panneaux[1], "   Jeu     ");
         } else {
             EXPECT_TRUE(banc.boite.dessin.empty());
@@ -120,10 +120,10 @@ TEST(Modes, Jouer) {
     }
     Banc banc;
     banc.importe(deux_donnees);
-    const Etat avant = banc.form.etat;
+    const Etat avant = etat_de(banc.form);
     banc.boite.oublie_dessin();
     banc.form.traite([&] { banc.form.Jouer1Click(); }); // in play mode: nothing
-    EXPECT_EQ(banc.form.etat, avant);
+    EXPECT_EQ(etat_de(banc.form), avant);
     EXPECT_TRUE(banc.boite.dessin.empty());
 }
 
@@ -133,9 +133,9 @@ TEST(Modes, Reinitialiser) {
     banc.clique(5);
     banc.tape("3");
     banc.clique(6);
-    banc.form.etat.mode_conception = true;
+    banc.form.partie.mode_conception = true;
     banc.form.traite([&] { banc.form.Rinitialiser1Click(); });
-    const Etat& e = banc.form.etat;
+    const Partie& e = banc.form.partie;
     EXPECT_EQ(e.grille.lit(5), "0");
     EXPECT_EQ(e.grille.lit(0), "11");
     EXPECT_EQ(e.case_courante, 2);
@@ -145,9 +145,9 @@ TEST(Modes, Reinitialiser) {
     EXPECT_EQ(banc.boite.panneaux[2], "0         ");
 
     Banc depart; // at start-up it only empties the log and sets play mode
-    depart.form.etat.mode_conception = true;
+    depart.form.partie.mode_conception = true;
     depart.form.traite([&] { depart.form.Rinitialiser1Click(); });
-    EXPECT_EQ(depart.form.etat, Etat{});
+    EXPECT_EQ(etat_de(depart.form), Etat{});
 }
 
 } // namespace

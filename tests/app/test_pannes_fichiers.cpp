@@ -22,11 +22,11 @@ void resolution_en_echec(FausseBoite& boite, TForm1& form, const std::string& er
     ecrit_fichier_test("grille.txt", grille_texte(deux_solutions));
     boite.script = {fichier("grille.txt"), message(erreur, TypeMessage::Erreur)};
     form.traite([&] { form.Importer1Click(); });
-    const Etat avant = form.etat;
+    const Etat avant = etat_de(form);
     form.traite([&] { form.Affichesolution1Click(); });
     Etat attendu = avant;
-    attendu.grille_travail = form.etat.grille_travail; // the solver's own work grid
-    EXPECT_EQ(form.etat, attendu);
+    attendu.vue.grille_travail = form.vue.grille_travail; // the solver's own work grid
+    EXPECT_EQ(etat_de(form), attendu);
     boite.verifie_script_fini();
 }
 
@@ -43,7 +43,7 @@ TEST(PannesFichiers, CreationRefusee) {
                             "refusée");
         form.FormMouseMove(100, 60);
         form.traite([&] { form.FormClick(); });
-        EXPECT_EQ(form.etat.case_courante, 1) << "the program goes on";
+        EXPECT_EQ(form.partie.case_courante, 1) << "the program goes on";
     });
 }
 

@@ -49,8 +49,8 @@ TEST(Partie, EnregistrerLaGrilleSeRelitEnMemesDonnees) {
     EXPECT_EQ(contenu_fichier(chemin), grille_texte(attendu));
     const ListeTextes relue = liste_grille(lit_grille(chemin));
     for (int i = 0; i < nombre_cases; ++i)
-        EXPECT_EQ(relue.lit(i), est_donnee(banc.form.etat.grille.lit(i))
-                                    ? banc.form.etat.grille.lit(i)
+        EXPECT_EQ(relue.lit(i), est_donnee(banc.form.partie.grille.lit(i))
+                                    ? banc.form.partie.grille.lit(i)
                                     : std::string("0"))
             << i;
 
@@ -66,7 +66,7 @@ TEST(Partie, EnregistrerPuisOuvrirRendLaMemePartie) {
     Banc banc;
     joue(banc);
     banc.clique(6); // the note of cell 5 is left: one more move
-    const Partie avant = partie_de(banc.form.etat);
+    const Partie avant = banc.form.partie;
     ASSERT_EQ(avant.grille.lit(2), "31,2,4,6,7,8,9");
     ASSERT_EQ(avant.coups.nombre(), 3);
 
@@ -79,20 +79,20 @@ TEST(Partie, EnregistrerPuisOuvrirRendLaMemePartie) {
     banc.boite.oublie_dessin();
     banc.boite.script = {fichier(chemin, filtre_parties)};
     banc.form.traite([&] { banc.form.Ouvrirpartie1Click(); });
-    EXPECT_EQ(partie_de(banc.form.etat), avant);
+    EXPECT_EQ(banc.form.partie, avant);
     EXPECT_EQ(banc.boite.texte_dessine(2), "1,2,4..");
     EXPECT_EQ(banc.boite.panneaux[2], texte_nombre_coups(3));
     EXPECT_EQ(banc.boite.panneaux[1], "   Jeu     ");
     // The game goes on where it stood: a note typed in the current cell commits.
     banc.tape("9");
     banc.form.traite([&] { banc.form.FormDblClick(); });
-    EXPECT_EQ(banc.form.etat.grille.lit(6), "29");
+    EXPECT_EQ(banc.form.partie.grille.lit(6), "29");
 }
 
 TEST(Partie, FichierRefuseLaissePartieIntacte) {
     Banc banc;
     joue(banc);
-    const Etat avant = banc.form.etat;
+    const Etat avant = etat_de(banc.form);
     const fs::path corrompue = banc.dossier.chemin() / "corrompue.korvane";
     ecrit_fichier_test(corrompue, "Korvane partie 1\nnom x\nmode jeu\ncase 2\nbazar\n");
     const std::string absente = (banc.dossier.chemin() / "absente.korvane").string();
@@ -104,7 +104,7 @@ TEST(Partie, FichierRefuseLaissePartieIntacte) {
                 TypeMessage::Erreur),
         fichier(std::nullopt, filtre_parties)};
     for (int i = 0; i < 3; ++i) banc.form.traite([&] { banc.form.Ouvrirpartie1Click(); });
-    EXPECT_EQ(banc.form.etat, avant);
+    EXPECT_EQ(etat_de(banc.form), avant);
 }
 
 // A file given from outside opens as a game file or imports as a grid, by its content.
@@ -112,16 +112,16 @@ TEST(Partie, OuvrirDeLExterieur) {
     Banc banc;
     joue(banc);
     const std::string partie = (banc.dossier.chemin() / "p.txt").string();
-    enregistre_partie(partie, partie_de(banc.form.etat));
-    const Partie attendue = partie_de(banc.form.etat);
+    enregistre_partie(partie, banc.form.partie);
+    const Partie attendue = banc.form.partie;
     ecrit_fichier_test(banc.dossier.chemin() / "g.korvane", grille_texte(facile));
 
     Banc autre;
     autre.form.traite([&] { autre.form.ouvre(partie); });
-    EXPECT_EQ(partie_de(autre.form.etat), attendue);
+    EXPECT_EQ(autre.form.partie, attendue);
     autre.form.traite([&] { autre.form.ouvre((banc.dossier.chemin() / "g.korvane").string()); });
-    EXPECT_EQ(autre.form.etat.grille, liste_grille(analyse_grille_texte(grille_texte(facile))));
-    EXPECT_EQ(autre.form.etat.coups.nombre(), 0);
+    EXPECT_EQ(autre.form.partie.grille, liste_grille(analyse_grille_texte(grille_texte(facile))));
+    EXPECT_EQ(autre.form.partie.coups.nombre(), 0);
 }
 
 TEST(Partie, SauvegardeAutomatiqueEtReprise) {
@@ -136,7 +136,7 @@ TEST(Partie, SauvegardeAutomatiqueEtReprise) {
         joue(banc);
         banc.form.attend_sauvegarde();
         // Saved after every change, the note being typed in cell 5 included.
-        jouee = partie_de(banc.form.etat);
+        jouee = banc.form.partie;
         EXPECT_EQ(lit_partie(sauvegarde), jouee);
     }
     // A new session finds it, and keeps offering it after starting something else.
@@ -146,10 +146,10 @@ TEST(Partie, SauvegardeAutomatiqueEtReprise) {
     banc.form.attend_sauvegarde();
     EXPECT_NE(lit_partie(sauvegarde), jouee);
     banc.form.traite([&] { banc.form.Reprendrepartie1Click(); });
-    EXPECT_EQ(partie_de(banc.form.etat), jouee);
+    EXPECT_EQ(banc.form.partie, jouee);
     // Resuming is a step like any other.
     banc.form.traite([&] { banc.form.Annuler1Click(); });
-    EXPECT_EQ(banc.form.etat.grille, ListeTextes(std::vector<std::string>(81, "0")));
+    EXPECT_EQ(banc.form.partie.grille, ListeTextes(std::vector<std::string>(81, "0")));
 }
 
 // Each change, as the player would name it, is one step: undone it gives back the whole game
@@ -188,19 +188,19 @@ TEST(Partie, AnnulerEtRetablirChaqueSorteDePas) {
         joue(banc);
         banc.clique(6); // the last note left: the game before the change is settled
         c.prepare(banc);
-        const Etat avant = banc.form.etat;
+        const Etat avant = etat_de(banc.form);
         c.change(banc);
-        const Partie apres = partie_de(banc.form.etat);
-        ASSERT_NE(apres, partie_de(avant));
+        const Partie apres = banc.form.partie;
+        ASSERT_NE(apres, avant.partie);
 
         banc.boite.oublie_dessin();
         banc.form.traite([&] { banc.form.Annuler1Click(); });
-        EXPECT_EQ(partie_de(banc.form.etat), partie_de(avant));
-        EXPECT_EQ(banc.form.etat.texte_case, avant.texte_case);
+        EXPECT_EQ(banc.form.partie, avant.partie);
+        EXPECT_EQ(banc.form.vue.texte_case, avant.vue.texte_case);
         EXPECT_FALSE(banc.boite.dessin.empty()) << "the board follows";
-        EXPECT_EQ(banc.boite.panneaux[2], texte_nombre_coups(avant.coups.nombre()));
+        EXPECT_EQ(banc.boite.panneaux[2], texte_nombre_coups(avant.partie.coups.nombre()));
         banc.form.traite([&] { banc.form.Retablir1Click(); });
-        EXPECT_EQ(partie_de(banc.form.etat), apres);
+        EXPECT_EQ(banc.form.partie, apres);
     }
 }
 
@@ -208,19 +208,19 @@ TEST(Partie, AnnulerUneSaisieEnCoursPuisRienDePlus) {
     Banc banc;
     banc.form.traite([&] { banc.form.Annuler1Click(); }); // nothing to undo: nothing happens
     banc.form.traite([&] { banc.form.Retablir1Click(); });
-    EXPECT_EQ(banc.form.etat, Etat{});
+    EXPECT_EQ(etat_de(banc.form), Etat{});
     EXPECT_TRUE(banc.boite.dessin.empty());
 
     banc.importe(facile);
     banc.tape("4,5");
     banc.form.traite([&] { banc.form.Annuler1Click(); });
-    EXPECT_EQ(banc.form.etat.grille.lit(2), "0") << "the note being typed is undone first";
+    EXPECT_EQ(banc.form.partie.grille.lit(2), "0") << "the note being typed is undone first";
     banc.form.traite([&] { banc.form.Retablir1Click(); });
-    EXPECT_EQ(banc.form.etat.grille.lit(2), "34,5");
+    EXPECT_EQ(banc.form.partie.grille.lit(2), "34,5");
     // Undo down to the start: no grid, a blank board and empty panels.
     banc.form.traite([&] { banc.form.Annuler1Click(); });
     banc.form.traite([&] { banc.form.Annuler1Click(); });
-    EXPECT_FALSE(banc.form.etat.grille_presente);
+    EXPECT_FALSE(banc.form.partie.grille_presente);
     EXPECT_EQ(banc.boite.panneaux[0], "");
     banc.boite.oublie_dessin();
     banc.form.traite([&] { banc.form.Annuler1Click(); });
@@ -232,21 +232,21 @@ TEST(Partie, DixMillePasSontGardes) {
     banc.importe(facile);
     // Cells 2 and 3 in turn, each written or erased: every click leaves a changed cell.
     for (int i = 0; i < 10050; ++i) {
-        const Etat& e = banc.form.etat;
+        const Partie& e = banc.form.partie;
         banc.tape(e.grille.lit(e.case_courante) == "0" ? "1" : "\b");
         banc.clique(i % 2 ? 2 : 3);
     }
-    const Etat fin = banc.form.etat;
+    const Etat fin = etat_de(banc.form);
     int annules = 0;
     while (annules < 10000) {
-        const Partie avant = partie_de(banc.form.etat);
+        const Partie avant = banc.form.partie;
         banc.form.traite([&] { banc.form.Annuler1Click(); });
-        if (partie_de(banc.form.etat) == avant) break;
+        if (banc.form.partie == avant) break;
         ++annules;
     }
     EXPECT_EQ(annules, 10000);
     for (int i = 0; i < 10000; ++i) banc.form.traite([&] { banc.form.Retablir1Click(); });
-    EXPECT_EQ(partie_de(banc.form.etat), partie_de(fin));
+    EXPECT_EQ(banc.form.partie, fin.partie);
 }
 
 } // namespace

@@ -19,9 +19,9 @@ struct Peinture : ::testing::Test {
         std::vector<std::string> codes(81, "0");
         for (int i = 0; i < 9; ++i)
             codes[static_cast<size_t>(10 * i)] = {'1', static_cast<char>('1' + i)};
-        form.etat.grille = ListeTextes(codes);
-        form.etat.grille_presente = true;
-        form.etat.case_courante = 10;
+        form.partie.grille = ListeTextes(codes);
+        form.partie.grille_presente = true;
+        form.partie.case_courante = 10;
     }
 
     std::string dessin() const {
@@ -32,7 +32,7 @@ struct Peinture : ::testing::Test {
 };
 
 TEST_F(Peinture, RienSansGrille) {
-    form.etat.grille_presente = false;
+    form.partie.grille_presente = false;
     form.FormPaint();
     form.dessine_grille();
     form.affiche_case(0, 1, "5");
@@ -109,9 +109,9 @@ TEST_F(Peinture, TextesDEtatDUnePeintureComplete) {
     };
     for (const Cas& c : cas) {
         boite.oublie_dessin();
-        form.etat.mode_conception = c.conception;
-        form.etat.nom_grille = c.nom;
-        form.etat.coups =
+        form.partie.mode_conception = c.conception;
+        form.partie.nom_grille = c.nom;
+        form.partie.coups =
             ListeTextes(std::vector<std::string>(static_cast<size_t>(c.coups), "0/0"));
         form.FormPaint();
         EXPECT_EQ(boite.ecritures, c.ecritures) << c.quoi;
@@ -125,9 +125,9 @@ TEST_F(Peinture, EnJeuLePanneauTroisResteTelQuel) {
 }
 
 TEST_F(Peinture, SolutionMontreeGardeLaCaseCouranteArgent) {
-    form.etat.grille_travail = form.etat.grille;
-    form.etat.grille_travail.remplace(10, "27");
-    form.etat.montre_solution = true;
+    form.vue.grille_travail = form.partie.grille;
+    form.vue.grille_travail.remplace(10, "27");
+    form.vue.montre_solution = true;
     form.FormPaint();
     EXPECT_NE(dessin().find("pinceau argent\nrectangle 71 91 130 150\npolice Arial Bold\n"
                             "couleur_police bleu\ntaille 32\ntexte 90 92 7\n"),

@@ -19,21 +19,21 @@ TEST(Selection, GrilleDeClic) {
         banc.clique(40);
         banc.form.FormMouseMove(c.x, c.y);
         banc.form.traite([&] { banc.form.FormClick(); });
-        EXPECT_EQ(banc.form.etat.case_courante, c.case_attendue) << c.x << ", " << c.y;
+        EXPECT_EQ(banc.form.partie.case_courante, c.case_attendue) << c.x << ", " << c.y;
     }
 }
 
 TEST(Selection, DonneesProtegeesEnJeuSeulement) {
     Banc banc;
     banc.importe("5" + zeros.substr(1));
-    EXPECT_EQ(banc.form.etat.case_courante, 1);
+    EXPECT_EQ(banc.form.partie.case_courante, 1);
     banc.clique(0);
-    EXPECT_EQ(banc.form.etat.case_courante, 1);
-    banc.form.etat.mode_conception = true;
+    EXPECT_EQ(banc.form.partie.case_courante, 1);
+    banc.form.partie.mode_conception = true;
     banc.clique(0);
-    EXPECT_EQ(banc.form.etat.case_courante, 0);
-    EXPECT_EQ(banc.form.etat.code_entree, "15");
-    EXPECT_EQ(banc.form.etat.texte_case, "5");
+    EXPECT_EQ(banc.form.partie.case_courante, 0);
+    EXPECT_EQ(banc.form.partie.code_entree, "15");
+    EXPECT_EQ(banc.form.vue.texte_case, "5");
 }
 
 TEST(Selection, GrilleDeDonneesSansCaseCourante) {
@@ -44,28 +44,28 @@ TEST(Selection, GrilleDeDonneesSansCaseCourante) {
     Banc banc;
     banc.importe(pleine);
     banc.clique(40);
-    EXPECT_EQ(banc.form.etat.case_courante, -1);
+    EXPECT_EQ(banc.form.partie.case_courante, -1);
     banc.form.traite([&] { banc.form.Modifiergrille1Click(); });
     banc.clique(40);
-    EXPECT_EQ(banc.form.etat.case_courante, 40);
-    EXPECT_EQ(banc.form.etat.code_entree, "15");
+    EXPECT_EQ(banc.form.partie.case_courante, 40);
+    EXPECT_EQ(banc.form.partie.code_entree, "15");
     banc.tape("\b9");
-    EXPECT_EQ(banc.form.etat.grille.lit(40), "19");
+    EXPECT_EQ(banc.form.partie.grille.lit(40), "19");
 }
 
 TEST(Selection, ClicSansGrilleNeFaitRien) {
     Banc banc;
     banc.clique(10);
     Etat attendu;
-    attendu.souris_x = 100;
-    attendu.souris_y = 120;
-    EXPECT_EQ(banc.form.etat, attendu);
+    attendu.vue.souris_x = 100;
+    attendu.vue.souris_y = 120;
+    EXPECT_EQ(etat_de(banc.form), attendu);
 }
 
 TEST(Selection, JournalDesCoups) {
     Banc banc;
     banc.importe(zeros);
-    auto& e = banc.form.etat;
+    auto& e = banc.form.partie;
 
     banc.clique(12);
     banc.tape("4");
@@ -102,22 +102,22 @@ TEST(Selection, JournalDesCoups) {
     EXPECT_EQ(e.grille.lit(12), "34");
     banc.clique(13);
     EXPECT_EQ(e.coups.lit(3), "12/24");
-    EXPECT_EQ(banc.form.lit_coup(3).indice, 12);
-    EXPECT_EQ(banc.form.lit_coup(3).code, "24");
-    EXPECT_EQ(banc.form.lit_coup(4).indice, -1);
-    EXPECT_EQ(banc.form.lit_coup(-1).indice, -1);
+    EXPECT_EQ(banc.form.partie.lit_coup(3).indice, 12);
+    EXPECT_EQ(banc.form.partie.lit_coup(3).code, "24");
+    EXPECT_EQ(banc.form.partie.lit_coup(4).indice, -1);
+    EXPECT_EQ(banc.form.partie.lit_coup(-1).indice, -1);
 }
 
 TEST(Selection, RienNEstJournaliseEnConception) {
     Banc banc;
     banc.importe(zeros);
-    banc.form.etat.mode_conception = true;
+    banc.form.partie.mode_conception = true;
     banc.tape("7");
     banc.boite.ecritures.clear();
     banc.clique(1);
-    EXPECT_EQ(banc.form.etat.coups.nombre(), 0);
+    EXPECT_EQ(banc.form.partie.coups.nombre(), 0);
     EXPECT_TRUE(banc.boite.ecritures.empty());
-    EXPECT_EQ(banc.form.etat.grille.lit(0), "17");
+    EXPECT_EQ(banc.form.partie.grille.lit(0), "17");
 }
 
 } // namespace

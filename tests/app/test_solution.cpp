@@ -48,13 +48,13 @@ TEST(Solution, SansGrilleNeLancePasLaRecherche) {
 TEST(Solution, AucuneSolution) {
     Banc banc;
     banc.importe(echantillon("sans_solution.txt"));
-    const Etat avant = banc.form.etat;
+    const Etat avant = etat_de(banc.form);
     banc.boite.oublie_dessin();
     banc.boite.script = {message("Durée:* secondes", info),
                          message("Il n'y a pas de solution", avert)};
     banc.form.traite([&] { banc.form.Affichesolution1Click(); });
-    EXPECT_EQ(banc.form.etat.grille, avant.grille);
-    EXPECT_FALSE(banc.form.etat.montre_solution);
+    EXPECT_EQ(banc.form.partie.grille, avant.partie.grille);
+    EXPECT_FALSE(banc.form.vue.montre_solution);
     EXPECT_TRUE(banc.boite.dessin.empty()) << "no repaint";
 }
 
@@ -85,19 +85,19 @@ TEST(Solution, UneSolutionAdoptee) {
     Banc banc;
     banc.importe(echantillon("facile.txt"));
     banc.clique(2);
-    const ListeTextes coups = banc.form.etat.coups;
+    const ListeTextes coups = banc.form.partie.coups;
     std::vector<bool> montre;
-    banc.boite.pendant_dialogue = [&] { montre.push_back(banc.form.etat.montre_solution); };
+    banc.boite.pendant_dialogue = [&] { montre.push_back(banc.form.vue.montre_solution); };
     banc.boite.script = {message("Durée:* secondes", info), message("Il y a 1 solution", info),
                          message("Retour au jeu", info, Oui | Non, Non)};
     banc.form.traite([&] { banc.form.Affichesolution1Click(); });
     // The solution stays on the board while "Retour au jeu" asks about it.
     EXPECT_EQ(montre, (std::vector<bool>{false, true, true}));
-    EXPECT_EQ(banc.form.etat.grille, solution(1));
-    EXPECT_EQ(banc.form.etat.grille.lit(0), "19") << "givens stay givens";
-    EXPECT_EQ(banc.form.etat.grille.lit(2), "23");
-    EXPECT_EQ(banc.form.etat.coups, coups);
-    EXPECT_FALSE(banc.form.etat.montre_solution);
+    EXPECT_EQ(banc.form.partie.grille, solution(1));
+    EXPECT_EQ(banc.form.partie.grille.lit(0), "19") << "givens stay givens";
+    EXPECT_EQ(banc.form.partie.grille.lit(2), "23");
+    EXPECT_EQ(banc.form.partie.coups, coups);
+    EXPECT_FALSE(banc.form.vue.montre_solution);
 }
 
 TEST(Solution, NavigateurAccepteEtRefuse) {
@@ -106,8 +106,8 @@ TEST(Solution, NavigateurAccepteEtRefuse) {
     const std::string titre = "Il y a 711 solutions";
     std::vector<std::optional<ListeTextes>> vues; // the grid shown while each dialog is open
     banc.boite.pendant_dialogue = [&] {
-        vues.push_back(banc.form.etat.montre_solution ? std::optional(banc.form.etat.grille_travail)
-                                                      : std::nullopt);
+        vues.push_back(banc.form.vue.montre_solution ? std::optional(banc.form.vue.grille_travail)
+                                                     : std::nullopt);
     };
     banc.boite.script = {
         message("Durée:* secondes", info),
@@ -126,8 +126,8 @@ TEST(Solution, NavigateurAccepteEtRefuse) {
         message("Retour au jeu", info, Oui | Non, Non),
     };
     banc.form.traite([&] { banc.form.Affichesolution1Click(); });
-    EXPECT_EQ(banc.form.etat.grille, solution(10));
-    EXPECT_FALSE(banc.form.etat.montre_solution);
+    EXPECT_EQ(banc.form.partie.grille, solution(10));
+    EXPECT_FALSE(banc.form.vue.montre_solution);
     ASSERT_EQ(vues.size(), 14u);
     EXPECT_EQ(vues[0], std::nullopt) << "the duration comes before any solution is shown";
     EXPECT_EQ(vues[7], solution(7));
@@ -138,7 +138,7 @@ TEST(Solution, NavigateurAccepteEtRefuse) {
 TEST(Solution, NavigateurAnnuleOuGardeLeJeu) {
     Banc banc;
     banc.importe(echantillon("deux_solutions.txt"));
-    const ListeTextes jeu = banc.form.etat.grille;
+    const ListeTextes jeu = banc.form.partie.grille;
     const std::string titre = "Il y a 2 solutions";
     banc.boite.script = {message("Durée:* secondes", info), question(titre, "0", std::nullopt)};
     banc.form.traite([&] { banc.form.Affichesolution1Click(); }); // no "Retour au jeu"
@@ -146,15 +146,15 @@ TEST(Solution, NavigateurAnnuleOuGardeLeJeu) {
                          question(titre, "2", std::nullopt),
                          message("Retour au jeu", info, Oui | Non, Oui)};
     banc.form.traite([&] { banc.form.Affichesolution1Click(); });
-    EXPECT_EQ(banc.form.etat.grille, jeu);
-    EXPECT_FALSE(banc.form.etat.montre_solution);
+    EXPECT_EQ(banc.form.partie.grille, jeu);
+    EXPECT_FALSE(banc.form.vue.montre_solution);
     EXPECT_EQ(banc.boite.panneaux[1], "   Jeu     ") << "repainted from the game grid";
 }
 
 TEST(Solution, RechercheInterrompue) {
     Banc banc;
     banc.importe(echantillon("centaines.txt"));
-    const ListeTextes jeu = banc.form.etat.grille;
+    const ListeTextes jeu = banc.form.partie.grille;
 
     banc.boite.annule_apres = 0;
     banc.boite.script = {message("Durée:* secondes", info),
@@ -176,7 +176,7 @@ TEST(Solution, RechercheInterrompue) {
                          question("Au moins 5 solutions", "5", std::nullopt),
                          message("Retour au jeu", info, Oui | Non, Oui)};
     banc.form.traite([&] { banc.form.Affichesolution1Click(); });
-    EXPECT_EQ(banc.form.etat.grille, jeu);
+    EXPECT_EQ(banc.form.partie.grille, jeu);
     EXPECT_TRUE(std::filesystem::exists("Solution000005.txt"));
     EXPECT_FALSE(std::filesystem::exists("Solution000006.txt"));
 }
@@ -184,7 +184,7 @@ TEST(Solution, RechercheInterrompue) {
 TEST(Solution, FichierDisparuPendantLaNavigation) {
     Banc banc;
     banc.importe(echantillon("deux_solutions.txt"));
-    const ListeTextes jeu = banc.form.etat.grille;
+    const ListeTextes jeu = banc.form.partie.grille;
     const std::string titre = "Il y a 2 solutions";
     banc.boite.script = {message("Durée:* secondes", info), question(titre, "0", "1"),
                          message("Impossible d'ouvrir le fichier Solution000001.txt : "
@@ -192,8 +192,8 @@ TEST(Solution, FichierDisparuPendantLaNavigation) {
                                  TypeMessage::Erreur)};
     banc.boite.pendant_dialogue = [] { ::unlink("Solution000001.txt"); };
     banc.form.traite([&] { banc.form.Affichesolution1Click(); });
-    EXPECT_EQ(banc.form.etat.grille, jeu);
-    EXPECT_FALSE(banc.form.etat.montre_solution);
+    EXPECT_EQ(banc.form.partie.grille, jeu);
+    EXPECT_FALSE(banc.form.vue.montre_solution);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ struct Verification : ::testing::Test {
 
     // Writes codes into the game grid as the player's edits would have left them.
     void pose(const std::vector<std::pair<int, std::string>>& codes) {
-        for (const auto& [indice, code] : codes) banc.form.etat.grille.remplace(indice, code);
+        for (const auto& [indice, code] : codes) banc.form.partie.grille.remplace(indice, code);
     }
 
     Cases marquees(Surlignage sorte) const {
@@ -125,7 +125,7 @@ TEST_F(Verification, SansGrilleRienAVerifier) {
             message("Il n'y a pas de grille à vérifier.", TypeMessage::Information));
         banc.form.traite([&] { (banc.form.*commande)(); });
         EXPECT_TRUE(banc.boite.dessin.empty());
-        EXPECT_EQ(banc.form.etat, Etat{});
+        EXPECT_EQ(etat_de(banc.form), Etat{});
         EXPECT_EQ(toutes_marquees(), Cases{});
     }
 }
@@ -195,11 +195,11 @@ TEST_F(Verification, GrilleDuConcepteur) {
         SCOPED_TRACE(c.quoi);
         banc.importe(c.grille);
         if (c.conception) banc.form.traite([&] { banc.form.Modifiergrille1Click(); });
-        const Etat avant = banc.form.etat;
+        const Etat avant = etat_de(banc.form);
         banc.boite.oublie_dessin();
         banc.boite.script.push_back(message(c.texte, c.type));
         verifie_grille();
-        EXPECT_EQ(banc.form.etat, avant) << "a check changes nothing of the game";
+        EXPECT_EQ(etat_de(banc.form), avant) << "a check changes nothing of the game";
         EXPECT_EQ(toutes_marquees(), c.cases);
         if (c.sorte != Surlignage::aucun) {
             EXPECT_EQ(marquees(c.sorte), c.cases);
@@ -210,7 +210,7 @@ TEST_F(Verification, GrilleDuConcepteur) {
             remplissages += operation.rfind("pinceau surligne_", 0) == 0;
         EXPECT_EQ(remplissages, c.cases.size());
         for (int i : c.cases) {
-            const std::string& code = banc.form.etat.grille.lit(i);
+            const std::string& code = banc.form.partie.grille.lit(i);
             const std::string fond =
                 c.sorte == Surlignage::conflit ? "surligne_conflit" : "surligne_ambigu";
             EXPECT_EQ(dernier_dessin(i),
@@ -225,7 +225,7 @@ TEST_F(Verification, GrilleDuConcepteur) {
 
 TEST_F(Verification, LaGrilleVideAPlusieursSolutions) {
     banc.form.traite([&] { banc.form.Nouvellegrille1Click(); });
-    const Completions deux = completions_des_donnees(banc.form.etat.grille);
+    const Completions deux = completions_des_donnees(banc.form.partie.grille);
     ASSERT_EQ(deux.nombre, 2);
     Cases differentes;
     for (int i = 0; i < nombre_cases; ++i)
@@ -326,24 +326,25 @@ TEST_F(Verification, ValeursDuJoueur) {
         banc.importe(c.grille);
         pose(c.codes);
         banc.form.FormPaint();
-        const Etat avant = banc.form.etat;
+        const Etat avant = etat_de(banc.form);
         banc.boite.oublie_dessin();
         banc.boite.script.push_back(message(c.texte, c.type));
         verifie_valeurs();
-        EXPECT_EQ(banc.form.etat, avant);
+        EXPECT_EQ(etat_de(banc.form), avant);
         EXPECT_EQ(marquees(Surlignage::conflit), c.conflits);
         EXPECT_EQ(marquees(Surlignage::fausse), c.fausses);
         EXPECT_EQ(marquees(Surlignage::ambigu), Cases{});
         for (int i : c.conflits) {
-            const std::string& code = banc.form.etat.grille.lit(i);
+            const std::string& code = banc.form.partie.grille.lit(i);
             EXPECT_EQ(dernier_dessin(i),
                       dessin_case(i, "surligne_conflit", code[0] == '1' ? "noir" : "bleu",
                                   code.substr(1), true))
                 << i;
         }
         for (int i : c.fausses)
-            EXPECT_EQ(dernier_dessin(i), dessin_case(i, "surligne_fausse", "bleu",
-                                                     banc.form.etat.grille.lit(i).substr(1), false))
+            EXPECT_EQ(dernier_dessin(i),
+                      dessin_case(i, "surligne_fausse", "bleu",
+                                  banc.form.partie.grille.lit(i).substr(1), false))
                 << i;
         banc.tape("\b");
         EXPECT_EQ(toutes_marquees(), Cases{});
@@ -391,7 +392,7 @@ TEST_F(Verification, LesMarquesDisparaissentAuProchainEvenement) {
         // What a full paint now draws for each of them.
         for (int i : marquees_avant) {
             banc.boite.oublie_dessin();
-            const CaseDecodee cellule = decode_case(banc.form.etat.grille, i);
+            const CaseDecodee cellule = decode_case(banc.form.partie.grille, i);
             banc.form.affiche_case(i, cellule.genre, cellule.contenu);
             std::string attendu;
             for (const std::string& operation : banc.boite.dessin) attendu += operation + "\n";
@@ -404,7 +405,7 @@ TEST_F(Verification, LesMarquesDisparaissentAuProchainEvenement) {
             std::string tout;
             for (int i : marquees_avant) {
                 banc.boite.oublie_dessin();
-                const CaseDecodee cellule = decode_case(banc.form.etat.grille, i);
+                const CaseDecodee cellule = decode_case(banc.form.partie.grille, i);
                 banc.form.affiche_case(i, cellule.genre, cellule.contenu);
                 for (const std::string& operation : banc.boite.dessin) tout += operation + "\n";
             }
@@ -435,11 +436,11 @@ TEST_F(Verification, UnDeplacementDeSourisOuUnePeintureLesGardent) {
         EXPECT_EQ(dernier_dessin(i).rfind("pinceau surligne_ambigu\n", 0), 0u) << i;
 
     // A solution shown on the board is not what they are about.
-    banc.form.etat.grille_travail = banc.form.etat.grille;
-    banc.form.etat.montre_solution = true;
+    banc.form.vue.grille_travail = banc.form.partie.grille;
+    banc.form.vue.montre_solution = true;
     banc.form.FormPaint();
     for (int i : marquees_avant) EXPECT_EQ(dernier_dessin(i).rfind("pinceau blanc\n", 0), 0u) << i;
-    banc.form.etat.montre_solution = false;
+    banc.form.vue.montre_solution = false;
 }
 
 TEST_F(Verification, UneVerificationRemplaceLesMarquesDeLaPrecedente) {

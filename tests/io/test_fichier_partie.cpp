@@ -21,6 +21,7 @@ using test::ecrit_fichier_test;
 // A game in progress: givens on the first row, a placed value, notes short and long.
 Partie partie_exemple() {
     Partie p;
+    p.grille_presente = true;
     for (int i = 0; i < nombre_cases; ++i) p.grille.ajoute("0");
     for (int i = 0; i < 9; ++i) p.grille.remplace(i, "1" + std::to_string(i + 1));
     p.grille.remplace(9, "25");
@@ -262,6 +263,7 @@ TEST(FichierPartie, EcrivainRefuseUnePartieIllisible) {
         const char* quoi;
         void (*change)(Partie&);
     } cas[] = {
+        {"pas de grille", [](Partie& p) { p.grille_presente = false; }},
         {"80 cases", [](Partie& p) { p.grille = ListeTextes(std::vector<std::string>(80, "0")); }},
         {"code invalide", [](Partie& p) { p.grille.remplace(40, "3\n"); }},
         {"coup invalide", [](Partie& p) { p.coups.ajoute("81/0"); }},

@@ -67,15 +67,15 @@ struct Fenetre : ::testing::Test {
     // Play mode; a given 5 in cell (0, 0), a placed 7 in (4, 4), the note 1,2 in (8, 8), and
     // cell (1, 1) current.
     void pose_grille() {
-        Etat& etat = fenetre.forme().etat;
+        Partie& partie = fenetre.forme().partie;
         std::vector<std::string> codes(81, "0");
         codes[0] = "15";
         codes[40] = "27";
         codes[80] = "31,2";
-        etat.grille = ListeTextes(codes);
-        etat.case_courante = 10;
-        etat.nom_grille = "grille.sdk";
-        etat.grille_presente = true;
+        partie.grille = ListeTextes(codes);
+        partie.case_courante = 10;
+        partie.nom_grille = "grille.sdk";
+        partie.grille_presente = true;
         fenetre.peint_maintenant();
     }
 
@@ -188,7 +188,7 @@ TEST_F(Fenetre, SansGrilleLaCouleurDeLaFenetre) {
     // A grid that goes away (a rejected import): the next paint request leaves the window
     // colour, and the status texts stay.
     pose_grille();
-    fenetre.forme().etat.grille_presente = false;
+    fenetre.forme().partie.grille_presente = false;
     fenetre.demande_peinture();
     EXPECT_EQ(compte(rendu(), plateau, fenetre.couleur_fond()), plateau.width() * plateau.height());
     EXPECT_EQ(fenetre.panneau(1)->text(), "   Jeu     ");
@@ -208,7 +208,7 @@ TEST_F(Fenetre, BarreDEtatEnBasEtPlateauFixe) {
     EXPECT_EQ(geometrie(3), QRect(450, 576, 109, 19));
 
     pose_grille();
-    fenetre.forme().etat.mode_conception = true;
+    fenetre.forme().partie.mode_conception = true;
     fenetre.peint_maintenant();
     EXPECT_EQ(fenetre.panneau(1)->text(), " Conception ");
     EXPECT_EQ(fenetre.panneau(3)->text(), QString(21, ' '));
@@ -327,32 +327,33 @@ TEST_F(Fenetre, VraisClicsDoubleClicsEtTouches) {
     fenetre.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
     QWindow* fenetre_systeme = fenetre.windowHandle();
-    Etat& etat = fenetre.forme().etat;
+    Partie& partie = fenetre.forme().partie;
+    const Vue& vue = fenetre.forme().vue;
     using Liste = std::vector<std::string>;
 
     QTest::mouseMove(fenetre_systeme, dans_fenetre(100, 200));
-    EXPECT_EQ(std::pair(etat.souris_x, etat.souris_y), std::pair(100, 200));
+    EXPECT_EQ(std::pair(vue.souris_x, vue.souris_y), std::pair(100, 200));
 
     // Cell (2, 3) is index 29.
     fenetre.evenements.clear();
     QTest::mouseClick(fenetre_systeme, Qt::LeftButton, {}, dans_fenetre(160, 240));
     EXPECT_EQ(fenetre.evenements, (Liste{"FormMouseMove", "FormClick"}));
-    EXPECT_EQ(std::pair(etat.souris_x, etat.souris_y), std::pair(160, 240));
-    EXPECT_EQ(etat.case_courante, 29);
+    EXPECT_EQ(std::pair(vue.souris_x, vue.souris_y), std::pair(160, 240));
+    EXPECT_EQ(partie.case_courante, 29);
 
     // Typed characters, backspace among them; a key that types nothing does nothing.
     fenetre.evenements.clear();
     for (Qt::Key touche : {Qt::Key_5, Qt::Key_Comma, Qt::Key_Left, Qt::Key_Backspace})
         QTest::keyClick(fenetre_systeme, touche);
     EXPECT_EQ(fenetre.evenements, Liste(3, "FormKeyPress"));
-    EXPECT_EQ(etat.grille.lit(29), "35");
+    EXPECT_EQ(partie.grille.lit(29), "35");
 
     // A double click: the click of its first press, then the double click, and nothing more.
     fenetre.evenements.clear();
     QTest::mouseDClick(fenetre_systeme, Qt::LeftButton, {}, dans_fenetre(165, 245));
     EXPECT_EQ(fenetre.evenements, (Liste{"FormMouseMove", "FormClick", "FormDblClick"}));
-    EXPECT_EQ(std::pair(etat.souris_x, etat.souris_y), std::pair(165, 245));
-    EXPECT_EQ(etat.grille.lit(29), "25");
+    EXPECT_EQ(std::pair(vue.souris_x, vue.souris_y), std::pair(165, 245));
+    EXPECT_EQ(partie.grille.lit(29), "25");
 
     // The status bar and the toolbar strip keep the mouse to themselves.
     fenetre.evenements.clear();
@@ -587,7 +588,7 @@ TEST_F(Fenetre, ImporterEtResoudreParLesMenus) {
     EXPECT_EQ(repondeur.textes[2], "Retour au jeu");
     // The question is asked over the solution it is about: cell (2, 0) shows its found value.
     EXPECT_GE(encre_bleue_pendant_la_question, 100);
-    EXPECT_EQ(fenetre.forme().etat.grille.lit(2), "0"); // Oui keeps the game grid
+    EXPECT_EQ(fenetre.forme().partie.grille.lit(2), "0"); // Oui keeps the game grid
     EXPECT_EQ(compte(rendu(), QRect(QPoint(131, 32), QPoint(189, 89)), bleu), 0);
     QDir::setCurrent(ancien);
 }
@@ -647,15 +648,15 @@ TEST_F(Fenetre, VerificationsMarquentPuisSEffacentAuClic) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
-        Etat& etat = fenetre.forme().etat;
+        Partie& partie = fenetre.forme().partie;
         std::vector<std::string> codes;
         for (const char* chiffre = c.grille; *chiffre; ++chiffre)
             codes.push_back(*chiffre == '0' ? "0" : std::string{'1', *chiffre});
         for (const auto& [indice, code] : c.valeurs) codes[static_cast<size_t>(indice)] = code;
-        etat.grille = ListeTextes(codes);
-        etat.mode_conception = c.conception;
-        etat.case_courante = premiere_non_donnee(etat.grille);
-        etat.grille_presente = true;
+        partie.grille = ListeTextes(codes);
+        partie.mode_conception = c.conception;
+        partie.case_courante = premiere_non_donnee(partie.grille);
+        partie.grille_presente = true;
         fenetre.peint_maintenant();
         const QImage avant = rendu();
 
@@ -689,7 +690,7 @@ TEST_F(Fenetre, VerificationsMarquentPuisSEffacentAuClic) {
                           ? zone.width() * zone.height() - (zone.width() - 6) * (zone.height() - 6)
                           : 0)
                 << indice;
-            const QColor encre = etat.grille.lit(indice)[0] == '1' ? noir : bleu;
+            const QColor encre = partie.grille.lit(indice)[0] == '1' ? noir : bleu;
             EXPECT_EQ(compte(marquee, zone, encre), compte(avant, zone, encre)) << indice;
         }
         for (int y = 0; y < avant.height(); ++y)
@@ -706,8 +707,8 @@ TEST_F(Fenetre, VerificationsMarquentPuisSEffacentAuClic) {
 TEST_F(Fenetre, PeintureEnEchecSignaleeUneFois) {
     Repondeur repondeur;
     auto grille_courte = [&] {
-        fenetre.forme().etat.grille = ListeTextes(std::vector<std::string>{"0"});
-        fenetre.forme().etat.grille_presente = true;
+        fenetre.forme().partie.grille = ListeTextes(std::vector<std::string>{"0"});
+        fenetre.forme().partie.grille_presente = true;
     };
     grille_courte();
     fenetre.peint_maintenant();

@@ -16,7 +16,7 @@ void Banc::importe(const std::string& chiffres81, const std::string& nom) {
     ecrit_fichier_test(dossier.chemin() / nom, grille_texte(chiffres81));
     boite.script.push_back(fichier((dossier.chemin() / nom).string()));
     form.traite([&] { form.Importer1Click(); });
-    ASSERT_TRUE(form.etat.grille_presente);
+    ASSERT_TRUE(form.partie.grille_presente);
 }
 
 void Banc::clique(int indice) {
@@ -30,7 +30,7 @@ void Banc::tape(const std::string& touches) {
 
 std::string Banc::codes() const {
     std::string texte;
-    for (const std::string& code : form.etat.grille.entrees())
+    for (const std::string& code : form.partie.grille.entrees())
         texte += (texte.empty() ? "" : " ") + code;
     return texte;
 }

@@ -6,6 +6,7 @@
 #include "app/tform1.h"
 #include "model/texte.h"
 #include "support/dossier_temporaire.h"
+#include "support/etat.h"
 #include "support/fausse_boite.h"
 #include "support/impression.h"
 
