@@ -30,6 +30,7 @@
 
 #include <atomic>
 #include <exception>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -272,7 +273,7 @@ FenetreQt::FenetreQt(bool creation) {
     setFocusProxy(toile_);
     toile_->setFocus();
 
-    cree_menus();
+    cree_menus(commandes());
     cree_barres();
     resize(plateau::largeur_client, menuBar()->sizeHint().height() + plateau::hauteur_client);
     move(0, 0);
@@ -299,65 +300,77 @@ const QImage& FenetreQt::image() const {
     return toile_->image;
 }
 
-void FenetreQt::cree_menus() {
-    // Each item bears its component's name, which tests find it by, and runs the handler named
-    // beside it (the third item of "Conception", Jouer3, runs Jouer1Click).
-    auto menu = [this](const char* nom, const char* titre) {
-        QMenu* m = menuBar()->addMenu(QString::fromUtf8(titre));
-        m->menuAction()->setObjectName(nom);
-        return m;
-    };
-    auto commande = [this](QMenu* menu, const char* nom, const char* titre, const char* evenement,
-                           void (TForm1::*gestionnaire)()) {
-        QAction* action = menu->addAction(QString::fromUtf8(titre));
-        action->setObjectName(nom);
-        connect(action, &QAction::triggered, this, [this, evenement, gestionnaire] {
-            transmet(evenement, [this, gestionnaire] { (forme_.*gestionnaire)(); });
-        });
-        return action;
-    };
-    // The new commands come after the first ones, or before "Quitter"; only they have shortcuts.
-    auto raccourcis = [](QAction* action, std::initializer_list<QKeySequence> touches) {
-        action->setShortcuts(QList<QKeySequence>(touches));
-    };
-    QMenu* fichier = menu("Fichier1", "Fichier");
-    commande(fichier, "Importer1", "Importer", "Importer1Click", &TForm1::Importer1Click);
-    raccourcis(commande(fichier, "Ouvrirpartie1", "Ouvrir une partie…", "Ouvrirpartie1Click",
-                        &TForm1::Ouvrirpartie1Click),
-               {QKeySequence("Ctrl+O")});
-    commande(fichier, "Reprendrepartie1", "Reprendre la dernière partie", "Reprendrepartie1Click",
-             &TForm1::Reprendrepartie1Click);
-    raccourcis(commande(fichier, "Enregistrerpartie1", "Enregistrer la partie…",
-                        "Enregistrerpartie1Click", &TForm1::Enregistrerpartie1Click),
-               {QKeySequence("Ctrl+S")});
-    raccourcis(commande(fichier, "Enregistrergrille1", "Enregistrer la grille…",
-                        "Enregistrergrille1Click", &TForm1::Enregistrergrille1Click),
-               {QKeySequence("Ctrl+Shift+S")});
-    fichier->addSeparator()->setObjectName("Quitter2");
-    commande(fichier, "Quitter1", "Quitter", "Quitter1Click", &TForm1::Quitter1Click);
-    QMenu* jeu = menu("Jeu1", "Jeu");
-    commande(jeu, "Affichesolution1", "Affiche solution", "Affichesolution1Click",
-             &TForm1::Affichesolution1Click);
-    commande(jeu, "Rinitialiser1", "Réinitialiser", "Rinitialiser1Click",
-             &TForm1::Rinitialiser1Click);
-    jeu->addSeparator()->setObjectName("Annuler2");
-    raccourcis(commande(jeu, "Annuler1", "Annuler", "Annuler1Click", &TForm1::Annuler1Click),
-               {QKeySequence("Ctrl+Z")});
-    raccourcis(commande(jeu, "Retablir1", "Rétablir", "Retablir1Click", &TForm1::Retablir1Click),
-               {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
-    jeu->addSeparator()->setObjectName("Verifiervaleurs2");
-    commande(jeu, "Verifiervaleurs1", "Vérifier mes valeurs", "Verifiervaleurs1Click",
-             &TForm1::Verifiervaleurs1Click);
-    QMenu* conception = menu("Coception1", "Conception");
-    commande(conception, "Nouvellegrille1", "Nouvelle grille", "Nouvellegrille1Click",
-             &TForm1::Nouvellegrille1Click);
-    commande(conception, "Modifiergrille1", "Modifier grille", "Modifiergrille1Click",
-             &TForm1::Modifiergrille1Click);
-    conception->addSeparator()->setObjectName("Jouer2");
-    commande(conception, "Jouer3", "Jouer", "Jouer1Click", &TForm1::Jouer1Click);
-    conception->addSeparator()->setObjectName("Verifiergrille2");
-    commande(conception, "Verifiergrille1", "Vérifier la grille", "Verifiergrille1Click",
-             &TForm1::Verifiergrille1Click);
+void FenetreQt::cree_menus(const std::vector<Commande>& table) {
+    // Each item bears its component's name, which tests find it by, and runs the handler that
+    // its row names.
+    std::map<std::string, QMenu*> menus;
+    for (const QAction* action : menuBar()->actions())
+        if (action->menu()) menus[action->objectName().toStdString()] = action->menu();
+    for (const Commande& c : table) {
+        QMenu* dans = c.menu.empty() ? nullptr : menus.at(c.menu);
+        const QString texte = texte_qt(c.texte);
+        switch (c.sorte) {
+        case Commande::Sorte::menu: {
+            QMenu* m = dans ? dans->addMenu(texte) : menuBar()->addMenu(texte);
+            m->menuAction()->setObjectName(texte_qt(c.nom));
+            menus[c.nom] = m;
+            break;
+        }
+        case Commande::Sorte::separateur:
+            dans->addSeparator()->setObjectName(texte_qt(c.nom));
+            break;
+        case Commande::Sorte::commande:
+        case Commande::Sorte::option: {
+            QAction* action = dans->addAction(texte);
+            action->setObjectName(texte_qt(c.nom));
+            QList<QKeySequence> touches;
+            for (const std::string& t : c.raccourcis) touches << QKeySequence(texte_qt(t));
+            action->setShortcuts(touches);
+            if (c.sorte == Commande::Sorte::option) {
+                action->setCheckable(true);
+                // The mark shows the handlers' state whenever the menu opens, whatever set it.
+                const auto montre = [this, action, &c] { action->setChecked(c.coche(forme_)); };
+                montre();
+                connect(dans, &QMenu::aboutToShow, this, montre);
+                connect(action, &QAction::triggered, this, [this, &c, montre] {
+                    transmet(c.evenement.c_str(), [this, &c] { c.gestionnaire(forme_); });
+                    montre();
+                });
+            } else {
+                connect(action, &QAction::triggered, this, [this, &c] {
+                    transmet(c.evenement.c_str(), [this, &c] { c.gestionnaire(forme_); });
+                });
+            }
+            break;
+        }
+        case Commande::Sorte::liste: {
+            QMenu* m = dans->addMenu(texte);
+            m->menuAction()->setObjectName(texte_qt(c.nom));
+            menus[c.nom] = m;
+            // Made afresh each time it opens.
+            connect(m, &QMenu::aboutToShow, this, [this, m, &c] {
+                m->clear();
+                const std::vector<EntreeListe> entrees = c.entrees(forme_);
+                if (entrees.empty()) {
+                    QAction* aucune = m->addAction(texte_qt(c.vide));
+                    aucune->setObjectName(texte_qt(c.nom + "_aucune"));
+                    aucune->setEnabled(false);
+                }
+                for (std::size_t i = 0; i < entrees.size(); ++i) {
+                    QString titre = texte_qt(entrees[i].texte);
+                    titre.replace('&', "&&"); // shown as it is, not as an accelerator
+                    QAction* action = m->addAction(titre);
+                    action->setObjectName(texte_qt(c.nom + "_" + std::to_string(i)));
+                    connect(action, &QAction::triggered, this,
+                            [this, &c, agit = entrees[i].action] {
+                                transmet(c.evenement.c_str(), [this, agit] { agit(forme_); });
+                            });
+                }
+            });
+            break;
+        }
+        }
+    }
 }
 
 void FenetreQt::cree_barres() {

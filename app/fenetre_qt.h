@@ -9,6 +9,7 @@
 #include <array>
 
 #include "app/boite_outils.h"
+#include "app/commandes.h"
 #include "app/tform1.h"
 
 class QLabel;
@@ -45,6 +46,10 @@ public:
 
     // Opens a grid or game file given from outside, as its handler does.
     void ouvre_fichier(const QString& chemin);
+
+    // Adds the menus and items of `table` (which outlives the window) after those already in
+    // the menu bar; the window is built with those of commandes().
+    void cree_menus(const std::vector<Commande>& table);
 
     // Toolkit interface of the handlers.
     void texte_panneau(int panneau, const std::string& texte) override;
@@ -83,7 +88,6 @@ protected:
 private:
     friend class Toile;
 
-    void cree_menus();
     void cree_barres();
     void place_barres();
     QColor couleur(Couleur couleur) const;

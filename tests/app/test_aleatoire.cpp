@@ -12,6 +12,7 @@
 #include <thread>
 #include <tuple>
 
+#include "app/commandes.h"
 #include "app/tform1.h"
 #include "support/boite_muette.h"
 #include "support/dossier_temporaire.h"
@@ -208,41 +209,33 @@ TEST(Aleatoire, SequencesDActions) {
                 action = "Importer";
                 const bool presente = form.partie.grille_presente;
                 const ListeTextes grille = form.partie.grille;
-                form.traite([&] { form.Importer1Click(); });
+                form.traite([&] { commande("Importer1").gestionnaire(form); });
                 journal_vide = form.partie.grille != grille ||
                                presente != form.partie.grille_presente ||
                                form.partie.coups.nombre() == 0;
             } else if (choix < 937) {
                 action = "Affiche solution";
-                form.traite([&] { form.Affichesolution1Click(); });
+                form.traite([&] { commande("Affichesolution1").gestionnaire(form); });
             } else if (choix < 990) {
-                using Commande = void (TForm1::*)();
-                static const std::pair<const char*, Commande> commandes[] = {
-                    {"Réinitialiser", &TForm1::Rinitialiser1Click},
-                    {"Nouvelle grille", &TForm1::Nouvellegrille1Click},
-                    {"Modifier grille", &TForm1::Modifiergrille1Click},
-                    {"Jouer", &TForm1::Jouer1Click},
-                    {"Quitter", &TForm1::Quitter1Click},
-                    {"Vérifier la grille", &TForm1::Verifiergrille1Click},
-                    {"Vérifier mes valeurs", &TForm1::Verifiervaleurs1Click},
-                    {"Annuler", &TForm1::Annuler1Click},
-                    {"Rétablir", &TForm1::Retablir1Click},
-                    {"Reprendre la dernière partie", &TForm1::Reprendrepartie1Click},
-                    {"Ouvrir une partie", &TForm1::Ouvrirpartie1Click},
-                    {"Enregistrer la partie", &TForm1::Enregistrerpartie1Click},
-                    {"Enregistrer la grille", &TForm1::Enregistrergrille1Click},
-                };
-                // The file commands (the last four) write to disk with a flush: rarer.
-                const size_t n =
-                    boite.tirage(5) == 0 ? std::size(commandes) : std::size(commandes) - 4;
-                const auto& [nom, commande] = commandes[boite.tirage(n)];
-                action = nom;
+                // Every other command of the menus; those of "Fichier" read or write files (with
+                // a flush): rarer.
+                static const auto [fichier, autres] = [] {
+                    std::vector<const Commande*> f, a;
+                    for (const Commande& c : commandes())
+                        if (c.sorte == Commande::Sorte::commande && c.nom != "Importer1" &&
+                            c.nom != "Affichesolution1")
+                            (c.menu == "Fichier1" ? f : a).push_back(&c);
+                    return std::pair(f, a);
+                }();
+                const auto& parmi = boite.tirage(5) == 0 ? fichier : autres;
+                const Commande& choisie = *parmi[boite.tirage(parmi.size())];
+                action = choisie.texte;
                 // Every command but these may replace or clear the move log.
                 journal_vide = action != "Jouer" && action != "Quitter" &&
                                !action.starts_with("Enregistrer") &&
                                !action.starts_with("Vérifier");
                 verification = action.starts_with("Vérifier");
-                form.traite([&] { (form.*commande)(); });
+                form.traite([&] { choisie.gestionnaire(form); });
             } else {
                 // Undone then redone, the game is what it was (the current cell may have moved
                 // alone since the last step, and a step keeps where it was then).

@@ -28,6 +28,7 @@
 #include <thread>
 #include <tuple>
 
+#include "app/commandes.h"
 #include "app/fenetre_qt.h"
 #include "app/plateau.h"
 #include "io/lecture_grille.h"
@@ -223,69 +224,155 @@ TEST_F(Fenetre, BarreDEtatEnBasEtPlateauFixe) {
     EXPECT_EQ(image.pixelColor(300, 620), fenetre.couleur_fond());
 }
 
-// Every menu and item in order, by component name; the first items have no shortcut, the
-// commands added after them have theirs.
+// Every menu and item of the command table, in its order, by component name, with its caption,
+// its shortcuts and its handler; the first items, those of the written behaviour, are there in
+// their order with no shortcut, the commands added after them have theirs.
 TEST_F(Fenetre, MenusDansLOrdreRaccourcisDesSeulsAjouts) {
-    struct Article {
-        const char* nom;
-        const char* titre;      // "-" for a separator
-        const char* evenement;  // the handler it runs
-        const char* raccourcis; // "" for none, else the key sequences joined by ", "
+    const std::vector<std::tuple<const char*, const char*, const char*>> premiers{
+        // menu, item, handler ("" for a separator)
+        {"Fichier1", "Importer1", "Importer1Click"},
+        {"Fichier1", "Quitter1", "Quitter1Click"},
+        {"Jeu1", "Affichesolution1", "Affichesolution1Click"},
+        {"Jeu1", "Rinitialiser1", "Rinitialiser1Click"},
+        {"Coception1", "Nouvellegrille1", "Nouvellegrille1Click"},
+        {"Coception1", "Modifiergrille1", "Modifiergrille1Click"},
+        {"Coception1", "Jouer2", ""},
+        {"Coception1", "Jouer3", "Jouer1Click"},
     };
-    const std::vector<std::tuple<const char*, const char*, std::vector<Article>>> attendus{
-        {"Fichier1",
-         "Fichier",
-         {{"Importer1", "Importer", "Importer1Click", ""},
-          {"Ouvrirpartie1", "Ouvrir une partie…", "Ouvrirpartie1Click", "Ctrl+O"},
-          {"Reprendrepartie1", "Reprendre la dernière partie", "Reprendrepartie1Click", ""},
-          {"Enregistrerpartie1", "Enregistrer la partie…", "Enregistrerpartie1Click", "Ctrl+S"},
-          {"Enregistrergrille1", "Enregistrer la grille…", "Enregistrergrille1Click",
-           "Ctrl+Shift+S"},
-          {"Quitter2", "-", "", ""},
-          {"Quitter1", "Quitter", "Quitter1Click", ""}}},
-        {"Jeu1",
-         "Jeu",
-         {{"Affichesolution1", "Affiche solution", "Affichesolution1Click", ""},
-          {"Rinitialiser1", "Réinitialiser", "Rinitialiser1Click", ""},
-          {"Annuler2", "-", "", ""},
-          {"Annuler1", "Annuler", "Annuler1Click", "Ctrl+Z"},
-          {"Retablir1", "Rétablir", "Retablir1Click", "Ctrl+Shift+Z, Ctrl+Y"},
-          {"Verifiervaleurs2", "-", "", ""},
-          {"Verifiervaleurs1", "Vérifier mes valeurs", "Verifiervaleurs1Click", ""}}},
-        {"Coception1",
-         "Conception",
-         {{"Nouvellegrille1", "Nouvelle grille", "Nouvellegrille1Click", ""},
-          {"Modifiergrille1", "Modifier grille", "Modifiergrille1Click", ""},
-          {"Jouer2", "-", "", ""},
-          {"Jouer3", "Jouer", "Jouer1Click", ""},
-          {"Verifiergrille2", "-", "", ""},
-          {"Verifiergrille1", "Vérifier la grille", "Verifiergrille1Click", ""}}},
+    const std::map<std::string, const char*> titres{
+        {"Fichier1", "Fichier"},
+        {"Coception1", "Conception"},
+        {"Jeu1", "Jeu"},
+        {"Importer1", "Importer"},
+        {"Quitter1", "Quitter"},
+        {"Affichesolution1", "Affiche solution"},
+        {"Rinitialiser1", "Réinitialiser"},
+        {"Nouvellegrille1", "Nouvelle grille"},
+        {"Modifiergrille1", "Modifier grille"},
+        {"Jouer2", "-"},
+        {"Jouer3", "Jouer"},
     };
-    const QList<QAction*> menus = fenetre.menuBar()->actions();
-    ASSERT_EQ(menus.size(), static_cast<qsizetype>(attendus.size()));
+
+    // The menu bar as built, "menu/item" in order.
     fenetre.execute = false;
-    for (size_t m = 0; m < attendus.size(); ++m) {
-        const auto& [nom_menu, titre_menu, articles] = attendus[m];
-        QAction* menu = menus[static_cast<qsizetype>(m)];
-        EXPECT_EQ(menu->objectName().toStdString(), nom_menu);
-        EXPECT_EQ(menu->text(), QString::fromUtf8(titre_menu));
+    std::vector<std::string> vus;
+    const QList<QAction*> menus = fenetre.menuBar()->actions();
+    std::vector<const Commande*> attendus_menus;
+    for (const Commande& c : commandes())
+        if (c.sorte == Commande::Sorte::menu && c.menu.empty()) attendus_menus.push_back(&c);
+    ASSERT_EQ(menus.size(), static_cast<qsizetype>(attendus_menus.size()));
+    for (qsizetype m = 0; m < menus.size(); ++m) {
+        const Commande& rangee = *attendus_menus[static_cast<size_t>(m)];
+        QAction* menu = menus[m];
+        EXPECT_EQ(menu->objectName().toStdString(), rangee.nom);
+        EXPECT_EQ(menu->text(), QString::fromUtf8(rangee.texte));
+        std::vector<const Commande*> articles;
+        for (const Commande& c : commandes())
+            if (c.menu == rangee.nom) articles.push_back(&c);
         const QList<QAction*> actions = menu->menu()->actions();
-        ASSERT_EQ(actions.size(), static_cast<qsizetype>(articles.size())) << nom_menu;
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(articles.size())) << rangee.nom;
         for (size_t i = 0; i < articles.size(); ++i) {
             QAction* action = actions[static_cast<qsizetype>(i)];
-            const Article& a = articles[i];
+            const Commande& a = *articles[i];
+            vus.push_back(rangee.nom + "/" + a.nom);
             EXPECT_EQ(action->objectName().toStdString(), a.nom);
-            EXPECT_EQ(action->isSeparator(), std::string(a.titre) == "-") << a.nom;
+            EXPECT_EQ(action->isSeparator(), a.sorte == Commande::Sorte::separateur) << a.nom;
             if (action->isSeparator()) continue;
-            EXPECT_EQ(action->text(), QString::fromUtf8(a.titre));
-            QStringList touches;
+            EXPECT_EQ(action->text(), QString::fromUtf8(a.texte));
+            QStringList touches, attendues;
             for (const QKeySequence& t : action->shortcuts()) touches << t.toString();
-            EXPECT_EQ(touches.join(", ").toStdString(), a.raccourcis) << a.nom;
+            for (const std::string& t : a.raccourcis) attendues << QString::fromStdString(t);
+            EXPECT_EQ(touches, attendues) << a.nom;
+            if (a.sorte != Commande::Sorte::commande) continue;
             fenetre.evenements.clear();
             action->trigger();
             EXPECT_EQ(fenetre.evenements, std::vector<std::string>{a.evenement}) << a.nom;
         }
     }
+
+    // The written items, in their order among the others.
+    size_t suivant = 0;
+    for (const auto& [menu, nom, evenement] : premiers) {
+        const auto trouve = std::find(vus.begin() + static_cast<std::ptrdiff_t>(suivant), vus.end(),
+                                      std::string(menu) + "/" + nom);
+        ASSERT_NE(trouve, vus.end()) << nom << " in its place";
+        suivant = static_cast<size_t>(trouve - vus.begin()) + 1;
+        const Commande& rangee = commande(nom);
+        EXPECT_EQ(rangee.texte, titres.at(nom));
+        EXPECT_EQ(commande(menu).texte, titres.at(menu));
+        EXPECT_TRUE(rangee.raccourcis.empty()) << nom;
+        EXPECT_EQ(rangee.evenement, evenement);
+    }
+}
+
+// The table's other rows: a submenu, a checkable option whose mark shows the handlers' state
+// whenever its menu opens, and a list made each time its submenu opens.
+TEST_F(Fenetre, SousMenusOptionsEtListes) {
+    static bool cochee = false;
+    static std::vector<std::string> recentes, choisies;
+    static const std::vector<Commande> table{
+        menu("Essai1", "Essai"),
+        menu("Niveau1", "Niveau", "Essai1"),
+        article("Facile1", "Niveau1", "Facile", "Facile1Click",
+                [](TForm1&) { choisies.push_back("facile"); }),
+        option(
+            "Option1", "Essai1", "Une option", "Option1Click", [](TForm1&) { cochee = !cochee; },
+            [](const TForm1&) { return cochee; }, {"Ctrl+K"}),
+        liste(
+            "Recentes1", "Essai1", "Récentes", "choisit",
+            [](const TForm1&) {
+                std::vector<EntreeListe> entrees;
+                for (const std::string& r : recentes)
+                    entrees.push_back({r, [r](TForm1&) { choisies.push_back(r); }});
+                return entrees;
+            },
+            "Aucune"),
+    };
+    fenetre.cree_menus(table);
+    QMenu* essai = fenetre.menuBar()->actions().last()->menu();
+    ASSERT_NE(essai, nullptr);
+    EXPECT_EQ(fenetre.menuBar()->actions().last()->objectName(), "Essai1");
+    const QList<QAction*> actions = essai->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->objectName(), "Niveau1");
+    EXPECT_EQ(actions[0]->text(), "Niveau");
+    ASSERT_NE(actions[0]->menu(), nullptr);
+    ASSERT_EQ(actions[0]->menu()->actions().size(), 1);
+    fenetre.evenements.clear();
+    actions[0]->menu()->actions()[0]->trigger();
+    EXPECT_EQ(fenetre.evenements, std::vector<std::string>{"Facile1Click"});
+    EXPECT_EQ(choisies, std::vector<std::string>{"facile"});
+
+    QAction* option = actions[1];
+    EXPECT_TRUE(option->isCheckable());
+    EXPECT_FALSE(option->isChecked());
+    EXPECT_EQ(option->shortcut().toString(), "Ctrl+K");
+    fenetre.evenements.clear();
+    option->trigger();
+    EXPECT_EQ(fenetre.evenements, std::vector<std::string>{"Option1Click"});
+    EXPECT_TRUE(cochee);
+    EXPECT_TRUE(option->isChecked());
+    cochee = false; // changed elsewhere: the mark follows when the menu opens
+    emit essai->aboutToShow();
+    EXPECT_FALSE(option->isChecked());
+
+    QMenu* liste_recentes = actions[2]->menu();
+    ASSERT_NE(liste_recentes, nullptr);
+    EXPECT_EQ(actions[2]->objectName(), "Recentes1");
+    emit liste_recentes->aboutToShow();
+    ASSERT_EQ(liste_recentes->actions().size(), 1);
+    EXPECT_EQ(liste_recentes->actions()[0]->objectName(), "Recentes1_aucune");
+    EXPECT_EQ(liste_recentes->actions()[0]->text(), "Aucune");
+    EXPECT_FALSE(liste_recentes->actions()[0]->isEnabled());
+    recentes = {"a & b", "c"};
+    emit liste_recentes->aboutToShow();
+    ASSERT_EQ(liste_recentes->actions().size(), 2);
+    EXPECT_EQ(liste_recentes->actions()[0]->objectName(), "Recentes1_0");
+    EXPECT_EQ(liste_recentes->actions()[0]->text(), "a && b");
+    fenetre.evenements.clear();
+    liste_recentes->actions()[1]->trigger();
+    EXPECT_EQ(fenetre.evenements, std::vector<std::string>{"choisit"});
+    EXPECT_EQ(choisies, (std::vector<std::string>{"facile", "c"}));
 }
 
 // The shortcuts of the new commands reach them from the keyboard and type nothing; a file

@@ -1,0 +1,99 @@
+#include "app/commandes.h"
+
+#include <stdexcept>
+
+namespace korvane {
+
+using Sorte = Commande::Sorte;
+
+Commande menu(std::string nom, std::string texte, std::string dans) {
+    Commande c{Sorte::menu, std::move(nom), std::move(dans), std::move(texte)};
+    return c;
+}
+
+Commande separateur(std::string nom, std::string dans) {
+    Commande c{Sorte::separateur, std::move(nom), std::move(dans), "-"};
+    return c;
+}
+
+Commande article(std::string nom, std::string dans, std::string texte, std::string evenement,
+                 std::function<void(TForm1&)> gestionnaire, std::vector<std::string> raccourcis) {
+    Commande c{Sorte::commande, std::move(nom), std::move(dans), std::move(texte),
+               std::move(raccourcis)};
+    c.evenement = std::move(evenement);
+    c.gestionnaire = std::move(gestionnaire);
+    return c;
+}
+
+Commande option(std::string nom, std::string dans, std::string texte, std::string evenement,
+                std::function<void(TForm1&)> gestionnaire, std::function<bool(const TForm1&)> coche,
+                std::vector<std::string> raccourcis) {
+    Commande c = article(std::move(nom), std::move(dans), std::move(texte), std::move(evenement),
+                         std::move(gestionnaire), std::move(raccourcis));
+    c.sorte = Sorte::option;
+    c.coche = std::move(coche);
+    return c;
+}
+
+Commande liste(std::string nom, std::string dans, std::string texte, std::string evenement,
+               std::function<std::vector<EntreeListe>(const TForm1&)> entrees, std::string vide) {
+    Commande c{Sorte::liste, std::move(nom), std::move(dans), std::move(texte)};
+    c.evenement = std::move(evenement);
+    c.entrees = std::move(entrees);
+    c.vide = std::move(vide);
+    return c;
+}
+
+// The handler's name written once, beside the method it names.
+#define GESTIONNAIRE(nom) #nom, &TForm1::nom
+
+const std::vector<Commande>& commandes() {
+    static const std::vector<Commande> table{
+        menu("Fichier1", "Fichier"),
+        article("Importer1", "Fichier1", "Importer", GESTIONNAIRE(Importer1Click)),
+        article("Ouvrirpartie1", "Fichier1", "Ouvrir une partie…", GESTIONNAIRE(Ouvrirpartie1Click),
+                {"Ctrl+O"}),
+        article("Reprendrepartie1", "Fichier1", "Reprendre la dernière partie",
+                GESTIONNAIRE(Reprendrepartie1Click)),
+        article("Enregistrerpartie1", "Fichier1", "Enregistrer la partie…",
+                GESTIONNAIRE(Enregistrerpartie1Click), {"Ctrl+S"}),
+        article("Enregistrergrille1", "Fichier1", "Enregistrer la grille…",
+                GESTIONNAIRE(Enregistrergrille1Click), {"Ctrl+Shift+S"}),
+        separateur("Quitter2", "Fichier1"),
+        article("Quitter1", "Fichier1", "Quitter", GESTIONNAIRE(Quitter1Click)),
+
+        menu("Jeu1", "Jeu"),
+        article("Affichesolution1", "Jeu1", "Affiche solution",
+                GESTIONNAIRE(Affichesolution1Click)),
+        article("Rinitialiser1", "Jeu1", "Réinitialiser", GESTIONNAIRE(Rinitialiser1Click)),
+        separateur("Annuler2", "Jeu1"),
+        article("Annuler1", "Jeu1", "Annuler", GESTIONNAIRE(Annuler1Click), {"Ctrl+Z"}),
+        article("Retablir1", "Jeu1", "Rétablir", GESTIONNAIRE(Retablir1Click),
+                {"Ctrl+Shift+Z", "Ctrl+Y"}),
+        separateur("Verifiervaleurs2", "Jeu1"),
+        article("Verifiervaleurs1", "Jeu1", "Vérifier mes valeurs",
+                GESTIONNAIRE(Verifiervaleurs1Click)),
+
+        menu("Coception1", "Conception"),
+        article("Nouvellegrille1", "Coception1", "Nouvelle grille",
+                GESTIONNAIRE(Nouvellegrille1Click)),
+        article("Modifiergrille1", "Coception1", "Modifier grille",
+                GESTIONNAIRE(Modifiergrille1Click)),
+        separateur("Jouer2", "Coception1"),
+        article("Jouer3", "Coception1", "Jouer", GESTIONNAIRE(Jouer1Click)),
+        separateur("Verifiergrille2", "Coception1"),
+        article("Verifiergrille1", "Coception1", "Vérifier la grille",
+                GESTIONNAIRE(Verifiergrille1Click)),
+    };
+    return table;
+}
+
+#undef GESTIONNAIRE
+
+const Commande& commande(const std::string& nom) {
+    for (const Commande& c : commandes())
+        if (c.nom == nom) return c;
+    throw std::out_of_range("pas de commande " + nom);
+}
+
+} // namespace korvane
