@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -257,11 +256,12 @@ QIcon icone_korvane() {
 
 FenetreQt::FenetreQt(bool creation) {
     couleur_fond_ = QApplication::palette().color(QPalette::Button);
-    pinceau_ = couleur_fond_;
-    couleur_police_ = Qt::black;
     setWindowTitle(QString::fromUtf8("Korvane"));
 
     toile_ = new Toile(*this);
+    // The handlers draw on the backing image; what they touch is shown at once.
+    peintre_ = std::make_unique<PeintreQt>(toile_->image, couleur_fond_,
+                                           [this](const QRect& zone) { toile_->update(zone); });
     QFont police;
     police.setFamilies({"Tahoma", "DejaVu Sans"});
     police.setPixelSize(11);
@@ -471,123 +471,10 @@ void FenetreQt::ferme() {
     close();
 }
 
-// ---- Status bar and canvas ----
+// ---- Status bar ----
 
 void FenetreQt::texte_panneau(int panneau, const std::string& texte) {
     panneaux_.at(static_cast<size_t>(panneau))->setText(texte_qt(texte));
-}
-
-int FenetreQt::largeur_client() const {
-    return toile_->image.width();
-}
-int FenetreQt::hauteur_client() const {
-    return toile_->image.height();
-}
-
-QColor FenetreQt::couleur(Couleur couleur) const {
-    switch (couleur) {
-    case Couleur::FondFenetre:
-        return couleur_fond_;
-    case Couleur::Blanc:
-        return QColor(255, 255, 255);
-    case Couleur::Argent:
-        return QColor(192, 192, 192);
-    case Couleur::Noir:
-        return QColor(0, 0, 0);
-    case Couleur::Bleu:
-        return QColor(0, 0, 255);
-    case Couleur::Vert:
-        return QColor(0, 128, 0);
-    // Light warm fills, far from the silver current cell, under which black, blue and green
-    // digits keep their contrast; a conflict's pink also gets a dark red frame.
-    case Couleur::SurligneConflit:
-        return QColor(255, 190, 190);
-    case Couleur::SurligneFausse:
-        return QColor(255, 215, 120);
-    case Couleur::SurligneAmbigu:
-        return QColor(255, 245, 160);
-    case Couleur::CadreConflit:
-        return QColor(170, 0, 0);
-    }
-    return Qt::black;
-}
-
-void FenetreQt::couleur_pinceau(Couleur c) {
-    pinceau_ = couleur(c);
-}
-
-void FenetreQt::remplit_rectangle(int gauche, int haut, int droite, int bas) {
-    const QRect rectangle(QPoint(gauche, haut), QPoint(droite - 1, bas - 1));
-    QPainter(&toile_->image).fillRect(rectangle, pinceau_);
-    toile_->update(rectangle);
-}
-
-void FenetreQt::epaisseur_stylo(int pixels) {
-    epaisseur_ = std::max(1, pixels);
-}
-
-void FenetreQt::deplace_vers(int x, int y) {
-    stylo_x_ = x;
-    stylo_y_ = y;
-}
-
-void FenetreQt::trace_vers(int x, int y) {
-    // Board lines are straight: drawn as rectangles so that a pen of width w covers exactly
-    // w pixels centred on the line, ends included (thick lines then meet in square corners).
-    const int avant = (epaisseur_ - 1) / 2, apres = epaisseur_ / 2;
-    QRect trait;
-    if (y == stylo_y_ || x == stylo_x_) {
-        trait = QRect(QPoint(std::min(x, stylo_x_) - avant, std::min(y, stylo_y_) - avant),
-                      QPoint(std::max(x, stylo_x_) + apres, std::max(y, stylo_y_) + apres));
-        QPainter(&toile_->image).fillRect(trait, Qt::black);
-    } else {
-        QPainter peintre(&toile_->image);
-        peintre.setPen(QPen(Qt::black, epaisseur_, Qt::SolidLine, Qt::SquareCap));
-        peintre.drawLine(stylo_x_, stylo_y_, x, y);
-        trait = QRect(QPoint(stylo_x_, stylo_y_), QPoint(x, y))
-                    .normalized()
-                    .adjusted(-epaisseur_, -epaisseur_, epaisseur_, epaisseur_);
-    }
-    toile_->update(trait);
-    stylo_x_ = x;
-    stylo_y_ = y;
-}
-
-void FenetreQt::nom_police(const std::string& nom) {
-    // A face name may carry its weight, as in "Arial Bold".
-    famille_ = texte_qt(nom);
-    gras_ = famille_.endsWith(" Bold");
-    if (gras_) famille_.chop(5);
-}
-
-void FenetreQt::couleur_police(Couleur c) {
-    couleur_police_ = couleur(c);
-}
-void FenetreQt::taille_police(int points) {
-    points_ = points;
-}
-
-QFont FenetreQt::police() const {
-    QFont police;
-    // Arial where present, else its metric twin.
-    police.setFamilies({famille_, famille_ == "Arial" ? "Liberation Sans" : famille_});
-    police.setBold(gras_);
-    // Points at 96 pixels per inch, whatever the screen's resolution.
-    police.setPixelSize(qRound(points_ * 96.0 / 72.0));
-    return police;
-}
-
-void FenetreQt::ecrit_texte(int x, int y, const std::string& texte) {
-    const QFont police = this->police();
-    const QString chaine = texte_qt(texte);
-    QPainter peintre(&toile_->image);
-    peintre.setFont(police);
-    const QFontMetrics mesures = peintre.fontMetrics();
-    const QRect fond(x, y, mesures.horizontalAdvance(chaine), mesures.height());
-    peintre.fillRect(fond, pinceau_);
-    peintre.setPen(couleur_police_);
-    peintre.drawText(x, y + mesures.ascent(), chaine);
-    toile_->update(fond.united(mesures.boundingRect(chaine).translated(x, y + mesures.ascent())));
 }
 
 // ---- Dialogs ----

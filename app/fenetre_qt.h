@@ -1,5 +1,6 @@
 // The main window on Qt: menus, toolbar strip, board canvas and status bar. It carries out the
-// handlers' drawing, status texts and dialogs, and forwards the window's events to them.
+// handlers' status texts and dialogs, gives them its canvas to draw on, and forwards the
+// window's events to them.
 #pragma once
 
 #include <QIcon>
@@ -7,9 +8,11 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 #include "app/boite_outils.h"
 #include "app/commandes.h"
+#include "app/peintre_qt.h"
 #include "app/tform1.h"
 
 class QLabel;
@@ -36,8 +39,8 @@ public:
     const QImage& image() const;
     QLabel* panneau(int indice) const { return panneaux_.at(static_cast<size_t>(indice)); }
     QColor couleur_fond() const { return couleur_fond_; }
-    // The face that text is drawn in, from the last face name and size set.
-    QFont police() const;
+    // The painter of the canvas's backing image.
+    PeintreQt& peintre() { return *peintre_; }
 
     // A paint request as the window system makes it: refill with the window colour and run
     // the paint handler. `demande_peinture` posts one; `peint_maintenant` runs it at once.
@@ -51,19 +54,9 @@ public:
     // the menu bar; the window is built with those of commandes().
     void cree_menus(const std::vector<Commande>& table);
 
-    // Toolkit interface of the handlers.
+    // The handlers' window services.
     void texte_panneau(int panneau, const std::string& texte) override;
-    int largeur_client() const override;
-    int hauteur_client() const override;
-    void couleur_pinceau(Couleur couleur) override;
-    void remplit_rectangle(int gauche, int haut, int droite, int bas) override;
-    void epaisseur_stylo(int pixels) override;
-    void deplace_vers(int x, int y) override;
-    void trace_vers(int x, int y) override;
-    void nom_police(const std::string& nom) override;
-    void couleur_police(Couleur couleur) override;
-    void taille_police(int points) override;
-    void ecrit_texte(int x, int y, const std::string& texte) override;
+    Surface& surface() override { return *peintre_; }
     Bouton message_dlg(const std::string& texte, TypeMessage type, Boutons boutons) override;
     void show_message(const std::string& texte) override;
     bool input_query(const std::string& titre, const std::string& invite,
@@ -90,7 +83,6 @@ private:
 
     void cree_barres();
     void place_barres();
-    QColor couleur(Couleur couleur) const;
 
     TForm1 forme_{*this};
     Toile* toile_ = nullptr;
@@ -101,15 +93,7 @@ private:
     bool peinture_demandee_ = false;
     bool en_peinture_ = false;
     std::string erreur_peinture_; // the last error of a paint request, until one succeeds
-
-    // Canvas settings, kept between calls as the handlers expect.
-    QColor pinceau_;
-    int epaisseur_ = 1;
-    int stylo_x_ = 0, stylo_y_ = 0;
-    QString famille_ = "Arial";
-    bool gras_ = false;
-    int points_ = 8;
-    QColor couleur_police_;
+    std::unique_ptr<PeintreQt> peintre_;
 };
 
 } // namespace korvane

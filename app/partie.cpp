@@ -48,8 +48,9 @@ void TForm1::repeint_tout() {
         return;
     }
     // Back to no grid at all (the start undone): the board goes, and so do the status texts.
-    boite_.couleur_pinceau(Couleur::FondFenetre);
-    boite_.remplit_rectangle(0, 0, boite_.largeur_client(), boite_.hauteur_client());
+    Surface& surface = boite_.surface();
+    surface.couleur_pinceau(Couleur::FondFenetre);
+    surface.remplit_rectangle(0, 0, surface.largeur(), surface.hauteur());
     for (int panneau = 0; panneau < 4; ++panneau) boite_.texte_panneau(panneau, "");
 }
 

@@ -7,6 +7,7 @@
 #include "app/tform1.h"
 #include "io/fichiers_solution.h"
 #include "model/conversion.h"
+#include "solver/resout.h"
 
 namespace korvane {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/boite_outils.h"
+#include "app/couleurs.h"
 #include "io/fichiers_solution.h"
 #include "io/sauvegarde_auto.h"
 #include "model/grille.h"
@@ -17,9 +18,6 @@ namespace korvane {
 
 // Seconds of a duration in their shortest decimal form ("0", "1,5", "0,015", "2").
 std::string texte_secondes(long long millisecondes, char separateur);
-
-// How a check marks a cell until the next event that is not a pointer move or a paint.
-enum class Surlignage { aucun, conflit, fausse, ambigu };
 
 // What belongs to the open window rather than to the game.
 struct Vue {
@@ -81,7 +79,7 @@ public:
         if (sauvegarde_) sauvegarde_->attend();
     }
 
-    // Drawing.
+    // Drawing, on the window's surface (app/dessin_plateau.h draws on any).
     void dessine_grille();
     void affiche_case(int indice, int genre, const std::string& contenu);
     Surlignage surlignage(int indice) const { return surlignage_.at(static_cast<size_t>(indice)); }
@@ -134,7 +132,6 @@ private:
     void pose_surlignage(const std::array<Surlignage, 81>& marques);
     void efface_surlignage_perime();
     void repeint_case(int indice);
-    void dessine_cadre(int indice);
 
     BoiteOutils& boite_;
     NettoyageSolutions nettoyage_;

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include <tuple>
 
 #include "app/commandes.h"
+#include "app/dessin_plateau.h"
 #include "app/fenetre_qt.h"
 #include "app/plateau.h"
 #include "io/lecture_grille.h"
@@ -169,16 +171,37 @@ TEST_F(Fenetre, CouleurDuTexteDeChaqueGenreDansSaCase) {
     EXPECT_EQ(compte(image, QRect(QPoint(71, 91), QPoint(129, 149)), argent), 59 * 59);
 }
 
+// One painting for every device: the board drawn on an image, by a painter opened for each
+// operation or by one held open for the whole page (as a printer needs), is the window's, pixel
+// for pixel.
+TEST_F(Fenetre, UnePeintureSurToutAppareil) {
+    pose_grille();
+    const Partie& partie = fenetre.forme().partie;
+    const QImage& attendue = fenetre.image();
+    QImage image(attendue.size(), attendue.format());
+    PeintreQt peintre(image, fenetre.couleur_fond());
+    dessine_plateau(peintre, partie.grille, partie.case_courante);
+    EXPECT_TRUE(image == attendue);
+
+    QImage page(attendue.size(), attendue.format());
+    {
+        QPainter ouvert(&page);
+        PeintreQt sur_la_page(ouvert, fenetre.couleur_fond());
+        dessine_plateau(sur_la_page, partie.grille, partie.case_courante);
+    }
+    EXPECT_TRUE(page == attendue);
+}
+
 TEST_F(Fenetre, PoliceArialOuSaJumelleA96Ppp) {
-    fenetre.nom_police("Arial Bold");
-    fenetre.taille_police(32);
-    const QFontInfo grande(fenetre.police());
+    fenetre.peintre().nom_police("Arial Bold");
+    fenetre.peintre().taille_police(32);
+    const QFontInfo grande(fenetre.peintre().police());
     EXPECT_TRUE(grande.family() == "Arial" || grande.family() == "Liberation Sans")
         << grande.family().toStdString();
     EXPECT_TRUE(grande.bold());
     EXPECT_EQ(grande.pixelSize(), 43);
-    fenetre.taille_police(8);
-    EXPECT_EQ(QFontInfo(fenetre.police()).pixelSize(), 11);
+    fenetre.peintre().taille_police(8);
+    EXPECT_EQ(QFontInfo(fenetre.peintre().police()).pixelSize(), 11);
 }
 
 TEST_F(Fenetre, SansGrilleLaCouleurDeLaFenetre) {

@@ -7,18 +7,19 @@
 
 namespace korvane::test {
 
-class BoiteMuette : public BoiteOutils {
+class BoiteMuette : public BoiteOutils, public Surface {
 public:
     void texte_panneau(int, const std::string&) override {}
-    int largeur_client() const override { return plateau::largeur_client; }
-    int hauteur_client() const override { return plateau::hauteur_client; }
-    void couleur_pinceau(Couleur) override {}
+    Surface& surface() override { return *this; }
+    int largeur() const override { return plateau::largeur_client; }
+    int hauteur() const override { return plateau::hauteur_client; }
+    void couleur_pinceau(const Couleur&) override {}
     void remplit_rectangle(int, int, int, int) override {}
     void epaisseur_stylo(int) override {}
     void deplace_vers(int, int) override {}
     void trace_vers(int, int) override {}
     void nom_police(const std::string&) override {}
-    void couleur_police(Couleur) override {}
+    void couleur_police(const Couleur&) override {}
     void taille_police(int) override {}
     void ecrit_texte(int, int, const std::string&) override {}
     Bouton message_dlg(const std::string&, TypeMessage, Boutons boutons) override {

@@ -24,32 +24,6 @@ Etape enregistrement(std::string filtre, std::string proposition,
             std::move(proposition),       std::move(chemin)};
 }
 
-const char* nom_couleur(Couleur couleur) {
-    switch (couleur) {
-    case Couleur::FondFenetre:
-        return "fond";
-    case Couleur::Blanc:
-        return "blanc";
-    case Couleur::Argent:
-        return "argent";
-    case Couleur::Noir:
-        return "noir";
-    case Couleur::Bleu:
-        return "bleu";
-    case Couleur::Vert:
-        return "vert";
-    case Couleur::SurligneConflit:
-        return "surligne_conflit";
-    case Couleur::SurligneFausse:
-        return "surligne_fausse";
-    case Couleur::SurligneAmbigu:
-        return "surligne_ambigu";
-    case Couleur::CadreConflit:
-        return "cadre_conflit";
-    }
-    return "?";
-}
-
 namespace {
 
 const char* nom_type(TypeMessage type) {
@@ -117,8 +91,8 @@ void FausseBoite::texte_panneau(int panneau, const std::string& texte) {
     ecritures.push_back(std::to_string(panneau) + ":" + texte);
 }
 
-void FausseBoite::couleur_pinceau(Couleur couleur) {
-    dessin.push_back(std::string("pinceau ") + nom_couleur(couleur));
+void FausseBoite::couleur_pinceau(const Couleur& couleur) {
+    dessin.push_back(std::string("pinceau ") + couleur.nom);
 }
 void FausseBoite::remplit_rectangle(int gauche, int haut, int droite, int bas) {
     dessin.push_back("rectangle " + std::to_string(gauche) + " " + std::to_string(haut) + " " +
@@ -136,8 +110,8 @@ void FausseBoite::trace_vers(int x, int y) {
 void FausseBoite::nom_police(const std::string& nom) {
     dessin.push_back("police " + nom);
 }
-void FausseBoite::couleur_police(Couleur couleur) {
-    dessin.push_back(std::string("couleur_police ") + nom_couleur(couleur));
+void FausseBoite::couleur_police(const Couleur& couleur) {
+    dessin.push_back(std::string("couleur_police ") + couleur.nom);
 }
 void FausseBoite::taille_police(int points) {
     dessin.push_back("taille " + std::to_string(points));

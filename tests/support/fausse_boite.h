@@ -1,6 +1,6 @@
-// A fake toolkit for the handlers: it records what is drawn and written to the status bar,
-// and answers the modal dialogs from a script, failing the test on any dialog the script
-// did not expect.
+// A fake toolkit for the handlers: it records what is drawn (each colour by its name) and
+// written to the status bar, and answers the modal dialogs from a script, failing the test on
+// any dialog the script did not expect.
 #pragma once
 
 #include <array>
@@ -41,7 +41,7 @@ Etape fichier(std::optional<std::string> chemin,
 Etape enregistrement(std::string filtre, std::string proposition,
                      std::optional<std::string> chemin);
 
-class FausseBoite : public BoiteOutils {
+class FausseBoite : public BoiteOutils, public Surface {
 public:
     ~FausseBoite() override;
 
@@ -70,15 +70,16 @@ public:
     void verifie_script_fini() const;
 
     void texte_panneau(int panneau, const std::string& texte) override;
-    int largeur_client() const override { return plateau::largeur_client; }
-    int hauteur_client() const override { return plateau::hauteur_client; }
-    void couleur_pinceau(Couleur couleur) override;
+    Surface& surface() override { return *this; }
+    int largeur() const override { return plateau::largeur_client; }
+    int hauteur() const override { return plateau::hauteur_client; }
+    void couleur_pinceau(const Couleur& couleur) override;
     void remplit_rectangle(int gauche, int haut, int droite, int bas) override;
     void epaisseur_stylo(int pixels) override;
     void deplace_vers(int x, int y) override;
     void trace_vers(int x, int y) override;
     void nom_police(const std::string& nom) override;
-    void couleur_police(Couleur couleur) override;
+    void couleur_police(const Couleur& couleur) override;
     void taille_police(int points) override;
     void ecrit_texte(int x, int y, const std::string& texte) override;
     Bouton message_dlg(const std::string& texte, TypeMessage type, Boutons boutons) override;
@@ -95,7 +96,5 @@ public:
 private:
     std::optional<Etape> prochaine(Etape::Sorte sorte, const std::string& texte);
 };
-
-const char* nom_couleur(Couleur couleur);
 
 } // namespace korvane::test
