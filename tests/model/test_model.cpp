@@ -3,7 +3,9 @@
 #include "model/conversion.h"
 #include "model/erreurs.h"
 #include "model/grille.h"
+#include "model/historique.h"
 #include "model/texte.h"
+#include "support/impression.h"
 
 namespace korvane {
 namespace {
@@ -124,6 +126,76 @@ TEST(Texte, LargeurFixeEnCaracteres) {
     EXPECT_EQ(texte_fixe("é", 3), "é  ");
     EXPECT_EQ(texte_nombre_coups(0), "0         ");
     EXPECT_EQ(texte_nombre_coups(2147483647), "2147483647");
+}
+
+// The games after 0, 1, 2, ... steps, each writing a given in one more cell and logging a move.
+std::vector<Partie> parties_successives(int pas) {
+    Partie partie;
+    partie.grille_presente = true;
+    partie.grille = ListeTextes(std::vector<std::string>(nombre_cases, "0"));
+    std::vector<Partie> parties{partie};
+    for (int k = 1; k <= pas; ++k) {
+        partie.grille.remplace(k, "1" + std::to_string(k % 9 + 1));
+        partie.coups.ajoute(std::to_string(k) + "/0");
+        parties.push_back(partie);
+    }
+    return parties;
+}
+
+// The undo history's bounds, made small: past the number of steps, or past the size, the oldest
+// steps go first; the newest one stays, however big; the present is never lost.
+TEST(Historique, BornesDuNombreEtDeLaTaille) {
+    const std::vector<Partie> parties = parties_successives(5);
+    const struct {
+        const char* quoi;
+        std::size_t pas_max, octets_max;
+        std::size_t gardes; // the steps kept after five
+    } cas[] = {
+        {"sans borne atteinte", 10, 1u << 20, 5},
+        {"trois pas", 3, 1u << 20, 3},
+        {"un pas", 1, 1u << 20, 1},
+        {"taille d'aucun pas", 10, 1, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Historique historique(c.pas_max, c.octets_max);
+        Partie partie = parties[0];
+        historique.reinitialise(partie);
+        for (std::size_t k = 1; k < parties.size(); ++k) {
+            partie = parties[k];
+            EXPECT_TRUE(historique.note(partie));
+        }
+        EXPECT_EQ(historique.annulables(), c.gardes);
+        for (std::size_t k = 1; k <= c.gardes; ++k) {
+            ASSERT_TRUE(historique.annule(partie));
+            EXPECT_EQ(partie, parties[5 - k]);
+        }
+        EXPECT_FALSE(historique.annule(partie)) << "the oldest steps are gone";
+        EXPECT_EQ(partie, parties[5 - c.gardes]);
+        EXPECT_EQ(historique.retablissables(), c.gardes);
+        while (historique.retablit(partie)) {
+        }
+        EXPECT_EQ(partie, parties[5]);
+    }
+
+    // A new step forgets what could be redone, and the bound counts what is left.
+    Historique historique(2, 1u << 20);
+    Partie partie = parties[0];
+    historique.reinitialise(partie);
+    for (int k = 1; k <= 3; ++k) historique.note(partie = parties[static_cast<std::size_t>(k)]);
+    historique.annule(partie);
+    historique.annule(partie);
+    EXPECT_EQ(partie, parties[1]);
+    partie.nom_grille = "autre";
+    EXPECT_TRUE(historique.note(partie));
+    EXPECT_EQ(historique.retablissables(), 0u);
+    EXPECT_EQ(historique.annulables(), 1u);
+    // The current cell alone moving is no step.
+    partie.case_courante = 40;
+    EXPECT_FALSE(historique.note(partie));
+    EXPECT_EQ(historique.annulables(), 1u);
+    EXPECT_TRUE(historique.annule(partie));
+    EXPECT_EQ(partie, parties[1]);
 }
 
 } // namespace

@@ -15,11 +15,14 @@
 #include "solver/recherche.h"
 #include "solver/resout.h"
 #include "solver/verification.h"
+#include "support/grilles.h"
 #include "support/impression.h"
 
 namespace korvane {
 
 namespace {
+
+using test::grille_codes;
 
 // The start grid of a game grid, read as the solve reads it.
 GrilleDepart depart_de(const ListeTextes& grille) {
@@ -105,14 +108,6 @@ TEST(Recherche, AuDelaDuTampon) {
     }
 }
 
-// A game grid from 81 characters: a digit is a given, "." an empty cell, "x" a given whose
-// value is no digit.
-ListeTextes grille_texte(const std::string& texte) {
-    ListeTextes g;
-    for (const char c : texte) g.ajoute(c == '.' ? "0" : c == 'x' ? "10" : std::string("1") + c);
-    return g;
-}
-
 // The counts that the band propagation of the free search must not change: in a grid whose
 // decided cells break the rules a unit may miss a digit, so that pointing, claiming or a
 // hidden single there would cut real completions; in a grid that keeps them, the band and
@@ -142,7 +137,7 @@ TEST(Compte, RaisonnementParBandes) {
     };
     for (const auto& c : cas) {
         ASSERT_EQ(c.grille.size(), 81u) << c.nom;
-        const ListeTextes grille = grille_texte(c.grille);
+        const ListeTextes grille = grille_codes(c.grille);
         EXPECT_EQ(solutions_de(depart_de(grille), 0).size(), c.solutions) << c.nom;
         EXPECT_EQ(solutions_de(depart_de(grille), capacite_libre_defaut).size(), c.solutions)
             << c.nom;

@@ -13,11 +13,14 @@
 #include "oracle.h"
 #include "solver/resout.h"
 #include "support/dossier_temporaire.h"
+#include "support/grilles.h"
 #include "support/impression.h"
 
 namespace korvane {
 
 namespace {
+
+using test::grille_codes;
 
 namespace fs = std::filesystem;
 using test::contenu_fichier;
@@ -42,13 +45,6 @@ ListeTextes reconstruite(const ListeTextes& grille) {
     for (const auto& code : grille.entrees())
         w.ajoute(!code.empty() && (code[0] == '1' || code[0] == '2') ? code : "0");
     return w;
-}
-
-// A game grid from 81 characters: digit = given, "." = empty.
-ListeTextes grille_texte(const std::string& texte) {
-    ListeTextes g;
-    for (char c : texte) g.ajoute(c == '.' ? "0" : std::string("1") + c);
-    return g;
 }
 
 const std::string sudoku_unique =
@@ -110,7 +106,7 @@ TEST(Resout, ValeurIllisible) {
     DossierTemporaire dossier;
     test::ecrit_fichier_test("Solution000003.txt", "vieux");
     const auto avec = [](std::initializer_list<std::pair<int, const char*>> cases) {
-        ListeTextes g = grille_texte(sudoku_unique);
+        ListeTextes g = grille_codes(sudoku_unique);
         for (auto [i, code] : cases) g.remplace(i, code);
         return g;
     };
@@ -138,24 +134,24 @@ TEST(Resout, ValeurIllisible) {
 
 // Opens cells of the full grid.
 ListeTextes sans(std::initializer_list<int> ouvertes) {
-    ListeTextes g = grille_texte(sudoku_solution);
+    ListeTextes g = grille_codes(sudoku_solution);
     for (int i : ouvertes) g.remplace(i, "0");
     return g;
 }
 
 TEST(Resout, CasLimites) {
-    ListeTextes pleine = grille_texte(sudoku_solution);
+    ListeTextes pleine = grille_codes(sudoku_solution);
     pleine.remplace(0, "23"); // every cell decided, 3 twice in row 0
     // Cell 0 open, its row holds 3 to 9, every other cell a given 5: candidates 1 and 2.
     ListeTextes deux_candidats;
     for (int i = 0; i < 81; ++i) deux_candidats.ajoute("15");
     deux_candidats.remplace(0, "0");
     for (int i = 1; i <= 7; ++i) deux_candidats.remplace(i, "1" + std::to_string(i + 2));
-    ListeTextes notes = grille_texte(sudoku_unique);
+    ListeTextes notes = grille_codes(sudoku_unique);
     notes.remplace(2, "31,2");
     notes.remplace(3, "3,");
     notes.remplace(5, "28"); // the player's right value
-    ListeTextes faux = grille_texte(sudoku_unique);
+    ListeTextes faux = grille_codes(sudoku_unique);
     faux.remplace(2, "21"); // the solution has 4 there
 
     // Cells 32, 35, 41, 44 (digits 1 and 3) and 57, 62, 66, 71 (4 and 5) form two rectangles
@@ -167,7 +163,7 @@ TEST(Resout, CasLimites) {
         std::uint64_t numero; // the solution checked
         std::vector<std::pair<int, std::string>> cases;
     } cas[] = {
-        {"unique par singletons", grille_texte(sudoku_unique), 1, 1, {{2, "24"}, {80, "19"}}},
+        {"unique par singletons", grille_codes(sudoku_unique), 1, 1, {{2, "24"}, {80, "19"}}},
         {"deux solutions, la plus petite d'abord",
          sans({32, 35, 41, 44}),
          2,

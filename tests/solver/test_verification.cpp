@@ -4,17 +4,13 @@
 
 #include "solver/resout.h"
 #include "solver/verification.h"
+#include "support/grilles.h"
 
 namespace korvane {
 
 namespace {
 
-// A game grid from 81 characters: digit = given, "." = empty.
-ListeTextes grille_texte(const std::string& texte) {
-    ListeTextes g;
-    for (char c : texte) g.ajoute(c == '.' ? "0" : std::string("1") + c);
-    return g;
-}
+using test::grille_codes;
 
 const std::string sudoku_unique =
     "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
@@ -35,7 +31,7 @@ std::vector<int> cellules(const std::array<bool, 81>& a) {
 }
 
 TEST(Verification, CasesEnConflit) {
-    ListeTextes g = grille_texte(std::string(81, '.'));
+    ListeTextes g = grille_codes(std::string(81, '.'));
     g.remplace(0, "15");
     g.remplace(8, "15");  // row 0 with cell 0
     g.remplace(72, "25"); // column 0 with cell 0: a placed value
@@ -56,7 +52,7 @@ TEST(Verification, CasesEnConflit) {
     };
     for (const auto& c : cas) EXPECT_EQ(cellules(cases_en_conflit(g, c.decidees)), c.attendues);
     EXPECT_TRUE(
-        cellules(cases_en_conflit(grille_texte(sudoku_solution), Decidees::donnees)).empty());
+        cellules(cases_en_conflit(grille_codes(sudoku_solution), Decidees::donnees)).empty());
     EXPECT_THROW(cases_en_conflit(ListeTextes({"0"}), Decidees::donnees), ErreurTailleGrille);
 }
 
@@ -66,7 +62,7 @@ TEST(Verification, CompletionsDesDonnees) {
     for (int i : {32, 35, 41, 44}) deux[i] = '.';
     // Cell 0: its row holds 1 to 8, its column 9.
     const std::string aucune = ".12345678" + std::string(63, '.') + "9" + std::string(8, '.');
-    ListeTextes avec_valeur = grille_texte(sudoku_unique);
+    ListeTextes avec_valeur = grille_codes(sudoku_unique);
     avec_valeur.remplace(2, "21"); // a wrong placed value: the givens alone still have one
     avec_valeur.remplace(3, "31,2");
     // Cell 0 open, its row holds 3 to 9, every other cell a given 5: candidates 1 and 2.
@@ -75,18 +71,18 @@ TEST(Verification, CompletionsDesDonnees) {
     conflit.remplace(0, "0");
     for (int i = 1; i <= 7; ++i) conflit.remplace(i, "1" + std::to_string(i + 2));
     // Two 5s in row 8: rows 0 to 7 need a 5 in columns 0 to 6, one too few.
-    ListeTextes sans_completion = grille_texte(std::string(79, '.') + "55");
+    ListeTextes sans_completion = grille_codes(std::string(79, '.') + "55");
     const struct {
         const char* nom;
         ListeTextes grille;
         int nombre;
         std::string premiere, seconde;
     } cas[] = {
-        {"unique", grille_texte(sudoku_unique), 1, sudoku_solution, std::string(81, '0')},
+        {"unique", grille_codes(sudoku_unique), 1, sudoku_solution, std::string(81, '0')},
         {"valeurs et notes ignorees", avec_valeur, 1, sudoku_solution, std::string(81, '0')},
-        {"aucune", grille_texte(aucune), 0, std::string(81, '0'), std::string(81, '0')},
-        {"deux", grille_texte(deux), 2, "", ""},
-        {"vide", grille_texte(std::string(81, '.')), 2, "", ""},
+        {"aucune", grille_codes(aucune), 0, std::string(81, '0'), std::string(81, '0')},
+        {"deux", grille_codes(deux), 2, "", ""},
+        {"vide", grille_codes(std::string(81, '.')), 2, "", ""},
         {"donnees en conflit", conflit, 2, "", ""},
         {"conflit sans completion", sans_completion, 0, std::string(81, '0'), std::string(81, '0')},
     };
@@ -112,7 +108,7 @@ TEST(Verification, CompletionsDesDonnees) {
             }
     }
     // The two completions of `deux` differ in the four cells of the rectangle only.
-    const Completions r = completions_des_donnees(grille_texte(deux));
+    const Completions r = completions_des_donnees(grille_codes(deux));
     std::vector<int> differentes;
     for (int i = 0; i < 81; ++i)
         if (r.premiere[i] != r.seconde[i]) differentes.push_back(i);
@@ -122,7 +118,7 @@ TEST(Verification, CompletionsDesDonnees) {
 TEST(Verification, Annulee) {
     ControleRecherche controle;
     controle.annulee = true;
-    const Completions r = completions_des_donnees(grille_texte(std::string(81, '.')), &controle);
+    const Completions r = completions_des_donnees(grille_codes(std::string(81, '.')), &controle);
     EXPECT_TRUE(r.interrompue);
 }
 

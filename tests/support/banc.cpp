@@ -6,12 +6,6 @@
 
 namespace korvane::test {
 
-std::string grille_texte(const std::string& chiffres) {
-    std::string texte;
-    for (int ligne = 0; ligne < 9; ++ligne) texte += chiffres.substr(9 * ligne, 9) + "\n";
-    return texte;
-}
-
 void Banc::importe(const std::string& chiffres81, const std::string& nom) {
     ecrit_fichier_test(dossier.chemin() / nom, grille_texte(chiffres81));
     boite.script.push_back(fichier((dossier.chemin() / nom).string()));

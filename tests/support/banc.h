@@ -8,12 +8,10 @@
 #include "support/dossier_temporaire.h"
 #include "support/etat.h"
 #include "support/fausse_boite.h"
+#include "support/grilles.h"
 #include "support/impression.h"
 
 namespace korvane::test {
-
-// Nine lines of nine digits, as in a grid file.
-std::string grille_texte(const std::string& lignes81);
 
 struct Banc {
     DossierTemporaire dossier;
