@@ -1,5 +1,6 @@
 #include "app/fenetre_qt.h"
 
+#include "app/fil_recherche.h"
 #include "app/plateau.h"
 
 #include <QApplication>
@@ -31,7 +32,6 @@
 #include <exception>
 #include <map>
 #include <optional>
-#include <thread>
 
 namespace korvane {
 
@@ -615,13 +615,7 @@ void FenetreQt::dropEvent(QDropEvent* evenement) {
 void FenetreQt::attend_recherche(ControleRecherche& controle,
                                  const std::function<void()>& travail) {
     QEventLoop boucle;
-    std::exception_ptr erreur;
-    std::thread fil([&] {
-        try {
-            travail();
-        } catch (...) {
-            erreur = std::current_exception();
-        }
+    FilRecherche fil(travail, [&boucle] {
         QMetaObject::invokeMethod(&boucle, &QEventLoop::quit, Qt::QueuedConnection);
     });
 
@@ -646,7 +640,7 @@ void FenetreQt::attend_recherche(ControleRecherche& controle,
     });
     apparition.start(500);
     boucle.exec();
-    fil.join();
+    const std::exception_ptr erreur = fil.termine();
     apparition.stop();
     actualisation.stop();
     dialogue.reset();

@@ -2,8 +2,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
+#include "app/fil_recherche.h"
 #include "io/fichiers_solution.h"
 #include "support/banc.h"
 
@@ -26,6 +28,30 @@ ListeTextes solution(std::uint64_t n) {
     ListeTextes grille(std::vector<std::string>(81, "0"));
     lit_solution(n, grille);
     return grille;
+}
+
+// The watched search's work runs on a thread of its own, which then wakes the waiting thread;
+// an error of the work reaches the waiting thread, which throws it there.
+TEST(FilRecherche, TravailAilleursPuisReveilEtErreurRendue) {
+    const std::thread::id ici = std::this_thread::get_id();
+    std::thread::id travail_sur, fini_sur;
+    std::vector<std::string> ordre;
+    {
+        FilRecherche fil(
+            [&] { travail_sur = std::this_thread::get_id(), ordre.push_back("travail"); },
+            [&] { fini_sur = std::this_thread::get_id(), ordre.push_back("fini"); });
+        EXPECT_EQ(fil.termine(), nullptr);
+    }
+    EXPECT_NE(travail_sur, ici);
+    EXPECT_EQ(fini_sur, travail_sur);
+    EXPECT_EQ(ordre, (std::vector<std::string>{"travail", "fini"}));
+
+    bool reveille = false;
+    FilRecherche echec([] { throw Erreur("en panne"); }, [&] { reveille = true; });
+    const std::exception_ptr erreur = echec.termine();
+    EXPECT_TRUE(reveille);
+    ASSERT_NE(erreur, nullptr);
+    EXPECT_THROW(std::rethrow_exception(erreur), Erreur);
 }
 
 TEST(Solution, TexteSecondes) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/boite_outils.h"
+#include "app/fil_recherche.h"
 #include "app/plateau.h"
 
 namespace korvane::test {
@@ -37,7 +38,9 @@ public:
         return std::nullopt;
     }
     void attend_recherche(ControleRecherche&, const std::function<void()>& travail) override {
-        travail();
+        // On a thread of its own, as the window runs it.
+        FilRecherche fil(travail);
+        if (const std::exception_ptr erreur = fil.termine()) std::rethrow_exception(erreur);
     }
     void ferme() override {}
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/fil_recherche.h"
+
 namespace korvane::test {
 
 Etape message(std::string texte, TypeMessage type, Boutons boutons, Bouton reponse) {
@@ -183,7 +185,9 @@ void FausseBoite::attend_recherche(ControleRecherche& controle,
             controle.limite = *annule_apres;
         annule_apres.reset();
     }
-    travail();
+    // On a thread of its own, as the window runs it.
+    FilRecherche fil(travail);
+    if (const std::exception_ptr erreur = fil.termine()) std::rethrow_exception(erreur);
 }
 
 } // namespace korvane::test
