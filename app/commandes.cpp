@@ -66,6 +66,7 @@ const std::vector<Commande>& commandes() {
         article("Affichesolution1", "Jeu1", "Affiche solution",
                 GESTIONNAIRE(Affichesolution1Click)),
         article("Rinitialiser1", "Jeu1", "Réinitialiser", GESTIONNAIRE(Rinitialiser1Click)),
+        article("Remplirnotes1", "Jeu1", "Remplir les notes", GESTIONNAIRE(Remplirnotes1Click)),
         separateur("Annuler2", "Jeu1"),
         article("Annuler1", "Jeu1", "Annuler", GESTIONNAIRE(Annuler1Click), {"Ctrl+Z"}),
         article("Retablir1", "Jeu1", "Rétablir", GESTIONNAIRE(Retablir1Click),

@@ -1,4 +1,5 @@
-// Typing into the current cell, and committing a one-value note by double click.
+// Typing into the current cell, committing a one-value note by double click, and filling every
+// open cell's note with its candidates.
 #include <algorithm>
 #include <array>
 
@@ -61,6 +62,19 @@ void TForm1::FormDblClick() {
     } else {
         boite_.message_dlg("Il y a au moins une erreur", TypeMessage::Erreur, OK);
     }
+}
+
+void TForm1::Remplirnotes1Click() {
+    // Notes are the player's, in play mode.
+    if (!partie.grille_presente || partie.mode_conception) return;
+    // What the player typed in the current cell is a move of its own, logged as leaving the
+    // cell would log it; the notes written after it are not.
+    partie.deplace_case_courante(partie.case_courante);
+    for (int i = 0; i < nombre_cases; ++i)
+        if (est_ouverte(partie.grille.lit(i))) partie.ecrit(i, candidats(partie.grille, i));
+    partie.prend_case_courante(partie.case_courante);
+    suit_case_courante();
+    FormPaint();
 }
 
 } // namespace korvane

@@ -56,6 +56,8 @@ public:
     void Jouer1Click();
     void Verifiergrille1Click();
     void Verifiervaleurs1Click();
+    // Writes in every open cell, as its note, the candidates of its row, column and box.
+    void Remplirnotes1Click();
 
     // Keeping the player's work: game files, the grid file of the givens, the game saved
     // automatically, undo and redo.
