@@ -6,20 +6,31 @@ namespace korvane {
 
 using Sorte = Commande::Sorte;
 
-Commande menu(std::string nom, std::string texte, std::string dans) {
-    Commande c{Sorte::menu, std::move(nom), std::move(dans), std::move(texte)};
+namespace {
+
+Commande rangee(Sorte sorte, std::string nom, std::string dans, std::string texte) {
+    Commande c;
+    c.sorte = sorte;
+    c.nom = std::move(nom);
+    c.menu = std::move(dans);
+    c.texte = std::move(texte);
     return c;
 }
 
+} // namespace
+
+Commande menu(std::string nom, std::string texte, std::string dans) {
+    return rangee(Sorte::menu, std::move(nom), std::move(dans), std::move(texte));
+}
+
 Commande separateur(std::string nom, std::string dans) {
-    Commande c{Sorte::separateur, std::move(nom), std::move(dans), "-"};
-    return c;
+    return rangee(Sorte::separateur, std::move(nom), std::move(dans), "-");
 }
 
 Commande article(std::string nom, std::string dans, std::string texte, std::string evenement,
                  std::function<void(TForm1&)> gestionnaire, std::vector<std::string> raccourcis) {
-    Commande c{Sorte::commande, std::move(nom), std::move(dans), std::move(texte),
-               std::move(raccourcis)};
+    Commande c = rangee(Sorte::commande, std::move(nom), std::move(dans), std::move(texte));
+    c.raccourcis = std::move(raccourcis);
     c.evenement = std::move(evenement);
     c.gestionnaire = std::move(gestionnaire);
     return c;
@@ -37,7 +48,7 @@ Commande option(std::string nom, std::string dans, std::string texte, std::strin
 
 Commande liste(std::string nom, std::string dans, std::string texte, std::string evenement,
                std::function<std::vector<EntreeListe>(const TForm1&)> entrees, std::string vide) {
-    Commande c{Sorte::liste, std::move(nom), std::move(dans), std::move(texte)};
+    Commande c = rangee(Sorte::liste, std::move(nom), std::move(dans), std::move(texte));
     c.evenement = std::move(evenement);
     c.entrees = std::move(entrees);
     c.vide = std::move(vide);

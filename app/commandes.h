@@ -24,7 +24,7 @@ struct Commande {
         separateur, // a line between items
         liste,      // a submenu of items made by `entrees` each time it opens
     };
-    Sorte sorte;
+    Sorte sorte = Sorte::commande;
     std::string nom;   // the component's name, by which tests find it
     std::string menu;  // the name of the menu or submenu it is in; "" for the menu bar
     std::string texte; // the caption ("-" for a separator)
