@@ -2,8 +2,9 @@
 
 namespace korvane {
 
-FilRecherche::FilRecherche(const std::function<void()>& travail, std::function<void()> fini)
-    : fil_([this, &travail, fini = std::move(fini)] {
+// The thread owns both functions: the caller's may be temporaries.
+FilRecherche::FilRecherche(std::function<void()> travail, std::function<void()> fini)
+    : fil_([this, travail = std::move(travail), fini = std::move(fini)] {
           try {
               travail();
           } catch (...) {

@@ -12,7 +12,7 @@ namespace korvane {
 
 class FilRecherche {
 public:
-    FilRecherche(const std::function<void()>& travail, std::function<void()> fini = nullptr);
+    FilRecherche(std::function<void()> travail, std::function<void()> fini = nullptr);
     // Waits for the thread, if termine() has not.
     ~FilRecherche();
     FilRecherche(const FilRecherche&) = delete;
