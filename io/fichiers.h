@@ -19,6 +19,7 @@ public:
     }
     Descripteur(const Descripteur&) = delete;
     Descripteur& operator=(const Descripteur&) = delete;
+    Descripteur(Descripteur&& autre) noexcept : fd_(autre.libere()) {}
     int get() const { return fd_; }
     // Hands the descriptor over, for a close whose result is checked.
     int libere() { return std::exchange(fd_, -1); }
@@ -26,6 +27,22 @@ public:
 private:
     int fd_;
 };
+
+// Reasons of the program's own, for names that the system would open but that are no place
+// for the player's data.
+inline constexpr const char* raison_pas_ordinaire =
+    "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
+inline constexpr const char* raison_lien = "c'est un lien symbolique";
+
+// Opens `chemin` for reading without ever waiting on a special file: a folder, and unless
+// `speciaux` a pipe, a device or a socket, is refused with ErreurES "Impossible d'ouvrir le
+// fichier ... : ...". With `speciaux` (a pipe given to a command-line tool), opening a pipe
+// waits for its writer as any reader does.
+Descripteur ouvre_en_lecture(const std::string& chemin, bool speciaux = false);
+
+// The first `taille` bytes (or fewer) of the regular file `chemin`; empty when it cannot be
+// opened or read, or is not a regular file.
+std::string debut_de_fichier(const std::string& chemin, std::size_t taille);
 
 // Writes all of `contenu` to the open file `fd`; ErreurES naming `nom` on failure.
 void ecrit_tout(int fd, std::string_view contenu, const std::string& nom);
