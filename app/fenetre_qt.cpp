@@ -1,5 +1,6 @@
 #include "app/fenetre_qt.h"
 
+#include "app/dossier_travail.h"
 #include "app/plateau.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -280,12 +280,10 @@ FenetreQt::FenetreQt(bool creation) {
     setAcceptDrops(true);
 
     if (creation) {
-        // The game is saved after every change in the user's data folder; what is found there
-        // now is the game as it was when Korvane last stopped.
-        const QString dossier = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        if (!dossier.isEmpty())
-            forme_.active_sauvegarde(
-                QFile::encodeName(dossier + "/derniere-partie.korvane").toStdString());
+        // The game is saved after every change in the user's data folder, in this window's own
+        // file; the others' are the games to resume.
+        const std::filesystem::path dossier = dossier_donnees();
+        if (!dossier.empty()) forme_.active_sauvegardes(dossier.string());
         forme_.traite([this] { forme_.FormCreate(); });
     }
 }
@@ -325,8 +323,7 @@ void FenetreQt::cree_menus() {
     raccourcis(commande(fichier, "Ouvrirpartie1", "Ouvrir une partie…", "Ouvrirpartie1Click",
                         &TForm1::Ouvrirpartie1Click),
                {QKeySequence("Ctrl+O")});
-    commande(fichier, "Reprendrepartie1", "Reprendre la dernière partie", "Reprendrepartie1Click",
-             &TForm1::Reprendrepartie1Click);
+    cree_menu_reprise(fichier);
     raccourcis(commande(fichier, "Enregistrerpartie1", "Enregistrer la partie…",
                         "Enregistrerpartie1Click", &TForm1::Enregistrerpartie1Click),
                {QKeySequence("Ctrl+S")});
@@ -358,6 +355,31 @@ void FenetreQt::cree_menus() {
     conception->addSeparator()->setObjectName("Verifiergrille2");
     commande(conception, "Verifiergrille1", "Vérifier la grille", "Verifiergrille1Click",
              &TForm1::Verifiergrille1Click);
+}
+
+void FenetreQt::cree_menu_reprise(QMenu* fichier) {
+    // The games to resume, newest first, listed afresh each time the submenu opens.
+    QMenu* reprise = fichier->addMenu(QString::fromUtf8("Reprendre la dernière partie"));
+    reprise->menuAction()->setObjectName("Reprendrepartie1");
+    connect(reprise, &QMenu::aboutToShow, this, [this, reprise] {
+        reprise->clear();
+        const std::vector<PartieRecente> parties = forme_.parties_a_reprendre();
+        if (parties.empty()) {
+            QAction* aucune = reprise->addAction(QString::fromUtf8("Aucune partie à reprendre"));
+            aucune->setObjectName("Reprendrepartie_aucune");
+            aucune->setEnabled(false);
+            return;
+        }
+        for (std::size_t i = 0; i < parties.size(); ++i) {
+            QString titre = texte_qt(libelle_partie(parties[i]));
+            titre.replace('&', "&&");
+            QAction* action = reprise->addAction(titre);
+            action->setObjectName(QString("Reprendrepartie_%1").arg(i));
+            connect(action, &QAction::triggered, this, [this, chemin = parties[i].chemin] {
+                transmet("reprend_partie", [this, chemin] { forme_.reprend_partie(chemin); });
+            });
+        }
+    });
 }
 
 void FenetreQt::cree_barres() {
@@ -449,7 +471,14 @@ bool FenetreQt::eventFilter(QObject* objet, QEvent* evenement) {
 }
 
 void FenetreQt::closeEvent(QCloseEvent* evenement) {
-    // Closing ends the program at once; nothing is asked or saved.
+    // Closing ends the program at once; only a game that the automatic save could not keep is
+    // asked about.
+    bool peut_fermer = true;
+    transmet("FormCloseQuery", [this, &peut_fermer] { forme_.FormCloseQuery(peut_fermer); });
+    if (!peut_fermer) {
+        evenement->ignore();
+        return;
+    }
     evenement->accept();
     QCoreApplication::quit();
 }
@@ -694,8 +723,11 @@ std::optional<std::string> FenetreQt::dialogue_enregistrement(const std::string&
 }
 
 void FenetreQt::ouvre_fichier(const QString& chemin) {
-    const std::string nom = QFile::encodeName(chemin).toStdString();
-    transmet("ouvre", [this, nom] { forme_.ouvre(nom); });
+    ouvre_fichier(QFile::encodeName(chemin).toStdString());
+}
+
+void FenetreQt::ouvre_fichier(const std::string& chemin) {
+    transmet("ouvre", [this, chemin] { forme_.ouvre(chemin); });
 }
 
 void FenetreQt::dragEnterEvent(QDragEnterEvent* evenement) {

@@ -12,6 +12,7 @@
 #include "app/tform1.h"
 
 class QLabel;
+class QMenu;
 class QWidget;
 
 namespace korvane {
@@ -43,8 +44,10 @@ public:
     void demande_peinture();
     void peint_maintenant();
 
-    // Opens a grid or game file given from outside, as its handler does.
+    // Opens a grid or game file given from outside, as its handler does; the second takes the
+    // name as the system's bytes, whatever they are (a name that is not UTF-8).
     void ouvre_fichier(const QString& chemin);
+    void ouvre_fichier(const std::string& chemin);
 
     // Toolkit interface of the handlers.
     void texte_panneau(int panneau, const std::string& texte) override;
@@ -87,6 +90,7 @@ private:
     QIcon icone_korvane();
 
     void cree_menus();
+    void cree_menu_reprise(QMenu* fichier);
     void cree_barres();
     void place_barres();
     QColor couleur(Couleur couleur) const;

@@ -1,9 +1,8 @@
 // Keeping the player's work: game files, the grid file of the givens, the game saved
 // automatically after every change, undo and redo.
-#include <fstream>
-
 #include "app/tform1.h"
 #include "io/fichier_partie.h"
+#include "io/fichiers.h"
 #include "io/lecture_grille.h"
 #include "model/texte.h"
 
@@ -23,35 +22,37 @@ std::string autre_extension(const std::string& chemin, const std::string& extens
     return (a_extension ? chemin.substr(0, point) : chemin) + extension;
 }
 
-// The first bytes of a file, to tell a game file from a grid file; empty when it cannot be
-// read (the import then says why).
-std::string debut_du_fichier(const std::string& chemin) {
-    std::ifstream fichier(chemin, std::ios::binary);
-    std::string debut(64, '\0'); // the first line, with its version
-    fichier.read(debut.data(), static_cast<std::streamsize>(debut.size()));
-    debut.resize(static_cast<size_t>(std::max<std::streamsize>(0, fichier.gcount())));
-    return debut;
-}
-
 } // namespace
 
-void TForm1::active_sauvegarde(const std::string& chemin) {
-    std::ifstream fichier(chemin, std::ios::binary);
-    reprise_.assign(taille_max_partie + 1, '\0');
-    fichier.read(reprise_.data(), static_cast<std::streamsize>(reprise_.size()));
-    reprise_.resize(static_cast<size_t>(std::max<std::streamsize>(0, fichier.gcount())));
-    sauvegarde_ = std::make_unique<SauvegardeAuto>(chemin);
+void TForm1::active_sauvegardes(const std::string& dossier) {
+    sauvegarde_.reset();
+    sauvegardes_ = std::make_unique<DossierSauvegardes>(dossier);
+    // Checked as the reader will read it: a save that could not be opened again never replaces
+    // a good one.
+    sauvegarde_ = std::make_unique<SauvegardeAuto>(
+        sauvegardes_->chemin(), [chemin = sauvegardes_->chemin()](const std::string& texte) {
+            lit_texte_partie(texte, chemin);
+        });
 }
 
 void TForm1::sauvegarde_automatique() {
     if (!sauvegarde_ || !etat.grille_presente) return;
+    // A failure of an earlier save is told once, not at every keystroke; taken before this
+    // event's game is handed over, so that what is told does not hang on the writer's pace.
+    std::optional<std::string> erreur = sauvegarde_->prend_erreur();
     Partie partie = partie_de(etat);
     if (partie != derniere_sauvegarde_) {
-        sauvegarde_->demande(texte_partie(partie));
+        try {
+            sauvegarde_->demande(texte_partie(partie));
+        } catch (const Erreur& refus) {
+            // A game that cannot be written as a file (beyond the size a game file may have):
+            // the save keeps the last game that could be, and the player is told now.
+            sauvegarde_->signale_echec(refus.what());
+            if (!erreur) erreur = sauvegarde_->prend_erreur();
+        }
         derniere_sauvegarde_ = std::move(partie);
     }
-    // A failure of an earlier save is told once, not at every keystroke.
-    if (const auto erreur = sauvegarde_->prend_erreur())
+    if (erreur)
         boite_.message_dlg("La sauvegarde automatique a échoué : " + *erreur,
                            TypeMessage::Avertissement, OK);
 }
@@ -80,7 +81,9 @@ void TForm1::ouvre_partie(const std::string& chemin) {
 }
 
 void TForm1::ouvre(const std::string& chemin) {
-    if (est_texte_partie(debut_du_fichier(chemin)))
+    // The first line tells a game file from a grid file; a file that cannot be read (or is no
+    // regular file) is left to the import, which says why.
+    if (est_texte_partie(debut_de_fichier(chemin, 64)))
         ouvre_partie(chemin);
     else
         importe(chemin);
@@ -90,27 +93,24 @@ void TForm1::Ouvrirpartie1Click() {
     if (const auto chemin = boite_.dialogue_ouverture(filtre_parties)) ouvre_partie(*chemin);
 }
 
-void TForm1::Reprendrepartie1Click() {
-    if (reprise_.empty()) {
-        boite_.message_dlg("Aucune partie à reprendre.", TypeMessage::Information, OK);
-        return;
-    }
-    prend_partie(lit_texte_partie(reprise_, sauvegarde_ ? sauvegarde_->chemin() : ""));
-}
-
 void TForm1::Enregistrerpartie1Click() {
     if (!etat.grille_presente) {
         boite_.message_dlg("Il n'y a pas de partie à enregistrer.", TypeMessage::Information, OK);
         return;
     }
+    enregistre_partie_sous();
+}
+
+bool TForm1::enregistre_partie_sous() {
     const std::string proposition = !chemin_partie_.empty() ? chemin_partie_
                                     : !chemin_grille_.empty()
                                         ? autre_extension(chemin_grille_, ".korvane")
                                         : "partie.korvane";
     const auto chemin = boite_.dialogue_enregistrement(filtre_parties, proposition);
-    if (!chemin) return;
+    if (!chemin) return false;
     enregistre_partie(*chemin, partie_de(etat));
     chemin_partie_ = *chemin;
+    return true;
 }
 
 void TForm1::Enregistrergrille1Click() {
