@@ -13,15 +13,15 @@
 
 namespace korvane {
 
-Descripteur ouvre_en_lecture(const std::string& chemin, bool speciaux) {
+Descripteur ouvre_en_lecture(const std::string& chemin, bool tubes) {
     // Without O_NONBLOCK, opening a pipe that no program writes to would wait for ever.
     Descripteur fd(
-        ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (speciaux ? 0 : O_NONBLOCK)));
+        ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (tubes ? 0 : O_NONBLOCK)));
     if (fd.get() < 0) throw ErreurES("d'ouvrir", chemin, errno);
     struct stat infos;
     if (::fstat(fd.get(), &infos) != 0) throw ErreurES("d'ouvrir", chemin, errno);
     if (S_ISDIR(infos.st_mode)) throw ErreurES("d'ouvrir", chemin, EISDIR);
-    if (!speciaux) {
+    if (!tubes) {
         if (!S_ISREG(infos.st_mode)) throw ErreurES("d'ouvrir", chemin, raison_pas_ordinaire);
         const int drapeaux = ::fcntl(fd.get(), F_GETFL);
         if (drapeaux >= 0) ::fcntl(fd.get(), F_SETFL, drapeaux & ~O_NONBLOCK);

@@ -34,11 +34,11 @@ inline constexpr const char* raison_pas_ordinaire =
     "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
 inline constexpr const char* raison_lien = "c'est un lien symbolique";
 
-// Opens `chemin` for reading without ever waiting on a special file: a folder, and unless
-// `speciaux` a pipe, a device or a socket, is refused with ErreurES "Impossible d'ouvrir le
-// fichier ... : ...". With `speciaux` (a pipe given to a command-line tool), opening a pipe
-// waits for its writer as any reader does.
-Descripteur ouvre_en_lecture(const std::string& chemin, bool speciaux = false);
+// Opens `chemin` for reading without ever waiting on a pipe: a folder, and unless `tubes` a
+// pipe, a device or a socket, is refused with ErreurES "Impossible d'ouvrir le fichier ... :
+// ...". With `tubes` (a pipe given to a command-line tool), opening a pipe waits for its writer
+// as any reader does.
+Descripteur ouvre_en_lecture(const std::string& chemin, bool tubes = false);
 
 // The first `taille` bytes (or fewer) of the regular file `chemin`; empty when it cannot be
 // opened or read, or is not a regular file.

@@ -77,8 +77,8 @@ namespace {
 // Opens the file of a solution for writing, never through a link and never waiting on a pipe:
 // only a regular file of the working folder is written. A regular file that cannot be opened
 // (read-only) or that has other names (hard links, perhaps outside the folder) is removed and
-// made anew, as deleting all the old files before the run would have done; a link or a special
-// file is not the program's and is reported.
+// made anew, as deleting all the old files before the run would have done; a link, a pipe or a
+// device is not the program's and is reported.
 int ouvre_solution(const std::string& nom, off_t& taille) {
     constexpr int drapeaux = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     taille = 0;

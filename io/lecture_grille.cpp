@@ -47,10 +47,10 @@ CodesGrille analyse_grille_texte(std::string_view texte) {
     return analyseur.resultat();
 }
 
-CodesGrille lit_grille(const std::string& chemin, bool speciaux) {
+CodesGrille lit_grille(const std::string& chemin, bool tubes) {
     const Descripteur fd = [&] {
         try {
-            return ouvre_en_lecture(chemin, speciaux);
+            return ouvre_en_lecture(chemin, tubes);
         } catch (const ErreurES& erreur) {
             throw ErreurOuverture(erreur);
         }

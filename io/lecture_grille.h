@@ -53,9 +53,9 @@ CodesGrille analyse_grille_texte(std::string_view texte);
 
 // Reads and checks a grid file. Stops reading as soon as the file is plainly invalid, so a
 // huge or binary file costs little. Throws ErreurOuverture (a folder, or a pipe, device or
-// socket unless `speciaux`, is refused without waiting on it), ErreurFormat, or ErreurES when
+// socket unless `tubes`, is refused without waiting on it), ErreurFormat, or ErreurES when
 // reading fails after the file was opened.
-CodesGrille lit_grille(const std::string& chemin, bool speciaux = false);
+CodesGrille lit_grille(const std::string& chemin, bool tubes = false);
 
 // One puzzle on a line, as puzzle collections hold them: 81 characters, a digit 1 to 9 for a
 // given, "0" or "." for an empty cell, and perhaps a final CR. Nothing when it is not one.

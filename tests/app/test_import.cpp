@@ -72,7 +72,7 @@ TEST(Import, FichierIntrouvableOuAnnuleNeChangeRien) {
     const std::string dossier = banc.dossier.chemin().string();
     const std::string tube = (banc.dossier.chemin() / "tube.txt").string();
     ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
-    const std::string special =
+    const std::string non_ordinaire =
         " : ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
     banc.boite.script = {
         fichier(absent),
@@ -82,9 +82,9 @@ TEST(Import, FichierIntrouvableOuAnnuleNeChangeRien) {
         message("Impossible d'ouvrir le fichier " + dossier + " : c'est un dossier",
                 TypeMessage::Erreur),
         fichier(tube),
-        message("Impossible d'ouvrir le fichier " + tube + special, TypeMessage::Erreur),
+        message("Impossible d'ouvrir le fichier " + tube + non_ordinaire, TypeMessage::Erreur),
         fichier("/dev/zero"),
-        message("Impossible d'ouvrir le fichier /dev/zero" + special, TypeMessage::Erreur),
+        message("Impossible d'ouvrir le fichier /dev/zero" + non_ordinaire, TypeMessage::Erreur),
         fichier(std::nullopt)};
     for (int i = 0; i < 5; ++i) {
         banc.boite.oublie_dessin();
@@ -93,9 +93,9 @@ TEST(Import, FichierIntrouvableOuAnnuleNeChangeRien) {
     }
     // Given from outside (the command line, a drop), as a game file or a grid.
     banc.boite.script = {
-        message("Impossible d'ouvrir le fichier " + tube + special, TypeMessage::Erreur),
+        message("Impossible d'ouvrir le fichier " + tube + non_ordinaire, TypeMessage::Erreur),
         fichier(tube, "Parties Korvane|*.korvane|Tous fichiers|*.*"),
-        message("Impossible d'ouvrir le fichier " + tube + special, TypeMessage::Erreur)};
+        message("Impossible d'ouvrir le fichier " + tube + non_ordinaire, TypeMessage::Erreur)};
     banc.form.traite([&] { banc.form.ouvre(tube); });
     banc.form.traite([&] { banc.form.Ouvrirpartie1Click(); });
     EXPECT_EQ(banc.form.etat, avant);

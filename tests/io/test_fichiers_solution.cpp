@@ -143,7 +143,7 @@ TEST(FichiersSolution, RemplacementEtEchec) {
 // created, nothing waits on a pipe, and each is reported in French; a hard link to a file
 // elsewhere is replaced by a file of the folder's own. Reading a solution never follows a link
 // nor waits on a pipe either.
-TEST(FichiersSolution, LiensEtFichiersSpeciauxPlantes) {
+TEST(FichiersSolution, LiensEtTubesPlantes) {
     DossierTemporaire ailleurs;
     const fs::path cible = ailleurs.chemin() / "precieux.txt";
     const std::string precieux(3500, 'p');
@@ -152,7 +152,8 @@ TEST(FichiersSolution, LiensEtFichiersSpeciauxPlantes) {
     std::array<std::string, nombre_cases> codes;
     codes.fill("0");
     const std::string lien = "c'est un lien symbolique";
-    const std::string special = "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
+    const std::string non_ordinaire =
+        "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
 
     fs::create_symlink(cible, "Solution000001.txt");
     fs::create_symlink(ailleurs.chemin() / "cree.txt", "Solution000002.txt"); // dangling
@@ -171,7 +172,7 @@ TEST(FichiersSolution, LiensEtFichiersSpeciauxPlantes) {
     const struct {
         std::uint64_t n;
         std::string raison;
-    } cas[] = {{1, lien}, {2, lien}, {3, special}, {4, special}};
+    } cas[] = {{1, lien}, {2, lien}, {3, non_ordinaire}, {4, non_ordinaire}};
     for (const auto& c : cas) {
         try {
             ecrit_solution(c.n, codes);

@@ -66,12 +66,12 @@ TEST(LectureGrille, Fichiers) {
     // A pipe or a device is refused before it is read, without waiting for a writer; where
     // they are allowed, endless or binary input is rejected at its first wrong character.
     ASSERT_EQ(::mkfifo("tube", 0600), 0);
-    for (const char* special : {"tube", "/dev/zero"}) {
+    for (const char* nom : {"tube", "/dev/zero"}) {
         try {
-            lit_grille(special);
-            ADD_FAILURE() << special;
+            lit_grille(nom);
+            ADD_FAILURE() << nom;
         } catch (const ErreurOuverture& e) {
-            EXPECT_EQ(e.what(), "Impossible d'ouvrir le fichier " + std::string(special) +
+            EXPECT_EQ(e.what(), "Impossible d'ouvrir le fichier " + std::string(nom) +
                                     " : ce n'est pas un fichier ordinaire (tube, périphérique ou "
                                     "socket)");
         }

@@ -275,7 +275,8 @@ TEST(KorvaneSolve, LiensEtTubePlantes) {
     for (char& c : grille)
         if (c == '.') c = '0';
     ecrit_fichier_test("grille.txt", grille);
-    const std::string special = "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
+    const std::string non_ordinaire =
+        "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
     const struct {
         std::function<void()> plante;
         std::string raison;
@@ -283,7 +284,7 @@ TEST(KorvaneSolve, LiensEtTubePlantes) {
         {[&] { fs::create_symlink(precieux, "Solution000002.txt"); }, "c'est un lien symbolique"},
         {[&] { fs::create_symlink(autre / "cree.txt", "Solution000002.txt"); },
          "c'est un lien symbolique"},
-        {[] { ASSERT_EQ(::mkfifo("Solution000002.txt", 0600), 0); }, special},
+        {[] { ASSERT_EQ(::mkfifo("Solution000002.txt", 0600), 0); }, non_ordinaire},
     };
     for (const auto& c : cas) {
         fs::remove("Solution000002.txt");
