@@ -993,6 +993,7 @@ TEST(Programme, LanceDepuisLeDossierPersonnelTravailleAilleurs) {
     environnement.insert("QT_QPA_PLATFORM", "offscreen");
     environnement.insert("HOME", maison.path());
     environnement.insert("XDG_RUNTIME_DIR", maison.path());
+    environnement.remove("XDG_DATA_HOME"); // its automatic save goes to the home above too
     programme.setProcessEnvironment(environnement);
     programme.start(KORVANE_PROGRAMME, {});
     ASSERT_TRUE(programme.waitForStarted(5000));
