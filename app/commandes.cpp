@@ -55,6 +55,19 @@ Commande liste(std::string nom, std::string dans, std::string texte, std::string
     return c;
 }
 
+namespace {
+
+// The games to resume, newest first, each by its grid, mode and time.
+std::vector<EntreeListe> parties_a_reprendre(const TForm1& forme) {
+    std::vector<EntreeListe> entrees;
+    for (const PartieRecente& partie : forme.parties_a_reprendre())
+        entrees.push_back({libelle_partie(partie),
+                           [chemin = partie.chemin](TForm1& f) { f.reprend_partie(chemin); }});
+    return entrees;
+}
+
+} // namespace
+
 // The handler's name written once, beside the method it names.
 #define GESTIONNAIRE(nom) #nom, &TForm1::nom
 
@@ -64,8 +77,8 @@ const std::vector<Commande>& commandes() {
         article("Importer1", "Fichier1", "Importer", GESTIONNAIRE(Importer1Click)),
         article("Ouvrirpartie1", "Fichier1", "Ouvrir une partie…", GESTIONNAIRE(Ouvrirpartie1Click),
                 {"Ctrl+O"}),
-        article("Reprendrepartie1", "Fichier1", "Reprendre la dernière partie",
-                GESTIONNAIRE(Reprendrepartie1Click)),
+        liste("Reprendrepartie1", "Fichier1", "Reprendre la dernière partie", "reprend_partie",
+              parties_a_reprendre, "Aucune partie à reprendre"),
         article("Enregistrerpartie1", "Fichier1", "Enregistrer la partie…",
                 GESTIONNAIRE(Enregistrerpartie1Click), {"Ctrl+S"}),
         article("Enregistrergrille1", "Fichier1", "Enregistrer la grille…",

@@ -45,6 +45,14 @@ fs::path dossier_maison() {
     return {};
 }
 
+fs::path dossier_donnees() {
+    if (const char* donnees = std::getenv("XDG_DATA_HOME"); donnees && donnees[0] == '/')
+        return fs::path(donnees) / "korvane";
+    const fs::path maison = dossier_maison();
+    if (maison.empty()) return {};
+    return maison / ".local" / "share" / "korvane";
+}
+
 fs::path etablit_dossier_travail(const fs::path& courant, const fs::path& maison) {
     if (!dossier_sans_objet(courant, maison)) {
         std::error_code erreur;

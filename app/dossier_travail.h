@@ -17,6 +17,11 @@ bool dossier_inscriptible(const std::filesystem::path& dossier);
 // The home folder: $HOME, else the user database's entry; empty when neither is known.
 std::filesystem::path dossier_maison();
 
+// The program's data folder, where the games are saved automatically: $XDG_DATA_HOME/korvane
+// when that is an absolute path, else .local/share/korvane in the home folder above (the same
+// home as the working folder's, also when HOME is unset). Empty when no home is known.
+std::filesystem::path dossier_donnees();
+
 // Makes the working folder current and returns it: `courant` (the folder the program was started
 // in; empty if it no longer exists) when it is a meaningful place for the player's files, else
 // `maison`/Korvane, created if missing. Throws Erreur, with a French message naming the folder and

@@ -1,5 +1,6 @@
 #include "app/fenetre_qt.h"
 
+#include "app/dossier_travail.h"
 #include "app/fil_recherche.h"
 #include "app/plateau.h"
 
@@ -22,7 +23,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -281,12 +281,10 @@ FenetreQt::FenetreQt(bool creation) {
     setAcceptDrops(true);
 
     if (creation) {
-        // The game is saved after every change in the user's data folder; what is found there
-        // now is the game as it was when Korvane last stopped.
-        const QString dossier = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        if (!dossier.isEmpty())
-            forme_.active_sauvegarde(
-                QFile::encodeName(dossier + "/derniere-partie.korvane").toStdString());
+        // The game is saved after every change in the user's data folder, in this window's own
+        // file; the others' are the games to resume.
+        const std::filesystem::path dossier = dossier_donnees();
+        if (!dossier.empty()) forme_.active_sauvegardes(dossier.string());
         forme_.traite([this] { forme_.FormCreate(); });
     }
 }
@@ -462,7 +460,14 @@ bool FenetreQt::eventFilter(QObject* objet, QEvent* evenement) {
 }
 
 void FenetreQt::closeEvent(QCloseEvent* evenement) {
-    // Closing ends the program at once; nothing is asked or saved.
+    // Closing ends the program at once; only a game that the automatic save could not keep is
+    // asked about.
+    bool peut_fermer = true;
+    transmet("FormCloseQuery", [this, &peut_fermer] { forme_.FormCloseQuery(peut_fermer); });
+    if (!peut_fermer) {
+        evenement->ignore();
+        return;
+    }
     evenement->accept();
     QCoreApplication::quit();
 }
@@ -594,8 +599,11 @@ std::optional<std::string> FenetreQt::dialogue_enregistrement(const std::string&
 }
 
 void FenetreQt::ouvre_fichier(const QString& chemin) {
-    const std::string nom = QFile::encodeName(chemin).toStdString();
-    transmet("ouvre", [this, nom] { forme_.ouvre(nom); });
+    ouvre_fichier(QFile::encodeName(chemin).toStdString());
+}
+
+void FenetreQt::ouvre_fichier(const std::string& chemin) {
+    transmet("ouvre", [this, chemin] { forme_.ouvre(chemin); });
 }
 
 void FenetreQt::dragEnterEvent(QDragEnterEvent* evenement) {

@@ -16,6 +16,7 @@
 #include "app/tform1.h"
 
 class QLabel;
+class QMenu;
 class QWidget;
 
 namespace korvane {
@@ -47,8 +48,10 @@ public:
     void demande_peinture();
     void peint_maintenant();
 
-    // Opens a grid or game file given from outside, as its handler does.
+    // Opens a grid or game file given from outside, as its handler does; the second takes the
+    // name as the system's bytes, whatever they are (a name that is not UTF-8).
     void ouvre_fichier(const QString& chemin);
+    void ouvre_fichier(const std::string& chemin);
 
     // Adds the menus and items of `table` (which outlives the window) after those already in
     // the menu bar; the window is built with those of commandes().

@@ -1,7 +1,6 @@
 // Entry point: the command line, the working folder, the application object, the main window,
 // the event loop.
 #include <QApplication>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTimer>
@@ -69,9 +68,15 @@ int main(int argc, char** argv) {
         }
     }
     // Made absolute here, before the working folder may change; opened once the window exists.
-    const QString fichier =
-        argument_fichier ? QFileInfo(QString::fromLocal8Bit(argument_fichier)).absoluteFilePath()
-                         : QString();
+    // The name stays the system's bytes: one that is not UTF-8 still names its file.
+    std::string fichier;
+    if (argument_fichier) {
+        std::error_code ignore;
+        const std::filesystem::path chemin(argument_fichier);
+        fichier = (chemin.is_absolute() ? chemin : std::filesystem::current_path(ignore) / chemin)
+                      .lexically_normal()
+                      .string();
+    }
 
     int argc_boite = 1;
     QApplication application(argc_boite, argv);
@@ -99,7 +104,6 @@ int main(int argc, char** argv) {
     korvane::FenetreQt fenetre;
     fenetre.show();
     // Once the loop runs, so that its dialogs (an error box) have a window under them.
-    if (!fichier.isEmpty())
-        QTimer::singleShot(0, &fenetre, [&] { fenetre.ouvre_fichier(fichier); });
+    if (!fichier.empty()) QTimer::singleShot(0, &fenetre, [&] { fenetre.ouvre_fichier(fichier); });
     return application.exec();
 }

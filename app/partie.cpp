@@ -24,20 +24,34 @@ std::string autre_extension(const std::string& chemin, const std::string& extens
 
 } // namespace
 
-void TForm1::active_sauvegarde(const std::string& chemin) {
-    // One byte past the largest game, so that the reader refuses a bigger one.
-    reprise_ = lit_debut(chemin, taille_max_partie + 1);
-    sauvegarde_ = std::make_unique<SauvegardeAuto>(chemin);
+void TForm1::active_sauvegardes(const std::string& dossier) {
+    sauvegarde_.reset();
+    sauvegardes_ = std::make_unique<DossierSauvegardes>(dossier);
+    // Checked as the reader will read it: a save that could not be opened again never replaces
+    // a good one.
+    sauvegarde_ = std::make_unique<SauvegardeAuto>(
+        sauvegardes_->chemin(), [chemin = sauvegardes_->chemin()](const std::string& texte) {
+            lit_texte_partie(texte, chemin);
+        });
 }
 
 void TForm1::sauvegarde_automatique() {
     if (!sauvegarde_ || !partie.grille_presente) return;
+    // A failure of an earlier save is told once, not at every keystroke; taken before this
+    // event's game is handed over, so that what is told does not hang on the writer's pace.
+    std::optional<std::string> erreur = sauvegarde_->prend_erreur();
     if (partie != derniere_sauvegarde_) {
-        sauvegarde_->demande(texte_partie(partie));
+        try {
+            sauvegarde_->demande(texte_partie(partie));
+        } catch (const Erreur& refus) {
+            // A game that cannot be written as a file (beyond the size a game file may have):
+            // the save keeps the last game that could be, and the player is told now.
+            sauvegarde_->signale_echec(refus.what());
+            if (!erreur) erreur = sauvegarde_->prend_erreur();
+        }
         derniere_sauvegarde_ = partie;
     }
-    // A failure of an earlier save is told once, not at every keystroke.
-    if (const auto erreur = sauvegarde_->prend_erreur())
+    if (erreur)
         boite_.message_dlg("La sauvegarde automatique a échoué : " + *erreur,
                            TypeMessage::Avertissement, OK);
 }
@@ -75,9 +89,9 @@ void TForm1::ouvre_partie(const std::string& chemin) {
 }
 
 void TForm1::ouvre(const std::string& chemin) {
-    // The first line, with its version, tells a game file from a grid file; a file that cannot
-    // be read is imported, which says why.
-    if (est_texte_partie(lit_debut(chemin, 64)))
+    // The first line tells a game file from a grid file; a file that cannot be read (or is no
+    // regular file) is left to the import, which says why.
+    if (est_texte_partie(debut_de_fichier(chemin, 64)))
         ouvre_partie(chemin);
     else
         importe(chemin);
@@ -87,27 +101,24 @@ void TForm1::Ouvrirpartie1Click() {
     if (const auto chemin = boite_.dialogue_ouverture(filtre_parties)) ouvre_partie(*chemin);
 }
 
-void TForm1::Reprendrepartie1Click() {
-    if (reprise_.empty()) {
-        boite_.message_dlg("Aucune partie à reprendre.", TypeMessage::Information, OK);
-        return;
-    }
-    prend_partie(lit_texte_partie(reprise_, sauvegarde_ ? sauvegarde_->chemin() : ""));
-}
-
 void TForm1::Enregistrerpartie1Click() {
     if (!partie.grille_presente) {
         boite_.message_dlg("Il n'y a pas de partie à enregistrer.", TypeMessage::Information, OK);
         return;
     }
+    enregistre_partie_sous();
+}
+
+bool TForm1::enregistre_partie_sous() {
     const std::string proposition = !chemin_partie_.empty() ? chemin_partie_
                                     : !chemin_grille_.empty()
                                         ? autre_extension(chemin_grille_, ".korvane")
                                         : "partie.korvane";
     const auto chemin = boite_.dialogue_enregistrement(filtre_parties, proposition);
-    if (!chemin) return;
+    if (!chemin) return false;
     enregistre_partie(*chemin, partie);
     chemin_partie_ = *chemin;
+    return true;
 }
 
 void TForm1::Enregistrergrille1Click() {

@@ -5,10 +5,12 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/boite_outils.h"
 #include "app/couleurs.h"
 #include "io/fichiers_solution.h"
+#include "io/parties_recentes.h"
 #include "io/sauvegarde_auto.h"
 #include "model/grille.h"
 #include "model/historique.h"
@@ -18,6 +20,10 @@ namespace korvane {
 
 // Seconds of a duration in their shortest decimal form ("0", "1,5", "0,015", "2").
 std::string texte_secondes(long long millisecondes, char separateur);
+
+// How a saved game is named in the list of games to resume: its grid's name (the file name
+// alone), its mode and when it was last changed, local time.
+std::string libelle_partie(const PartieRecente& partie);
 
 // What belongs to the open window rather than to the game.
 struct Vue {
@@ -72,10 +78,21 @@ public:
     // file as "Ouvrir une partie" would, anything else as "Importer" would.
     void ouvre(const std::string& chemin);
 
-    // Saves the game after every change to `chemin` (a file of the user's data folder), away
-    // from the window's thread. The game found there beforehand is the one "Reprendre la
-    // dernière partie" restores: the game as it was when Korvane last stopped.
-    void active_sauvegarde(const std::string& chemin);
+    // Saves the game after every change, away from the window's thread, in a file of this
+    // window's own in `dossier` (the user's data folder), which no other window writes or
+    // removes while this one runs. The saves of the other windows, stopped or running, are
+    // the games "Reprendre la dernière partie" offers.
+    void active_sauvegardes(const std::string& dossier);
+    // This window's automatic save; empty when there is none.
+    std::string chemin_sauvegarde() const { return sauvegardes_ ? sauvegardes_->chemin() : ""; }
+    // The games to resume, newest first: every automatic save of the folder but this window's.
+    std::vector<PartieRecente> parties_a_reprendre() const;
+    // Resumes the saved game `chemin`, read and checked whole before anything changes.
+    void reprend_partie(const std::string& chemin);
+
+    // Closing the window: true in `peut_fermer` unless the player, told that the game could
+    // not be saved automatically, chooses to stay (or to save it elsewhere and that fails).
+    void FormCloseQuery(bool& peut_fermer);
     // Waits until the automatic save has written everything handed to it.
     void attend_sauvegarde() {
         if (sauvegarde_) sauvegarde_->attend();
@@ -126,6 +143,8 @@ private:
     void repeint_tout();
     // Hands the game to the automatic save when it changed since the last one.
     void sauvegarde_automatique();
+    // "Enregistrer la partie…": true once the game is written to the file the player chose.
+    bool enregistre_partie_sous();
 
     void ecrit_panneaux_conception();
 
@@ -141,11 +160,11 @@ private:
     bool evenement_saisie_ = false; // a key press: its change is a step once the cell is left
 
     Historique historique_;
-    std::unique_ptr<SauvegardeAuto> sauvegarde_;
-    std::string reprise_;        // the saved game found at start-up
-    Partie derniere_sauvegarde_; // the game last handed to the automatic save
-    std::string chemin_grille_;  // the grid file last imported or saved, proposed again
-    std::string chemin_partie_;  // the game file last opened or saved, proposed again
+    std::unique_ptr<DossierSauvegardes> sauvegardes_; // before sauvegarde_: its lock outlives
+    std::unique_ptr<SauvegardeAuto> sauvegarde_;      // the last write
+    Partie derniere_sauvegarde_;                      // the game last handed to the automatic save
+    std::string chemin_grille_; // the grid file last imported or saved, proposed again
+    std::string chemin_partie_; // the game file last opened or saved, proposed again
     // Display state of the session, not of the game.
     std::array<Surlignage, 81> surlignage_{};
     bool surlignage_pose_ = false; // the running event set the marks

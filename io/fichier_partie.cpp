@@ -299,6 +299,10 @@ std::string texte_partie(const Partie& partie) {
         texte += '\n';
     }
     texte += "fin\n";
+    // The reader's limit is the writer's: a bigger file could never be opened again.
+    if (texte.size() > taille_max_partie)
+        refuse("elle dépasserait la taille maximale d'une partie (" +
+               std::to_string(taille_max_partie / (1024 * 1024)) + " Mio)");
     return texte;
 }
 
@@ -375,6 +379,22 @@ Partie lit_texte_partie(std::string_view texte, const std::string& nom) {
     return partie;
 }
 
+std::optional<EntetePartie> lit_entete_partie(std::string_view debut) {
+    try {
+        const std::string sans_nom;
+        Lecteur lecteur(debut, sans_nom);
+        lit_entete(lecteur);
+        EntetePartie entete;
+        entete.nom_grille = desechappe(lecteur.valeur("nom", true), lecteur);
+        const std::string_view mode = lecteur.valeur("mode", false);
+        if (mode != "jeu" && mode != "conception") return std::nullopt;
+        entete.mode_conception = mode == "conception";
+        return entete;
+    } catch (const ErreurES&) {
+        return std::nullopt;
+    }
+}
+
 bool est_texte_partie(std::string_view debut) {
     if (!debut.starts_with(entete_partie)) return false;
     const std::string_view reste = debut.substr(entete_partie.size());
@@ -384,8 +404,7 @@ bool est_texte_partie(std::string_view debut) {
 }
 
 Partie lit_partie(const std::string& chemin) {
-    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw ErreurES("d'ouvrir", chemin, errno);
+    const Descripteur fd = ouvre_en_lecture(chemin);
     // One byte past the limit is enough to know the file is too big.
     constexpr std::size_t limite = taille_max_partie + 1;
     struct stat infos;

@@ -13,6 +13,40 @@
 
 namespace korvane {
 
+Descripteur ouvre_en_lecture(const std::string& chemin, bool tubes) {
+    // Without O_NONBLOCK, opening a pipe that no program writes to would wait for ever.
+    Descripteur fd(
+        ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (tubes ? 0 : O_NONBLOCK)));
+    if (fd.get() < 0) throw ErreurES("d'ouvrir", chemin, errno);
+    struct stat infos;
+    if (::fstat(fd.get(), &infos) != 0) throw ErreurES("d'ouvrir", chemin, errno);
+    if (S_ISDIR(infos.st_mode)) throw ErreurES("d'ouvrir", chemin, EISDIR);
+    if (!tubes) {
+        if (!S_ISREG(infos.st_mode)) throw ErreurES("d'ouvrir", chemin, raison_pas_ordinaire);
+        const int drapeaux = ::fcntl(fd.get(), F_GETFL);
+        if (drapeaux >= 0) ::fcntl(fd.get(), F_SETFL, drapeaux & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+std::string debut_de_fichier(const std::string& chemin, std::size_t taille) {
+    std::string debut(taille, '\0');
+    try {
+        const Descripteur fd = ouvre_en_lecture(chemin);
+        std::size_t lu_total = 0;
+        while (lu_total < taille) {
+            const std::size_t lu =
+                lit_morceau(fd.get(), debut.data() + lu_total, taille - lu_total, chemin);
+            if (lu == 0) break;
+            lu_total += lu;
+        }
+        debut.resize(lu_total);
+    } catch (const ErreurES&) {
+        debut.clear();
+    }
+    return debut;
+}
+
 void ecrit_tout(int fd, std::string_view contenu, const std::string& nom) {
     while (!contenu.empty()) {
         const ssize_t ecrit = ::write(fd, contenu.data(), contenu.size());
@@ -30,25 +64,6 @@ std::size_t lit_morceau(int fd, char* tampon, std::size_t taille, const std::str
         if (lu >= 0) return static_cast<std::size_t>(lu);
         if (errno != EINTR) throw ErreurES("de lire", nom, errno);
     }
-}
-
-std::string lit_debut(const std::string& chemin, std::size_t taille) {
-    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return {};
-    std::string debut(taille, '\0');
-    std::size_t lu_total = 0;
-    try {
-        while (lu_total < taille) {
-            const std::size_t lu =
-                lit_morceau(fd.get(), debut.data() + lu_total, taille - lu_total, chemin);
-            if (lu == 0) break;
-            lu_total += lu;
-        }
-    } catch (const ErreurES&) {
-        return {};
-    }
-    debut.resize(lu_total);
-    return debut;
 }
 
 namespace {

@@ -19,6 +19,7 @@ public:
     }
     Descripteur(const Descripteur&) = delete;
     Descripteur& operator=(const Descripteur&) = delete;
+    Descripteur(Descripteur&& autre) noexcept : fd_(autre.libere()) {}
     int get() const { return fd_; }
     // Hands the descriptor over, for a close whose result is checked.
     int libere() { return std::exchange(fd_, -1); }
@@ -27,16 +28,28 @@ private:
     int fd_;
 };
 
+// Reasons of the program's own, for names that the system would open but that are no place
+// for the player's data.
+inline constexpr const char* raison_pas_ordinaire =
+    "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
+inline constexpr const char* raison_lien = "c'est un lien symbolique";
+
+// Opens `chemin` for reading without ever waiting on a pipe: a folder, and unless `tubes` a
+// pipe, a device or a socket, is refused with ErreurES "Impossible d'ouvrir le fichier ... :
+// ...". With `tubes` (a pipe given to a command-line tool), opening a pipe waits for its writer
+// as any reader does.
+Descripteur ouvre_en_lecture(const std::string& chemin, bool tubes = false);
+
+// The first `taille` bytes (or fewer) of the regular file `chemin`; empty when it cannot be
+// opened or read, or is not a regular file.
+std::string debut_de_fichier(const std::string& chemin, std::size_t taille);
+
 // Writes all of `contenu` to the open file `fd`; ErreurES naming `nom` on failure.
 void ecrit_tout(int fd, std::string_view contenu, const std::string& nom);
 
 // Reads up to `taille` bytes of the open file `fd` into `tampon`, again when a signal cuts the
 // read short; 0 at the end of the file. ErreurES naming `nom` on failure.
 std::size_t lit_morceau(int fd, char* tampon, std::size_t taille, const std::string& nom);
-
-// The first `taille` bytes of the file `chemin` (all of it when shorter); empty when it cannot
-// be opened or read, which the reader that follows then reports.
-std::string lit_debut(const std::string& chemin, std::size_t taille);
 
 // Writes `contenu` as the whole file `chemin` so that a crash, a kill or a power cut leaves
 // either the previous file or the new one, never a torn one: a temporary file in the same

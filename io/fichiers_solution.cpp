@@ -72,35 +72,72 @@ size_t ModeleSolution::remplit(std::uint64_t n, const std::uint8_t* valeurs, cha
     return static_cast<size_t>(fin + taille_grille - octets);
 }
 
+namespace {
+
+// Opens the file of a solution for writing, never through a link and never waiting on a pipe:
+// only a regular file of the working folder is written. A regular file that cannot be opened
+// (read-only) or that has other names (hard links, perhaps outside the folder) is removed and
+// made anew, as deleting all the old files before the run would have done; a link, a pipe or a
+// device is not the program's and is reported.
+int ouvre_solution(const std::string& nom, off_t& taille) {
+    constexpr int drapeaux = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    taille = 0;
+    int fd = ::open(nom.c_str(), drapeaux | O_CREAT, 0666);
+    int code = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        struct stat infos;
+        if (::fstat(fd, &infos) != 0) {
+            code = errno;
+            ::close(fd);
+            throw ErreurES("de créer", nom, code);
+        }
+        if (S_ISREG(infos.st_mode) && infos.st_nlink <= 1) {
+            taille = infos.st_size;
+            return fd;
+        }
+        ::close(fd);
+        // A pipe with a reader, or a device.
+        if (!S_ISREG(infos.st_mode)) throw ErreurES("de créer", nom, raison_pas_ordinaire);
+        fd = -1;
+    }
+    struct stat infos;
+    if (::lstat(nom.c_str(), &infos) == 0) {
+        if (S_ISLNK(infos.st_mode)) throw ErreurES("de créer", nom, raison_lien);
+        if (!S_ISREG(infos.st_mode) && !S_ISDIR(infos.st_mode))
+            throw ErreurES("de créer", nom, raison_pas_ordinaire);
+        if (S_ISREG(infos.st_mode)) {
+            if (::unlink(nom.c_str()) == 0) {
+                fd = ::open(nom.c_str(), drapeaux | O_CREAT | O_EXCL, 0666);
+                if (fd < 0) code = errno;
+            } else if (code == 0) {
+                code = errno; // a hard-linked file that cannot be removed
+            }
+        }
+    } else if (code == 0) {
+        code = errno; // a hard-linked file gone meanwhile
+    }
+    if (fd < 0) throw ErreurES("de créer", nom, code);
+    return fd;
+}
+
+} // namespace
+
 void ecrit_fichier_solution(std::uint64_t n, std::string_view octets) {
     const std::string nom = nom_solution(n);
     // An earlier file of that name is overwritten in place, and cut only when it was longer:
-    // truncating first would free and allocate its blocks again. One that cannot be opened
-    // for writing but can be removed (read-only) is removed first, as deleting all the old
-    // files before the run would have done.
-    int fd = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        int code = errno;
-        struct stat infos;
-        if (::lstat(nom.c_str(), &infos) == 0 && S_ISREG(infos.st_mode) &&
-            ::unlink(nom.c_str()) == 0) {
-            fd = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-            if (fd < 0) code = errno;
-        }
-        if (fd < 0) throw ErreurES("de créer", nom, code);
-    }
+    // truncating first would free and allocate its blocks again.
+    off_t taille = 0;
+    const int fd = ouvre_solution(nom, taille);
     Descripteur fichier(fd);
-    struct stat infos;
-    const bool ordinaire = ::fstat(fd, &infos) == 0 && S_ISREG(infos.st_mode);
     try {
         ecrit_tout(fd, octets, nom);
-        if (ordinaire && infos.st_size > static_cast<off_t>(octets.size()) &&
+        if (taille > static_cast<off_t>(octets.size()) &&
             ::ftruncate(fd, static_cast<off_t>(octets.size())) != 0)
             throw ErreurES("d'écrire", nom, errno);
         if (::close(fichier.libere()) != 0) throw ErreurES("de fermer", nom, errno);
     } catch (const ErreurES&) {
         // A file cut short, or old bytes under new ones, would pass for a solution.
-        if (ordinaire) ::unlink(nom.c_str());
+        ::unlink(nom.c_str());
         throw;
     }
 }
@@ -109,8 +146,17 @@ void lit_solution(std::uint64_t n, ListeTextes& grille_travail) {
     const std::string nom = nom_solution(n);
     if (grille_travail.nombre() < nombre_cases) throw ErreurIndiceListe(grille_travail.nombre());
 
-    Descripteur fd(::open(nom.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw ErreurES("d'ouvrir", nom, errno);
+    // Never through a link, never waiting on a pipe: what a solve writes is a regular file.
+    Descripteur fd(::open(nom.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) {
+        struct stat infos;
+        if (errno == ELOOP && ::lstat(nom.c_str(), &infos) == 0 && S_ISLNK(infos.st_mode))
+            throw ErreurES("d'ouvrir", nom, raison_lien);
+        throw ErreurES("d'ouvrir", nom, errno);
+    }
+    if (struct stat infos; ::fstat(fd.get(), &infos) != 0 || !S_ISREG(infos.st_mode))
+        throw ErreurES("d'ouvrir", nom,
+                       S_ISDIR(infos.st_mode) ? "c'est un dossier" : raison_pas_ordinaire);
 
     // Only the first eleven lines count, and of each only its first 81 characters: keep one
     // more to see a CR that ends the line, and never hold the rest of a large file.

@@ -55,12 +55,14 @@ private:
 
 // Creates the file of solution `n`, or overwrites an earlier one of that name in place, with
 // `octets`. On failure raises ErreurES and removes the file it was writing, so that no solution
-// file is ever left cut short.
+// file is ever left cut short. Only a regular file of the working folder is ever written: a
+// link, a pipe or a device of that name is reported, never followed or waited on; an earlier
+// regular file that has other names too (hard links) is replaced, not written through.
 void ecrit_fichier_solution(std::uint64_t n, std::string_view octets);
 
 // Reads solution N into the work grid (which holds 81 codes). The whole file is read and
-// checked first: a missing file, or a field that is not a valid cell code, raises an error
-// naming the file (and the line) and leaves the work grid unchanged.
+// checked first: a missing file, a link, a pipe or a device, or a field that is not a valid cell
+// code, raises an error naming the file (and the line) and leaves the work grid unchanged.
 void lit_solution(std::uint64_t n, ListeTextes& grille_travail);
 
 // Calls `action` with the name of each solution file of the working directory, while it

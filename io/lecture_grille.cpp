@@ -9,60 +9,53 @@
 
 namespace korvane {
 
-namespace {
-
-// Takes the text one character at a time and says as soon as it cannot be a grid.
-class Analyseur {
-public:
-    // False once the text is invalid or has ended (character 26).
-    bool pousse(char c) {
-        if (fini_) return false;
-        if (c == 26) {
-            fini_ = true;
-            return false;
-        }
-        if (c == '\r') return true; // a line end with the LF, otherwise not part of the line
-        if (c == '\n') {
-            if (colonne_ != 9) return invalide();
-            ++ligne_;
-            colonne_ = 0;
-            return true;
-        }
-        if (c < '0' || c > '9' || ligne_ >= 9 || colonne_ >= 9) return invalide();
-        codes_[static_cast<size_t>(indice_case(colonne_++, ligne_))] =
-            c == '0' ? std::string("0") : std::string{'1', c};
-        return true;
-    }
-    CodesGrille resultat() {
-        const bool complet = ligne_ == 9 || (ligne_ == 8 && colonne_ == 9);
-        if (invalide_ || !complet) throw ErreurFormat();
-        return std::move(codes_);
-    }
-
-private:
-    bool invalide() {
-        invalide_ = true;
+bool AnalyseurGrille::pousse(char c) {
+    if (fini_) return false;
+    if (c == 26) {
         fini_ = true;
         return false;
     }
-    CodesGrille codes_;
-    int ligne_ = 0, colonne_ = 0;
-    bool fini_ = false, invalide_ = false;
-};
+    if (c == '\r') return true; // a line end with the LF, otherwise not part of the line
+    if (c == '\n') {
+        if (colonne_ != 9) return invalide();
+        ++ligne_;
+        colonne_ = 0;
+        return true;
+    }
+    if (c < '0' || c > '9' || ligne_ >= 9 || colonne_ >= 9) return invalide();
+    codes_[static_cast<size_t>(indice_case(colonne_++, ligne_))] =
+        c == '0' ? std::string("0") : std::string{'1', c};
+    return true;
+}
 
-} // namespace
+CodesGrille AnalyseurGrille::resultat() {
+    const bool complet = ligne_ == 9 || (ligne_ == 8 && colonne_ == 9);
+    if (invalide_ || !complet) throw ErreurFormat();
+    return std::move(codes_);
+}
+
+bool AnalyseurGrille::invalide() {
+    invalide_ = true;
+    fini_ = true;
+    return false;
+}
 
 CodesGrille analyse_grille_texte(std::string_view texte) {
-    Analyseur analyseur;
+    AnalyseurGrille analyseur;
     for (char c : texte)
         if (!analyseur.pousse(c)) break;
     return analyseur.resultat();
 }
 
-CodesGrille lit_grille(const std::string& chemin) {
-    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw ErreurOuverture(chemin, errno);
-    Analyseur analyseur;
+CodesGrille lit_grille(const std::string& chemin, bool tubes) {
+    const Descripteur fd = [&] {
+        try {
+            return ouvre_en_lecture(chemin, tubes);
+        } catch (const ErreurES& erreur) {
+            throw ErreurOuverture(erreur);
+        }
+    }();
+    AnalyseurGrille analyseur;
     char tampon[512];
     for (;;) {
         const std::size_t lu = lit_morceau(fd.get(), tampon, sizeof tampon, chemin);
@@ -89,7 +82,7 @@ std::optional<CodesGrille> grille_en_ligne(std::string_view ligne) {
     if (ligne.ends_with('\r')) ligne.remove_suffix(1);
     if (ligne.size() != nombre_cases) return std::nullopt;
     // The same checks as a grid file, its nine rows one after the other.
-    Analyseur analyseur;
+    AnalyseurGrille analyseur;
     for (size_t i = 0; i < ligne.size(); ++i) {
         if (!analyseur.pousse(ligne[i] == '.' ? '0' : ligne[i])) return std::nullopt;
         if (i % 9 == 8) analyseur.pousse('\n');

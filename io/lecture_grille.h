@@ -28,6 +28,23 @@ class ErreurOuverture : public ErreurES {
 public:
     ErreurOuverture(const std::string& chemin, int code_systeme)
         : ErreurES("d'ouvrir", chemin, code_systeme) {}
+    explicit ErreurOuverture(const ErreurES& erreur) : ErreurES(erreur.what()) {}
+};
+
+// Takes a grid text one character at a time and says as soon as it cannot be a grid, so that
+// a reader stops there: the rules of analyse_grille_texte.
+class AnalyseurGrille {
+public:
+    // False once the text is invalid or has ended (character 26): read no further.
+    bool pousse(char c);
+    // The codes; ErreurFormat unless the text was a whole grid.
+    CodesGrille resultat();
+
+private:
+    bool invalide();
+    CodesGrille codes_;
+    int ligne_ = 0, colonne_ = 0;
+    bool fini_ = false, invalide_ = false;
 };
 
 // Checks a grid text and turns its digits into codes ("0", or "1" + digit for a given).
@@ -35,9 +52,10 @@ public:
 CodesGrille analyse_grille_texte(std::string_view texte);
 
 // Reads and checks a grid file. Stops reading as soon as the file is plainly invalid, so a
-// huge or binary file costs little. Throws ErreurOuverture, ErreurFormat, or ErreurES when
+// huge or binary file costs little. Throws ErreurOuverture (a folder, or a pipe, device or
+// socket unless `tubes`, is refused without waiting on it), ErreurFormat, or ErreurES when
 // reading fails after the file was opened.
-CodesGrille lit_grille(const std::string& chemin);
+CodesGrille lit_grille(const std::string& chemin, bool tubes = false);
 
 // Writes the givens of `grille` (81 codes) as a grid file at `chemin`, atomically: nine lines of
 // nine digits, "0" for every cell that is not a given, each line ended by LF; exactly what

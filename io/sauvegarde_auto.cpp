@@ -26,8 +26,8 @@ void sauvegarde(const std::string& chemin, const std::string& texte) {
 
 } // namespace
 
-SauvegardeAuto::SauvegardeAuto(std::string chemin)
-    : chemin_(std::move(chemin)), fil_([this] { travaille(); }) {}
+SauvegardeAuto::SauvegardeAuto(std::string chemin, std::function<void(const std::string&)> verifie)
+    : chemin_(std::move(chemin)), verifie_(std::move(verifie)), fil_([this] { travaille(); }) {}
 
 SauvegardeAuto::~SauvegardeAuto() {
     {
@@ -43,6 +43,7 @@ void SauvegardeAuto::demande(std::string texte) {
     {
         std::lock_guard garde(verrou_);
         remplace = std::exchange(en_attente_, std::move(texte));
+        numero_attente_ = ++demandes_;
     }
     reveil_.notify_one();
     // The text it replaces, never written, is freed here rather than under the lock.
@@ -51,6 +52,32 @@ void SauvegardeAuto::demande(std::string texte) {
 void SauvegardeAuto::attend() {
     std::unique_lock garde(verrou_);
     fait_.wait(garde, [this] { return !en_attente_ && !en_cours_; });
+}
+
+void SauvegardeAuto::signale_echec(std::string message) {
+    std::lock_guard garde(verrou_);
+    // A text still waiting is an older game, yet a good one: it is still written.
+    note_resultat(++demandes_, std::move(message));
+}
+
+std::optional<std::string> SauvegardeAuto::echec_en_cours() {
+    std::lock_guard garde(verrou_);
+    return dernier_echec_;
+}
+
+void SauvegardeAuto::note_resultat(std::uint64_t numero, std::optional<std::string> echec) {
+    // The result of an older game says nothing of whether the newest is on disk; its failure
+    // is still told.
+    const bool dernier = numero == demandes_;
+    if (dernier) dernier_echec_ = echec;
+    if (!echec) {
+        if (!dernier) return;
+        // The file now holds the newest game: an earlier failure is no longer news.
+        erreur_.reset();
+        erreur_prise_ = false;
+    } else if (!erreur_prise_) {
+        erreur_ = std::move(echec);
+    }
 }
 
 std::optional<std::string> SauvegardeAuto::prend_erreur() {
@@ -67,24 +94,20 @@ void SauvegardeAuto::travaille() {
         // The end waits for what is still to write.
         if (!en_attente_) break;
         const std::string texte = std::move(*en_attente_);
+        const std::uint64_t numero = numero_attente_;
         en_attente_.reset();
         en_cours_ = true;
         garde.unlock();
         std::optional<std::string> echec;
         try {
+            if (verifie_) verifie_(texte);
             sauvegarde(chemin_, texte);
         } catch (const std::exception& e) {
             echec = e.what();
         }
         garde.lock();
         en_cours_ = false;
-        if (!echec) {
-            // The file now holds the newest game: an earlier failure is no longer news.
-            erreur_.reset();
-            erreur_prise_ = false;
-        } else if (!erreur_prise_) {
-            erreur_ = std::move(echec);
-        }
+        note_resultat(numero, std::move(echec));
         fait_.notify_all();
     }
 }

@@ -14,6 +14,9 @@ ErreurES::ErreurES(const std::string& action, const std::string& fichier, int co
     : Erreur("Impossible " + action + " le fichier " + fichier + " : " +
              raison_systeme(code_systeme)) {}
 
+ErreurES::ErreurES(const std::string& action, const std::string& fichier, const std::string& raison)
+    : Erreur("Impossible " + action + " le fichier " + fichier + " : " + raison) {}
+
 ErreurES::ErreurES(const std::string& message) : Erreur(message) {}
 
 ErreurContenu::ErreurContenu(const std::string& fichier, long long ligne, const std::string& quoi)

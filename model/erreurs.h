@@ -30,6 +30,9 @@ class ErreurES : public Erreur {
 public:
     // `action` completes "Impossible ... le fichier", e.g. "de créer", "d'écrire", "d'ouvrir".
     ErreurES(const std::string& action, const std::string& fichier, int code_systeme);
+    // The same with a reason of the program's own, for what the system does not refuse (a
+    // pipe where a file is expected).
+    ErreurES(const std::string& action, const std::string& fichier, const std::string& raison);
     // Any other failure, told by its whole message.
     explicit ErreurES(const std::string& message);
 };

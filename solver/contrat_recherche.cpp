@@ -18,4 +18,13 @@ GrilleDepart depart_de(std::span<const std::string> codes, Decidees decidees) {
     return d;
 }
 
+GrilleDepart depart_de(const std::uint8_t* chiffres) {
+    GrilleDepart d;
+    for (int i = 0; i < nombre_cases; ++i) {
+        d.decidee[i] = chiffres[i] != 0;
+        d.chiffre[i] = chiffres[i];
+    }
+    return d;
+}
+
 } // namespace korvane

@@ -34,6 +34,8 @@ enum class Decidees {
 // each with chiffre_decide of its code (0 for a code that is not a kind digit and one digit).
 // Throws ErreurTailleGrille when there are not 81 codes.
 GrilleDepart depart_de(std::span<const std::string> codes, Decidees decidees);
+// The same from 81 digits, 0 for an open cell, as a stream of puzzles gives them.
+GrilleDepart depart_de(const std::uint8_t* chiffres);
 
 // Progress and stop of a running search, shared between the search thread and the window.
 struct ControleRecherche {

@@ -2,29 +2,43 @@
 //
 //   korvane-solve [--limit N] GRID_FILE       solves a grid file in the working directory,
 //                                             writing the solution files as the window does
-//   korvane-solve [--limit N] --count FILE    counts the solutions of one puzzle a line
-//   korvane-solve --check FILE                one verdict a puzzle: conflit, aucune, unique,
+//   korvane-solve [--limit N] --count FILE    the number of solutions of each grid of FILE
+//   korvane-solve --check FILE                one verdict a grid: conflit, aucune, unique,
 //                                             plusieurs
 //   --threads N                               threads of the counts (default: every core)
 //
-// Exit status: 0 done; 2 bad arguments or a rejected input file (nothing touched); 1 the solve
-// failed (a solution file could not be written).
+// FILE holds one puzzle of 81 characters a line, or is a grid file of nine lines as the window
+// reads (told apart by its first line). It is read as a stream, in bounded memory, whatever
+// its size (a pipe too), and each answer is printed as soon as it is known.
+//
+// Exit status: 0 done; 2 bad arguments, or an input file that cannot be opened or read or that
+// is not grids (nothing touched; with --count and --check the answers of the lines before it
+// are printed); 1 the solve failed (a solution file could not be written) or the output could
+// not be written; 130 the solve was interrupted by Ctrl+C (the files written before stay).
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <fcntl.h>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "io/fichiers.h"
+#include "io/fichiers_solution.h"
+#include "io/flux_grilles.h"
 #include "io/lecture_grille.h"
-#include "model/conversion.h"
 #include "solver/compte.h"
 #include "solver/resout.h"
 #include "solver/verification.h"
@@ -33,6 +47,7 @@
 namespace {
 
 using namespace korvane;
+using Horloge = std::chrono::steady_clock;
 
 constexpr const char* usage =
     "Usage : korvane-solve [--limit N] FICHIER_GRILLE\n"
@@ -43,33 +58,83 @@ constexpr const char* usage =
     "Sans --count ni --check : résout la grille (neuf lignes de neuf chiffres, 0 pour une case\n"
     "vide), écrit chaque solution dans SolutionNNNNNN.txt du dossier courant comme la fenêtre,\n"
     "affiche le nombre de solutions sur la sortie standard et la durée sur la sortie d'erreur.\n"
-    "Avec --count : une grille de 81 caractères par ligne (0 ou . pour une case vide) ;\n"
-    "affiche le nombre de solutions de chacune, une par ligne et dans l'ordre du fichier,\n"
-    "sans écrire de fichier.\n"
+    "Ctrl+C arrête la recherche et dit combien de fichiers de solution sont écrits.\n"
+    "Avec --count : une grille de 81 caractères par ligne (0 ou . pour une case vide), ou un\n"
+    "fichier de grille de neuf lignes comme ci-dessus ; affiche le nombre de solutions de\n"
+    "chacune, une par ligne et dans l'ordre du fichier, dès qu'il est connu, sans écrire de\n"
+    "fichier.\n"
     "Avec --check : lit les grilles comme --count et donne pour chacune, une par ligne :\n"
     "conflit (des données répètent un chiffre dans une ligne, une colonne ou un carré),\n"
     "aucune (pas de solution), unique, ou plusieurs (deux solutions ou plus).\n"
-    "--limit N : arrête chaque recherche après N solutions.\n"
+    "Le fichier est lu au fur et à mesure, quelle que soit sa taille (un tube aussi) ; une\n"
+    "ligne qui n'est pas une grille arrête la lecture avec le nom du fichier et le numéro de\n"
+    "la ligne.\n"
+    "--limit N : arrête chaque recherche après N solutions (N entier décimal, de 1 à\n"
+    "18446744073709551615).\n"
     "--threads N : nombre de fils de calcul pour --count et --check (par défaut : tous les\n"
     "cœurs).\n"
-    "Sur un terminal, la progression s'affiche sur la sortie d'erreur après une seconde.\n";
+    "Sur un terminal, la progression s'affiche sur la sortie d'erreur après une seconde.\n"
+    "\n"
+    "Statut de sortie : 0 terminé ; 1 échec de l'écriture d'une solution ou de la sortie ;\n"
+    "2 arguments invalides, ou fichier d'entrée illisible ou refusé ; 130 interrompu par\n"
+    "Ctrl+C.\n";
 
+// A usage error: one line and where to look, as terminal users expect.
 int erreur_usage(const std::string& message) {
-    std::cerr << "korvane-solve : " << message << "\n" << usage;
+    std::fprintf(stderr, "korvane-solve : %s\nEssayez « korvane-solve --help ».\n",
+                 message.c_str());
     return 2;
 }
 
-double secondes_depuis(std::chrono::steady_clock::time_point debut) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+void signale(const std::string& message) {
+    std::fprintf(stderr, "korvane-solve : %s\n", message.c_str());
 }
 
-// The progress of a solve or a count on standard error, only when it is a terminal and the
-// work has run for more than a second: solutions so far, rate, elapsed time, on one line
-// rewritten in place and erased at the end.
+double secondes_depuis(Horloge::time_point debut) {
+    return std::chrono::duration<double>(Horloge::now() - debut).count();
+}
+
+// Standard output, written straight to its descriptor: a failure (a full disk) is an error,
+// not a silent loss.
+class Sortie {
+public:
+    void ajoute(std::string_view texte) { tampon_ += texte; }
+    // Writes what is waiting when there is much of it or it has waited a while, so that a
+    // reader of a pipe sees each answer soon after it is known.
+    void vide_si_utile() {
+        // The clock is read once every many answers: they may come by the million.
+        if (tampon_.size() >= 4096 ||
+            (++depuis_ % 64 == 0 && Horloge::now() - dernier_ >= std::chrono::milliseconds(200)))
+            vide();
+    }
+    void vide() {
+        std::string_view reste = tampon_;
+        while (!reste.empty()) {
+            const ssize_t ecrit = ::write(STDOUT_FILENO, reste.data(), reste.size());
+            if (ecrit < 0) {
+                if (errno == EINTR) continue;
+                throw Erreur("Impossible d'écrire sur la sortie standard : " +
+                             raison_systeme(errno));
+            }
+            reste.remove_prefix(static_cast<std::size_t>(ecrit));
+        }
+        tampon_.clear();
+        dernier_ = Horloge::now();
+    }
+
+private:
+    std::string tampon_;
+    Horloge::time_point dernier_ = Horloge::now();
+    unsigned depuis_ = 0;
+};
+
+// The progress of a long run on standard error, only when it is a terminal and the run has
+// lasted more than a second: one line, rewritten in place and erased at the end. `texte` gives
+// the line from the time elapsed; it runs on the progress thread.
 class Progression {
 public:
-    explicit Progression(const std::atomic<std::uint64_t>& solutions)
-        : solutions_(solutions), debut_(std::chrono::steady_clock::now()) {
+    explicit Progression(std::function<std::string(double)> texte)
+        : texte_(std::move(texte)), debut_(Horloge::now()) {
         if (::isatty(STDERR_FILENO)) fil_ = std::thread([this] { suit(); });
     }
     ~Progression() { arrete(); }
@@ -91,9 +156,7 @@ private:
             !reveil_.wait_for(verrou, std::chrono::milliseconds(250), [this] { return fini_; })) {
             const double t = secondes_depuis(debut_);
             if (t < 1) continue;
-            const std::uint64_t n = solutions_.load(std::memory_order_relaxed);
-            std::fprintf(stderr, "\r%llu solutions, %.0f solutions/s, %.1f s\33[K",
-                         static_cast<unsigned long long>(n), n / t, t);
+            std::fprintf(stderr, "\r%s\33[K", texte_(t).c_str());
             std::fflush(stderr);
             affichee = true;
         }
@@ -103,111 +166,222 @@ private:
         }
     }
 
-    const std::atomic<std::uint64_t>& solutions_;
-    const std::chrono::steady_clock::time_point debut_;
+    std::function<std::string(double)> texte_;
+    const Horloge::time_point debut_;
     std::mutex mutex_;
     std::condition_variable reveil_;
     bool fini_ = false;
     std::thread fil_;
 };
 
-// The puzzles of a file of one 81-character puzzle a line; false (reported) when one line is
-// not a puzzle or the file cannot be read.
-bool lit_grilles(const std::string& chemin, std::vector<GrilleDepart>& grilles) {
-    std::ifstream fichier(chemin, std::ios::binary);
-    if (!fichier) {
-        std::cerr << "Impossible d'ouvrir le fichier " << chemin << "\n";
-        return false;
-    }
-    std::string ligne;
-    for (int numero = 1; std::getline(fichier, ligne); ++numero) {
-        const auto codes = grille_en_ligne(ligne);
-        if (!codes) {
-            std::cerr << "Fichier " << chemin << ", ligne " << numero
-                      << " : pas une grille de 81 caractères (0 à 9 ou .)\n";
-            return false;
-        }
-        grilles.push_back(depart_de(*codes, Decidees::donnees));
-    }
-    return true;
+std::string une_decimale(double x) {
+    char texte[32];
+    std::snprintf(texte, sizeof texte, "%.1f", x);
+    return texte;
 }
 
-int compte(const std::string& chemin, std::uint64_t limite, int fils) {
-    std::vector<GrilleDepart> grilles;
-    if (!lit_grilles(chemin, grilles)) return 2;
-    const auto debut = std::chrono::steady_clock::now();
+// The number of lines of the regular file `chemin` (a last line without its LF counted), for
+// "grille N sur M"; nothing for a pipe or a device, or when it cannot be read.
+std::optional<std::uint64_t> lignes_du_fichier(const std::string& chemin) {
+    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat infos;
+    if (fd.get() < 0 || ::fstat(fd.get(), &infos) != 0 || !S_ISREG(infos.st_mode))
+        return std::nullopt;
+    std::vector<char> tampon(1 << 20);
+    std::uint64_t lignes = 0;
+    char dernier = '\n';
+    for (;;) {
+        const ssize_t lu = ::read(fd.get(), tampon.data(), tampon.size());
+        if (lu < 0 && errno == EINTR) continue;
+        if (lu < 0) return std::nullopt;
+        if (lu == 0) break;
+        lignes += static_cast<std::uint64_t>(std::count(tampon.data(), tampon.data() + lu, '\n'));
+        dernier = tampon[static_cast<std::size_t>(lu) - 1];
+    }
+    return lignes + (dernier != '\n');
+}
+
+// --count and --check: the grids are read in batches of what the file gives at once (a block
+// of a file, what a pipe holds), each batch counted on every thread and its answers printed
+// before the next is read.
+int compte_ou_verifie(const std::string& chemin, bool verification, std::uint64_t limite,
+                      int fils) {
+    std::optional<FluxGrilles> flux;
+    try {
+        flux.emplace(chemin);
+    } catch (const Erreur& erreur) {
+        signale(erreur.what());
+        return 2;
+    }
+    constexpr std::size_t taille_lot = 16384;
+    static const char* const mots[] = {"conflit\n", "aucune\n", "unique\n", "plusieurs\n"};
+
     ControleRecherche controle;
-    std::uint64_t total = 0;
-    {
-        Progression progression(controle.solutions);
-        std::string sortie;
-        compte_grilles(
-            grilles, limite, fils,
-            [&](std::size_t, std::uint64_t n) {
-                total += n;
-                sortie += std::to_string(n);
-                sortie += '\n';
-                if (sortie.size() > 4096) {
-                    std::cout << sortie << std::flush;
-                    sortie.clear();
+    std::atomic<std::uint64_t> faites{0};
+    std::atomic<bool> une_seule{false}; // a grid file of nine lines: one grid
+    std::optional<std::uint64_t> total;
+    bool total_cherche = false;
+    Progression progression([&](double t) {
+        // Counted once the run is long enough to show it.
+        if (!total_cherche) {
+            total_cherche = true;
+            total = une_seule.load() ? std::optional<std::uint64_t>(1) : lignes_du_fichier(chemin);
+        }
+        std::uint64_t courante = faites.load() + 1;
+        if (total && courante > *total) courante = *total;
+        std::string texte = "grille " + std::to_string(courante);
+        if (total) texte += " sur " + std::to_string(*total);
+        if (!verification) texte += ", " + std::to_string(controle.solutions.load()) + " solutions";
+        return texte + ", " + une_decimale(t) + " s";
+    });
+
+    const auto debut = Horloge::now();
+    Sortie sortie;
+    std::uint64_t somme = 0;
+    std::vector<GrilleDepart> lot;
+    lot.reserve(taille_lot);
+    std::optional<std::string> erreur;
+    try {
+        for (bool fini = false; !fini;) {
+            lot.clear();
+            try {
+                std::uint8_t chiffres[81];
+                while (lot.size() < taille_lot && (lot.empty() || flux->prete())) {
+                    if (!flux->suivante(chiffres)) {
+                        fini = true;
+                        break;
+                    }
+                    lot.push_back(depart_de(chiffres));
+                    if (flux->forme() == FluxGrilles::Forme::grille) une_seule = true;
                 }
-            },
-            &controle);
+            } catch (const Erreur& e) {
+                // The grids read before the faulty line are answered first.
+                erreur = e.what();
+                fini = true;
+            }
+            if (verification) {
+                verifie_grilles(lot, fils, [&](std::size_t, Verdict v) {
+                    sortie.ajoute(mots[static_cast<int>(v)]);
+                    faites.fetch_add(1, std::memory_order_relaxed);
+                    sortie.vide_si_utile();
+                });
+            } else {
+                compte_grilles(
+                    lot, limite, fils,
+                    [&](std::size_t, std::uint64_t n) {
+                        somme += n;
+                        sortie.ajoute(std::to_string(n));
+                        sortie.ajoute("\n");
+                        faites.fetch_add(1, std::memory_order_relaxed);
+                        sortie.vide_si_utile();
+                    },
+                    &controle);
+            }
+            sortie.vide();
+        }
+    } catch (const Erreur& e) {
         progression.arrete();
-        std::cout << sortie << std::flush;
+        signale(e.what());
+        return 1;
     }
-    const double duree = secondes_depuis(debut);
-    std::cerr << "Durée : " << duree << " s, " << total << " solutions, "
-              << static_cast<std::uint64_t>(duree > 0 ? total / duree : 0) << " solutions/s\n";
+    progression.arrete();
+    if (erreur) {
+        signale(*erreur);
+        return 2;
+    }
+    if (!verification) {
+        const double duree = secondes_depuis(debut);
+        std::fprintf(stderr, "Durée : %g s, %llu solutions, %llu solutions/s\n", duree,
+                     static_cast<unsigned long long>(somme),
+                     static_cast<unsigned long long>(duree > 0 ? somme / duree : 0));
+    }
     return 0;
 }
 
-int verifie(const std::string& chemin, int fils) {
-    std::vector<GrilleDepart> grilles;
-    if (!lit_grilles(chemin, grilles)) return 2;
-    static const char* const mots[] = {"conflit", "aucune", "unique", "plusieurs"};
-    std::string sortie;
-    verifie_grilles(grilles, fils, [&](std::size_t, Verdict v) {
-        sortie += mots[static_cast<int>(v)];
-        sortie += '\n';
-    });
-    std::cout << sortie << std::flush;
-    return 0;
+// Ctrl+C during a solve: the search stops at its next node, the files written so far stay.
+std::atomic<bool>* annulation = nullptr;
+volatile std::sig_atomic_t interrompue = 0;
+
+extern "C" void sur_interruption(int) {
+    interrompue = 1;
+    if (annulation) annulation->store(true, std::memory_order_relaxed);
+}
+
+std::string texte_interruption(std::uint64_t ecrits) {
+    if (ecrits == 0) return "Interrompu : aucun fichier de solution écrit.";
+    if (ecrits == 1) return "Interrompu : 1 fichier de solution écrit (" + nom_solution(1) + ").";
+    return "Interrompu : " + std::to_string(ecrits) + " fichiers de solution écrits (" +
+           nom_solution(1) + " à " + nom_solution(ecrits) + ").";
 }
 
 int resout_fichier(const std::string& chemin, std::uint64_t limite) {
     ListeTextes grille;
     try {
-        grille = liste_grille(lit_grille(chemin));
+        // A pipe is read as a file is (korvane-solve <(...)).
+        grille = liste_grille(lit_grille(chemin, true));
+    } catch (const ErreurFormat& e) {
+        signale("Fichier " + chemin + " : " + e.what());
+        return 2;
     } catch (const Erreur& e) {
-        std::cerr << e.what() << "\n";
+        signale(e.what());
         return 2;
     }
     ListeTextes grille_travail;
     ControleRecherche controle;
     controle.limite = limite;
-    const auto debut = std::chrono::steady_clock::now();
+    annulation = &controle.annulee;
+    // Once: a second Ctrl+C ends the program at once. A SIGINT ignored from the start (a
+    // background job of a script) stays ignored.
+    struct sigaction avant = {};
+    ::sigaction(SIGINT, nullptr, &avant);
+    if (avant.sa_handler != SIG_IGN) {
+        struct sigaction action = {};
+        action.sa_handler = sur_interruption;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, nullptr);
+    }
+    const auto debut = Horloge::now();
+    ResultatRecherche r;
     try {
-        ResultatRecherche r;
-        {
-            Progression progression(controle.solutions);
-            r = resout(grille, grille_travail, &controle);
-        }
-        std::cout << r.solutions << '\n';
-        std::cerr << "Durée : " << secondes_depuis(debut) << " s"
-                  << (r.interrompue ? " (arrêt à la limite)" : "") << "\n";
+        Progression progression([&](double t) {
+            const std::uint64_t n = controle.solutions.load();
+            return std::to_string(n) + " solutions, " +
+                   std::to_string(static_cast<std::uint64_t>(n / t)) + " solutions/s, " +
+                   une_decimale(t) + " s";
+        });
+        r = resout(grille, grille_travail, &controle);
     } catch (const Erreur& e) {
-        std::cerr << e.what() << "\n";
+        signale(e.what());
         return 1;
     }
+    ::sigaction(SIGINT, &avant, nullptr);
+    annulation = nullptr;
+    if (interrompue && r.interrompue) {
+        signale(texte_interruption(r.solutions));
+        return 130;
+    }
+    try {
+        Sortie sortie;
+        sortie.ajoute(std::to_string(r.solutions) + "\n");
+        sortie.vide();
+    } catch (const Erreur& e) {
+        signale(e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "Durée : %g s%s\n", secondes_depuis(debut),
+                 r.interrompue ? " (arrêt à la limite)" : "");
     return 0;
 }
 
-// A whole number of at least 1, or nothing.
-std::optional<std::uint64_t> nombre_positif(const char* texte) {
-    const auto n = entier_depuis_texte(texte);
-    if (!n || *n < 1) return std::nullopt;
-    return static_cast<std::uint64_t>(*n);
+// A whole number written in decimal digits only, that fits in 64 bits.
+std::optional<std::uint64_t> entier_decimal(std::string_view texte) {
+    if (texte.empty() || texte.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    std::uint64_t n = 0;
+    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
+    if (erreur != std::errc() || fin != texte.data() + texte.size()) return std::nullopt;
+    return n;
 }
 
 } // namespace
@@ -217,48 +391,58 @@ int main(int argc, char** argv) {
     int fils = 0;
     enum { resolution, comptage, verification } mode = resolution;
     std::string chemin;
+    bool options_finies = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "-h" || argument == "--help") {
-            std::cout << usage;
-            return 0;
+        if (options_finies || !argument.starts_with("-") || argument.size() == 1) {
+            if (!chemin.empty()) return erreur_usage("un seul fichier attendu");
+            chemin = argument;
+            continue;
         }
-        if (argument == "--version") {
-            std::cout << "korvane-solve " KORVANE_VERSION "\n";
-            return 0;
-        }
-        if (argument == "--count") {
+        if (argument == "--") {
+            options_finies = true;
+        } else if (argument == "-h" || argument == "--help") {
+            std::fputs(usage, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        } else if (argument == "--version") {
+            std::puts("korvane-solve " KORVANE_VERSION);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        } else if (argument == "--count") {
             mode = comptage;
         } else if (argument == "--check") {
             mode = verification;
         } else if (argument == "--limit") {
             if (++i == argc) return erreur_usage("--limit attend un nombre");
-            const auto n = nombre_positif(argv[i]);
-            if (!n) return erreur_usage(std::string("limite invalide : ") + argv[i]);
+            const auto n = entier_decimal(argv[i]);
+            if (!n || *n < 1)
+                return erreur_usage(std::string("limite invalide : ") + argv[i] +
+                                    " (un entier décimal de 1 à 18446744073709551615)");
             limite = *n;
         } else if (argument == "--threads") {
             if (++i == argc) return erreur_usage("--threads attend un nombre");
-            const auto n = nombre_positif(argv[i]);
-            if (!n || *n > 1024)
-                return erreur_usage(std::string("nombre de fils invalide : ") + argv[i]);
+            const auto n = entier_decimal(argv[i]);
+            if (!n || *n < 1 || *n > 1024)
+                return erreur_usage(std::string("nombre de fils invalide : ") + argv[i] +
+                                    " (un entier décimal de 1 à 1024)");
             fils = static_cast<int>(*n);
-        } else if (argument.starts_with("-") && argument.size() > 1) {
-            return erreur_usage("option inconnue : " + std::string(argument));
-        } else if (chemin.empty()) {
-            chemin = argument;
         } else {
-            return erreur_usage("un seul fichier attendu");
+            return erreur_usage("option inconnue : " + std::string(argument));
         }
     }
     if (chemin.empty()) return erreur_usage("fichier manquant");
     if (mode == verification && limite)
         return erreur_usage("--limit ne s'emploie pas avec --check");
-    switch (mode) {
-    case comptage:
-        return compte(chemin, limite, fils);
-    case verification:
-        return verifie(chemin, fils);
-    default:
-        return resout_fichier(chemin, limite);
+    try {
+        switch (mode) {
+        case comptage:
+            return compte_ou_verifie(chemin, false, limite, fils);
+        case verification:
+            return compte_ou_verifie(chemin, true, 0, fils);
+        default:
+            return resout_fichier(chemin, limite);
+        }
+    } catch (const std::bad_alloc&) {
+        signale("mémoire insuffisante");
+        return 1;
     }
 }

@@ -182,6 +182,7 @@ TEST(Aleatoire, SequencesDActions) {
             std::string action;
             bool journal_vide = false;
             bool verification = false;
+            bool evenement = true; // the action reached the handlers as an event
             if (choix < 300) {
                 // Pointer moves, mostly over the board, sometimes around it.
                 const int x = static_cast<int>(boite.tirage(600)) - 20;
@@ -217,13 +218,14 @@ TEST(Aleatoire, SequencesDActions) {
                 action = "Affiche solution";
                 form.traite([&] { commande("Affichesolution1").gestionnaire(form); });
             } else if (choix < 990) {
-                // Every other command of the menus; those of "Fichier" read or write files (with
-                // a flush): rarer.
+                // Every other command of the menus, and an entry of their lists; those of
+                // "Fichier" read or write files (with a flush): rarer.
                 static const auto [fichier, autres] = [] {
                     std::vector<const Commande*> f, a;
                     for (const Commande& c : commandes())
-                        if (c.sorte == Commande::Sorte::commande && c.nom != "Importer1" &&
-                            c.nom != "Affichesolution1")
+                        if ((c.sorte == Commande::Sorte::commande ||
+                             c.sorte == Commande::Sorte::liste) &&
+                            c.nom != "Importer1" && c.nom != "Affichesolution1")
                             (c.menu == "Fichier1" ? f : a).push_back(&c);
                     return std::pair(f, a);
                 }();
@@ -235,7 +237,16 @@ TEST(Aleatoire, SequencesDActions) {
                                !action.starts_with("Enregistrer") &&
                                !action.starts_with("Vérifier");
                 verification = action.starts_with("Vérifier");
-                form.traite([&] { choisie.gestionnaire(form); });
+                if (choisie.sorte == Commande::Sorte::liste) {
+                    // An empty list offers nothing to choose: no event reaches the handlers.
+                    const std::vector<EntreeListe> entrees = choisie.entrees(form);
+                    if (entrees.empty())
+                        evenement = false;
+                    else
+                        form.traite([&] { entrees[boite.tirage(entrees.size())].action(form); });
+                } else {
+                    form.traite([&] { choisie.gestionnaire(form); });
+                }
             } else {
                 // Undone then redone, the game is what it was (the current cell may have moved
                 // alone since the last step, and a step keeps where it was then).
@@ -255,7 +266,7 @@ TEST(Aleatoire, SequencesDActions) {
             }
             std::string faute = verifie(form.partie, form.vue, coups_avant, journal_vide);
             // Marks last until the next event that is more than a pointer move.
-            if (faute.empty() && !verification && choix >= 300)
+            if (faute.empty() && !verification && evenement && choix >= 300)
                 for (int i = 0; i < nombre_cases; ++i)
                     if (form.surlignage(i) != Surlignage::aucun)
                         faute = "case " + std::to_string(i) + " encore marquée";

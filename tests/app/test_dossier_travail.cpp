@@ -179,5 +179,35 @@ TEST(DossierTravail, DossierPersonnelDeHomeSinonDeLaBaseDesComptes) {
         ::unsetenv("HOME");
 }
 
+// The games are saved under the same home as the working folder's: with HOME unset (root in a
+// service, say), the user database's home, never the root of the file system.
+TEST(DossierTravail, DossierDesDonneesSousLaMemeMaison) {
+    const auto garde = [](const char* nom) {
+        const char* valeur = std::getenv(nom);
+        return valeur ? std::optional<std::string>(valeur) : std::nullopt;
+    };
+    const auto remet = [](const char* nom, const std::optional<std::string>& valeur) {
+        if (valeur)
+            ::setenv(nom, valeur->c_str(), 1);
+        else
+            ::unsetenv(nom);
+    };
+    const auto home = garde("HOME"), donnees = garde("XDG_DATA_HOME");
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    const passwd* entree = ::getpwuid(::getuid());
+    ASSERT_NE(entree, nullptr);
+    EXPECT_EQ(dossier_donnees(), fs::path(entree->pw_dir) / ".local/share/korvane");
+    EXPECT_EQ(dossier_donnees().parent_path().parent_path().parent_path(), dossier_maison());
+    ::setenv("HOME", "/maison/joueur", 1);
+    EXPECT_EQ(dossier_donnees(), fs::path("/maison/joueur/.local/share/korvane"));
+    ::setenv("XDG_DATA_HOME", "relatif", 1); // not absolute: ignored, as the standard says
+    EXPECT_EQ(dossier_donnees(), fs::path("/maison/joueur/.local/share/korvane"));
+    ::setenv("XDG_DATA_HOME", "/donnees", 1);
+    EXPECT_EQ(dossier_donnees(), fs::path("/donnees/korvane"));
+    remet("HOME", home);
+    remet("XDG_DATA_HOME", donnees);
+}
+
 } // namespace
 } // namespace korvane::test

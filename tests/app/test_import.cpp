@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/banc.h"
 
@@ -62,26 +63,42 @@ TEST(Import, FichierRefuseLaisseLaPartieIntacte) {
 }
 
 // A file that cannot be opened is named in an error box with the reason; the game, its name
-// and the board stay as they were. Cancelling the dialog says nothing.
+// and the board stay as they were. Cancelling the dialog says nothing. A pipe or a device is
+// refused at once: opening it would wait for a writer and freeze the window.
 TEST(Import, FichierIntrouvableOuAnnuleNeChangeRien) {
     Banc banc;
     banc.importe(facile);
     const Etat avant = etat_de(banc.form);
     const std::string absent = (banc.dossier.chemin() / "absent.txt").string();
     const std::string dossier = banc.dossier.chemin().string();
+    const std::string tube = (banc.dossier.chemin() / "tube.txt").string();
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    const std::string non_ordinaire =
+        " : ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
     banc.boite.script = {
         fichier(absent),
         message("Impossible d'ouvrir le fichier " + absent + " : fichier ou dossier introuvable",
                 TypeMessage::Erreur),
         fichier(dossier),
-        message("Impossible de lire le fichier " + dossier + " : c'est un dossier",
+        message("Impossible d'ouvrir le fichier " + dossier + " : c'est un dossier",
                 TypeMessage::Erreur),
+        fichier(tube),
+        message("Impossible d'ouvrir le fichier " + tube + non_ordinaire, TypeMessage::Erreur),
+        fichier("/dev/zero"),
+        message("Impossible d'ouvrir le fichier /dev/zero" + non_ordinaire, TypeMessage::Erreur),
         fichier(std::nullopt)};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         banc.boite.oublie_dessin();
         banc.form.traite([&] { banc.form.Importer1Click(); });
         EXPECT_TRUE(banc.boite.dessin.empty()) << "no repaint";
     }
+    // Given from outside (the command line, a drop), as a game file or a grid.
+    banc.boite.script = {
+        message("Impossible d'ouvrir le fichier " + tube + non_ordinaire, TypeMessage::Erreur),
+        fichier(tube, "Parties Korvane|*.korvane|Tous fichiers|*.*"),
+        message("Impossible d'ouvrir le fichier " + tube + non_ordinaire, TypeMessage::Erreur)};
+    banc.form.traite([&] { banc.form.ouvre(tube); });
+    banc.form.traite([&] { banc.form.Ouvrirpartie1Click(); });
     EXPECT_EQ(etat_de(banc.form), avant);
 }
 

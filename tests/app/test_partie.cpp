@@ -1,5 +1,6 @@
 // Keeping the player's work through the handlers: the grid file of the givens, game files,
 // the automatic save and "Reprendre la dernière partie", undo and redo.
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -126,30 +127,186 @@ TEST(Partie, OuvrirDeLExterieur) {
 
 TEST(Partie, SauvegardeAutomatiqueEtReprise) {
     DossierTemporaire donnees;
-    const std::string sauvegarde = (donnees.chemin() / "korvane" / "derniere.korvane").string();
+    const std::string dossier = (donnees.chemin() / "korvane").string();
     Partie jouee;
+    std::string sauvegarde;
     {
         Banc banc;
-        banc.form.active_sauvegarde(sauvegarde);
+        banc.form.active_sauvegardes(dossier);
         banc.boite.script = {message("Aucune partie à reprendre.", info)};
         banc.form.traite([&] { banc.form.Reprendrepartie1Click(); });
         joue(banc);
         banc.form.attend_sauvegarde();
         // Saved after every change, the note being typed in cell 5 included.
         jouee = banc.form.partie;
+        sauvegarde = banc.form.chemin_sauvegarde();
         EXPECT_EQ(lit_partie(sauvegarde), jouee);
     }
-    // A new session finds it, and keeps offering it after starting something else.
+    // A new session saves in a file of its own, finds the last one's game, and keeps offering
+    // it after starting something else.
     Banc banc;
-    banc.form.active_sauvegarde(sauvegarde);
+    banc.form.active_sauvegardes(dossier);
+    EXPECT_NE(banc.form.chemin_sauvegarde(), sauvegarde);
     banc.form.traite([&] { banc.form.Nouvellegrille1Click(); });
     banc.form.attend_sauvegarde();
-    EXPECT_NE(lit_partie(sauvegarde), jouee);
+    EXPECT_EQ(lit_partie(sauvegarde), jouee);
+    const auto parties = banc.form.parties_a_reprendre();
+    ASSERT_EQ(parties.size(), 1u);
+    EXPECT_EQ(parties[0].chemin, sauvegarde);
+    EXPECT_FALSE(parties[0].ouverte);
+    EXPECT_EQ(parties[0].nom_grille, jouee.nom_grille);
     banc.form.traite([&] { banc.form.Reprendrepartie1Click(); });
     EXPECT_EQ(banc.form.partie, jouee);
     // Resuming is a step like any other.
     banc.form.traite([&] { banc.form.Annuler1Click(); });
     EXPECT_EQ(banc.form.partie.grille, ListeTextes(std::vector<std::string>(81, "0")));
+}
+
+// Two windows of one player at once: each saves its own game, neither writes over the other's,
+// and each can resume the other's exactly.
+TEST(Partie, DeuxFenetresDeuxSauvegardes) {
+    DossierTemporaire donnees;
+    const std::string dossier = (donnees.chemin() / "korvane").string();
+    Banc une, autre;
+    une.form.active_sauvegardes(dossier);
+    autre.form.active_sauvegardes(dossier);
+    joue(une);
+    autre.importe(std::string(81, '0').replace(0, 9, "123456789"), "autre.txt");
+    autre.tape("4");
+    une.form.attend_sauvegarde();
+    autre.form.attend_sauvegarde();
+    ASSERT_NE(une.form.chemin_sauvegarde(), autre.form.chemin_sauvegarde());
+    const Partie de_une = une.form.partie, de_autre = autre.form.partie;
+    EXPECT_EQ(lit_partie(une.form.chemin_sauvegarde()), de_une);
+    EXPECT_EQ(lit_partie(autre.form.chemin_sauvegarde()), de_autre);
+
+    const auto vues = une.form.parties_a_reprendre();
+    ASSERT_EQ(vues.size(), 1u);
+    EXPECT_EQ(vues[0].chemin, autre.form.chemin_sauvegarde());
+    EXPECT_TRUE(vues[0].ouverte);
+    une.form.traite([&] { une.form.reprend_partie(vues[0].chemin); });
+    EXPECT_EQ(une.form.partie, de_autre);
+    autre.form.traite(
+        [&] { autre.form.reprend_partie(autre.form.parties_a_reprendre()[0].chemin); });
+    EXPECT_EQ(autre.form.partie, de_une);
+}
+
+// A game grown past the size a game file may have: the automatic save keeps the last game that
+// can be read back (up to the limit itself), the player is told once, and quitting says so
+// once more and offers to save the game elsewhere.
+TEST(Partie, PartieTropGrossePourLaSauvegarde) {
+    DossierTemporaire donnees;
+    Banc banc;
+    banc.form.active_sauvegardes((donnees.chemin() / "korvane").string());
+    // A game one byte under the limit, its current cell a note of "1" and commas.
+    banc.importe(facile, "facile.txt");
+    Partie p = banc.form.partie;
+    ASSERT_EQ(p.case_courante, 2);
+    const std::size_t base = texte_partie(p).size() - 1;
+    p.grille.remplace(2, "31" + std::string(taille_max_partie - 1 - base - 2, ','));
+    ASSERT_EQ(texte_partie(p).size(), taille_max_partie - 1);
+    const std::string fichier = (banc.dossier.chemin() / "grosse.korvane").string();
+    enregistre_partie(fichier, p);
+    banc.form.traite([&] { banc.form.ouvre(fichier); });
+    banc.tape(","); // exactly at the limit: still saved
+    banc.form.attend_sauvegarde();
+    const Partie bonne = banc.form.partie;
+    EXPECT_EQ(lit_partie(banc.form.chemin_sauvegarde()), bonne);
+
+    const std::string trop_gros = "La sauvegarde automatique a échoué : Impossible d'enregistrer "
+                                  "la partie : elle dépasserait la taille maximale d'une partie "
+                                  "(16 Mio)";
+    banc.boite.script = {message(trop_gros, TypeMessage::Avertissement)};
+    banc.tape(",,");
+    banc.form.attend_sauvegarde();
+    banc.boite.verifie_script_fini();
+    EXPECT_EQ(lit_partie(banc.form.chemin_sauvegarde()), bonne);
+
+    // Quitting: stay; save elsewhere, but cancel; quit without saving.
+    const std::string question = trop_gros +
+                                 "\nLa partie en cours n'est enregistrée nulle part. "
+                                 "L'enregistrer dans un autre fichier avant de quitter ?";
+    const auto avertissement = TypeMessage::Avertissement;
+    const Boutons trois = Oui | Non | Annuler;
+    bool peut_fermer = true;
+    banc.boite.script = {message(question, avertissement, trois, Annuler)};
+    banc.form.traite([&] { banc.form.FormCloseQuery(peut_fermer); });
+    EXPECT_FALSE(peut_fermer);
+    banc.boite.script = {message(question, avertissement, trois, Oui),
+                         enregistrement(filtre_parties, "*", std::nullopt)};
+    banc.form.traite([&] { banc.form.FormCloseQuery(peut_fermer); });
+    EXPECT_FALSE(peut_fermer);
+    banc.boite.script = {message(question, avertissement, trois, Non)};
+    banc.form.traite([&] { banc.form.FormCloseQuery(peut_fermer); });
+    EXPECT_TRUE(peut_fermer);
+    banc.boite.verifie_script_fini();
+
+    // Back under the limit: saved again, and quitting asks nothing.
+    banc.tape("\b\b");
+    banc.form.attend_sauvegarde();
+    EXPECT_EQ(lit_partie(banc.form.chemin_sauvegarde()), banc.form.partie);
+    banc.form.traite([&] { banc.form.FormCloseQuery(peut_fermer); });
+    EXPECT_TRUE(peut_fermer);
+}
+
+// Quitting while the automatic save cannot write: the game is saved elsewhere on request, and
+// then the window closes.
+TEST(Partie, QuitterApresEchecsDeLaSauvegardeProposeDEnregistrerAilleurs) {
+    DossierTemporaire donnees;
+    // The data folder is a file: no save can be written there.
+    ecrit_fichier_test(donnees.chemin() / "korvane", "");
+    Banc banc;
+    bool peut_fermer = false;
+    banc.form.traite([&] { banc.form.FormCloseQuery(peut_fermer); });
+    EXPECT_TRUE(peut_fermer) << "no game: nothing to lose";
+    joue(banc);
+    // Saving from here on: the game is handed over at the next event, the failure told at the
+    // one after.
+    banc.form.active_sauvegardes((donnees.chemin() / "korvane").string());
+    banc.clique(6);
+    banc.form.attend_sauvegarde();
+    banc.boite.script = {
+        message("La sauvegarde automatique a échoué : *", TypeMessage::Avertissement)};
+    banc.clique(7);
+    banc.boite.verifie_script_fini();
+    const std::string ailleurs = (banc.dossier.chemin() / "ailleurs.korvane").string();
+    banc.boite.script = {message("La sauvegarde automatique a échoué : *\nLa partie en cours n'est "
+                                 "enregistrée nulle part. L'enregistrer dans un autre fichier "
+                                 "avant de quitter ?",
+                                 TypeMessage::Avertissement, Oui | Non | Annuler, Oui),
+                         enregistrement(filtre_parties, "*", ailleurs)};
+    banc.form.traite([&] { banc.form.FormCloseQuery(peut_fermer); });
+    EXPECT_TRUE(peut_fermer);
+    EXPECT_EQ(lit_partie(ailleurs), banc.form.partie);
+}
+
+// How a game is named in the list: its grid file's name, its mode, when it last changed.
+TEST(Partie, LibelleDesPartiesAReprendre) {
+    PartieRecente p;
+    p.lisible = true;
+    p.nom_grille = "/home/joueur/grilles/facile.sdk";
+    std::tm moment{};
+    moment.tm_year = 2025 - 1900;
+    moment.tm_mon = 2;
+    moment.tm_mday = 14;
+    moment.tm_hour = 9;
+    moment.tm_min = 5;
+    moment.tm_sec = 7;
+    moment.tm_isdst = -1;
+    p.modifiee = static_cast<std::int64_t>(std::mktime(&moment)) * 1000000000 + 999;
+    EXPECT_EQ(libelle_partie(p), "facile.sdk — Jeu — 14/03/2025 09:05:07");
+    p.mode_conception = true;
+    p.ouverte = true;
+    EXPECT_EQ(libelle_partie(p),
+              "facile.sdk — Conception — 14/03/2025 09:05:07 (ouverte dans une autre fenêtre)");
+    p.ouverte = false;
+    p.nom_grille = "";
+    EXPECT_EQ(libelle_partie(p), "Sans nom — Conception — 14/03/2025 09:05:07");
+    p.nom_grille = "a\nb" + std::string(100, 'x');
+    EXPECT_EQ(libelle_partie(p),
+              "a b" + std::string(57, 'x') + "… — Conception — 14/03/2025 09:05:07");
+    p.lisible = false;
+    EXPECT_EQ(libelle_partie(p), "Partie illisible — 14/03/2025 09:05:07");
 }
 
 // Each change, as the player would name it, is one step: undone it gives back the whole game

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -258,6 +259,36 @@ TEST(FichierPartie, TropGros) {
               "(16 Mio)");
 }
 
+// What the writer writes the reader reads, up to the byte: a game whose file would be just
+// past the limit is refused by both, so the automatic save never writes a file that could not
+// be opened again.
+TEST(FichierPartie, LimiteDeTailleCommuneAuLecteurEtALEcrivain) {
+    DossierTemporaire dossier;
+    Partie p = partie_exemple();
+    const std::size_t sans_note = texte_partie(p).size() - std::string("31,5,9").size();
+    // A note of "3" and commas only is valid at any length: one byte a comma.
+    p.grille.remplace(10, "3" + std::string(taille_max_partie - sans_note - 1, ','));
+    const std::string texte = texte_partie(p);
+    ASSERT_EQ(texte.size(), taille_max_partie);
+    enregistre_partie("limite.korvane", p);
+    EXPECT_EQ(lit_partie("limite.korvane"), p);
+
+    p.grille.remplace(10, p.grille.lit(10) + ",");
+    std::string trop = texte;
+    trop.insert(trop.find(",,,,"), ",");
+    EXPECT_EQ(erreur_lecture(trop), "Fichier p.partie, ligne 19 : le fichier dépasse la taille "
+                                    "maximale d'une partie (16 Mio)");
+    try {
+        texte_partie(p);
+        FAIL();
+    } catch (const ErreurES& e) {
+        EXPECT_STREQ(e.what(), "Impossible d'enregistrer la partie : elle dépasserait la taille "
+                               "maximale d'une partie (16 Mio)");
+    }
+    EXPECT_THROW(enregistre_partie("limite.korvane", p), ErreurES);
+    EXPECT_EQ(lit_partie("limite.korvane").grille.lit(10).size(), taille_max_partie - sans_note);
+}
+
 TEST(FichierPartie, EcrivainRefuseUnePartieIllisible) {
     const struct {
         const char* quoi;
@@ -309,12 +340,18 @@ TEST(FichierPartie, EstTextePartie) {
 TEST(FichierPartie, LitPartieFichiers) {
     DossierTemporaire dossier;
     fs::create_directory("d");
+    ASSERT_EQ(::mkfifo("tube", 0600), 0);
     const struct {
         std::string chemin, message;
     } cas[] = {
         {"absent.partie", "Impossible d'ouvrir le fichier absent.partie : fichier ou dossier "
                           "introuvable"},
-        {"d", "Impossible de lire le fichier d : c'est un dossier"},
+        {"d", "Impossible d'ouvrir le fichier d : c'est un dossier"},
+        // Refused at once, never waited on: no program writes to this pipe.
+        {"tube", "Impossible d'ouvrir le fichier tube : ce n'est pas un fichier ordinaire (tube, "
+                 "périphérique ou socket)"},
+        {"/dev/zero", "Impossible d'ouvrir le fichier /dev/zero : ce n'est pas un fichier "
+                      "ordinaire (tube, périphérique ou socket)"},
         {"d/absent/x", "Impossible d'ouvrir le fichier d/absent/x : fichier ou dossier "
                        "introuvable"},
     };

@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "io/fichiers_solution.h"
@@ -89,7 +93,7 @@ TEST(FichiersSolution, OctetsEcrits) {
 }
 
 // A longer earlier file of the same name is cut to the new length; a write that fails leaves
-// no file behind, and a name that is not a plain file is left alone.
+// no file behind, and a link of that name is left alone.
 TEST(FichiersSolution, RemplacementEtEchec) {
     DossierTemporaire dossier;
     std::array<std::string, nombre_cases> codes;
@@ -103,8 +107,9 @@ TEST(FichiersSolution, RemplacementEtEchec) {
         ecrit_solution(2, codes);
         FAIL();
     } catch (const ErreurES& e) {
-        EXPECT_STREQ(e.what(), "Impossible d'écrire le fichier Solution000002.txt : plus de place "
-                               "sur le périphérique");
+        EXPECT_STREQ(
+            e.what(),
+            "Impossible de créer le fichier Solution000002.txt : c'est un lien symbolique");
     }
     EXPECT_TRUE(fs::is_symlink("Solution000002.txt"));
 
@@ -132,6 +137,71 @@ TEST(FichiersSolution, RemplacementEtEchec) {
     ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
     EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << statut;
     EXPECT_FALSE(fs::exists("Solution000003.txt"));
+}
+
+// Names planted where solution files go: nothing outside the working folder is written or
+// created, nothing waits on a pipe, and each is reported in French; a hard link to a file
+// elsewhere is replaced by a file of the folder's own. Reading a solution never follows a link
+// nor waits on a pipe either.
+TEST(FichiersSolution, LiensEtTubesPlantes) {
+    DossierTemporaire ailleurs;
+    const fs::path cible = ailleurs.chemin() / "precieux.txt";
+    const std::string precieux(3500, 'p');
+    ecrit_fichier_test(cible, precieux);
+    DossierTemporaire dossier;
+    std::array<std::string, nombre_cases> codes;
+    codes.fill("0");
+    const std::string lien = "c'est un lien symbolique";
+    const std::string non_ordinaire =
+        "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
+
+    fs::create_symlink(cible, "Solution000001.txt");
+    fs::create_symlink(ailleurs.chemin() / "cree.txt", "Solution000002.txt"); // dangling
+    ASSERT_EQ(::mkfifo("Solution000003.txt", 0600), 0);
+    ASSERT_EQ(::mkfifo("Solution000004.txt", 0600), 0);
+    fs::create_hard_link(cible, "Solution000005.txt");
+    // A reader on the fourth pipe: opening it for writing would succeed.
+    std::thread lecteur([] {
+        const int fd = ::open("Solution000004.txt", O_RDONLY | O_NONBLOCK);
+        char octet;
+        for (int i = 0; i < 200 && fd >= 0 && ::read(fd, &octet, 1) <= 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (fd >= 0) ::close(fd);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const struct {
+        std::uint64_t n;
+        std::string raison;
+    } cas[] = {{1, lien}, {2, lien}, {3, non_ordinaire}, {4, non_ordinaire}};
+    for (const auto& c : cas) {
+        try {
+            ecrit_solution(c.n, codes);
+            ADD_FAILURE() << c.n;
+        } catch (const ErreurES& e) {
+            EXPECT_EQ(e.what(),
+                      "Impossible de créer le fichier " + nom_solution(c.n) + " : " + c.raison);
+        }
+    }
+    lecteur.join();
+    ecrit_solution(5, codes);
+    EXPECT_EQ(contenu_fichier(cible), precieux);
+    EXPECT_FALSE(fs::exists(ailleurs.chemin() / "cree.txt"));
+    EXPECT_TRUE(fs::is_symlink("Solution000001.txt"));
+    EXPECT_TRUE(fs::is_fifo("Solution000003.txt"));
+    EXPECT_EQ(contenu_fichier("Solution000005.txt").size(), 772u);
+    EXPECT_EQ(fs::hard_link_count("Solution000005.txt"), 1u);
+
+    ListeTextes travail = grille_exemple();
+    for (const auto& c : cas) {
+        try {
+            lit_solution(c.n, travail);
+            ADD_FAILURE() << c.n;
+        } catch (const ErreurES& e) {
+            EXPECT_EQ(e.what(),
+                      "Impossible d'ouvrir le fichier " + nom_solution(c.n) + " : " + c.raison);
+        }
+    }
+    EXPECT_EQ(travail, grille_exemple());
 }
 
 TEST(FichiersSolution, RelectureTolerante) {

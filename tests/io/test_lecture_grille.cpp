@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "io/lecture_grille.h"
 #include "support/dossier_temporaire.h"
@@ -62,9 +63,21 @@ TEST(LectureGrille, Fichiers) {
         EXPECT_STREQ(e.what(),
                      "Impossible d'ouvrir le fichier absent.txt : fichier ou dossier introuvable");
     }
-    // Endless or binary input is rejected at its first wrong character.
-    EXPECT_THROW(lit_grille("/dev/zero"), ErreurFormat);
-    EXPECT_THROW(lit_grille("/dev/urandom"), ErreurFormat);
+    // A pipe or a device is refused before it is read, without waiting for a writer; where
+    // they are allowed, endless or binary input is rejected at its first wrong character.
+    ASSERT_EQ(::mkfifo("tube", 0600), 0);
+    for (const char* nom : {"tube", "/dev/zero"}) {
+        try {
+            lit_grille(nom);
+            ADD_FAILURE() << nom;
+        } catch (const ErreurOuverture& e) {
+            EXPECT_EQ(e.what(), "Impossible d'ouvrir le fichier " + std::string(nom) +
+                                    " : ce n'est pas un fichier ordinaire (tube, périphérique ou "
+                                    "socket)");
+        }
+    }
+    EXPECT_THROW(lit_grille("/dev/zero", true), ErreurFormat);
+    EXPECT_THROW(lit_grille("/dev/urandom", true), ErreurFormat);
     test::ecrit_fichier_test("bad.txt", "12");
     try {
         lit_grille("bad.txt");

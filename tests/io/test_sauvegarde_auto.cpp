@@ -3,6 +3,7 @@
 #include <string>
 
 #include "io/sauvegarde_auto.h"
+#include "model/erreurs.h"
 #include "support/dossier_temporaire.h"
 
 namespace korvane {
@@ -80,6 +81,48 @@ TEST(SauvegardeAuto, DossierImpossibleACreer) {
     const auto erreur = sauvegarde.prend_erreur();
     ASSERT_TRUE(erreur.has_value());
     EXPECT_TRUE(erreur->starts_with("Impossible de créer le dossier fichier/sous : ")) << *erreur;
+}
+
+// A text the check refuses is a failed save: the file keeps the last good one, the failure is
+// told once and stays the reason why the newest game is not on disk until a save succeeds.
+TEST(SauvegardeAuto, TexteRefuseNeRemplaceJamaisLeBon) {
+    DossierTemporaire dossier;
+    SauvegardeAuto sauvegarde("p.korvane", [](const std::string& texte) {
+        if (texte.starts_with("mauvais")) throw ErreurES("illisible : " + texte);
+    });
+    auto sauve = [&](const std::string& texte) {
+        sauvegarde.demande(texte);
+        sauvegarde.attend();
+    };
+    sauve("bon 1");
+    EXPECT_EQ(sauvegarde.echec_en_cours(), std::nullopt);
+    sauve("mauvais 2");
+    EXPECT_EQ(contenu_fichier("p.korvane"), "bon 1");
+    EXPECT_EQ(sauvegarde.echec_en_cours(), "illisible : mauvais 2");
+    EXPECT_EQ(sauvegarde.prend_erreur(), "illisible : mauvais 2");
+    sauve("mauvais 3");
+    EXPECT_EQ(sauvegarde.prend_erreur(), std::nullopt); // already told
+    EXPECT_EQ(sauvegarde.echec_en_cours(), "illisible : mauvais 3");
+    sauve("bon 4");
+    EXPECT_EQ(contenu_fichier("p.korvane"), "bon 4");
+    EXPECT_EQ(sauvegarde.echec_en_cours(), std::nullopt);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+// A game that could not even be made a text is a failure of the newest game: an older text
+// still waiting is written, yet its success does not hide that the newest is not on disk.
+TEST(SauvegardeAuto, EchecSignaleAvantLEcriture) {
+    DossierTemporaire dossier;
+    SauvegardeAuto sauvegarde("p.korvane");
+    sauvegarde.demande("ancien");
+    sauvegarde.signale_echec("trop gros");
+    sauvegarde.attend();
+    EXPECT_EQ(contenu_fichier("p.korvane"), "ancien");
+    EXPECT_EQ(sauvegarde.echec_en_cours(), "trop gros");
+    EXPECT_EQ(sauvegarde.prend_erreur(), "trop gros");
+    sauvegarde.demande("nouveau");
+    sauvegarde.attend();
+    EXPECT_EQ(sauvegarde.echec_en_cours(), std::nullopt);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -25,15 +26,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <thread>
 #include <tuple>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/commandes.h"
 #include "app/dessin_plateau.h"
 #include "app/fenetre_qt.h"
 #include "app/plateau.h"
+#include "io/fichier_partie.h"
 #include "io/lecture_grille.h"
+#include "io/parties_recentes.h"
 #include "model/grille.h"
 #include "model/texte.h"
 #include "version.h"
@@ -306,6 +316,10 @@ TEST_F(Fenetre, MenusDansLOrdreRaccourcisDesSeulsAjouts) {
             for (const QKeySequence& t : action->shortcuts()) touches << t.toString();
             for (const std::string& t : a.raccourcis) attendues << QString::fromStdString(t);
             EXPECT_EQ(touches, attendues) << a.nom;
+            // Submenus and lists open; commands run their handler.
+            EXPECT_EQ(action->menu() != nullptr,
+                      a.sorte == Commande::Sorte::menu || a.sorte == Commande::Sorte::liste)
+                << a.nom;
             if (a.sorte != Commande::Sorte::commande) continue;
             fenetre.evenements.clear();
             action->trigger();
@@ -830,6 +844,84 @@ TEST_F(Fenetre, PeintureEnEchecSignaleeUneFois) {
     EXPECT_EQ(repondeur.textes.size(), 2);
 }
 
+// "Reprendre la dernière partie" lists the saved games when it opens, newest first, each by
+// its grid, mode and time; choosing one brings it back exactly.
+TEST_F(Fenetre, RepriseParLeSousMenu) {
+    QTemporaryDir donnees;
+    const std::string dossier = QFile::encodeName(donnees.path() + "/korvane").toStdString();
+    fenetre.forme().active_sauvegardes(dossier);
+    QMenu* reprise = nullptr;
+    for (QAction* action : fenetre.menuBar()->actions().first()->menu()->actions())
+        if (action->objectName() == "Reprendrepartie1") reprise = action->menu();
+    ASSERT_NE(reprise, nullptr);
+    emit reprise->aboutToShow();
+    ASSERT_EQ(reprise->actions().size(), 1);
+    EXPECT_FALSE(reprise->actions().first()->isEnabled());
+    EXPECT_EQ(reprise->actions().first()->text(), QString::fromUtf8("Aucune partie à reprendre"));
+
+    std::vector<Partie> parties(2);
+    for (std::size_t k = 0; k < parties.size(); ++k) {
+        Partie& p = parties[k];
+        p.grille_presente = true;
+        p.grille = ListeTextes(std::vector<std::string>(81, "0"));
+        p.grille.remplace(static_cast<int>(k), "17");
+        p.nom_grille = k ? "/grilles/A&B.sdk" : "/grilles/facile.sdk";
+        p.mode_conception = k == 1;
+        const std::string chemin = dossier + "/partie-" + std::to_string(k) + ".korvane";
+        enregistre_partie(chemin, p);
+        std::filesystem::last_write_time(chemin, std::filesystem::file_time_type::clock::now() -
+                                                     std::chrono::minutes(10 * (k + 1)));
+    }
+    emit reprise->aboutToShow();
+    const QList<QAction*> actions = reprise->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_TRUE(actions[0]->text().startsWith(QString::fromUtf8("facile.sdk — Jeu — ")))
+        << actions[0]->text().toStdString();
+    EXPECT_TRUE(actions[1]->text().startsWith(QString::fromUtf8("A&&B.sdk — Conception — ")))
+        << actions[1]->text().toStdString();
+    fenetre.evenements.clear();
+    actions[1]->trigger();
+    EXPECT_EQ(fenetre.evenements, std::vector<std::string>{"reprend_partie"});
+    EXPECT_EQ(fenetre.forme().partie, parties[1]);
+}
+
+// Closing while the automatic save cannot write asks first; "Annuler" keeps the window open.
+TEST_F(Fenetre, FermetureApresEchecDeLaSauvegarde) {
+    QTemporaryDir donnees;
+    QFile fichier(donnees.path() + "/korvane"); // a file where the folder should be
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.close();
+    fenetre.forme().active_sauvegardes(QFile::encodeName(fichier.fileName()).toStdString());
+    // Every box is answered as it opens: the warning of the failed save (told at once or at
+    // the next event, as the writing thread goes) with OK, the question with "Annuler".
+    QStringList textes;
+    QTimer repondeur;
+    QObject::connect(&repondeur, &QTimer::timeout, [&] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite || !boite->isVisible()) return;
+        textes << boite->text();
+        QAbstractButton* choisi = nullptr;
+        for (QAbstractButton* bouton : boite->buttons())
+            if (bouton->text() == "Annuler" || (!choisi && bouton->text() == "OK")) choisi = bouton;
+        if (choisi) choisi->click();
+    });
+    repondeur.start(10);
+    pose_grille();
+    fenetre.forme().traite([] {}); // the game is handed to the automatic save
+    fenetre.forme().attend_sauvegarde();
+    fenetre.evenements.clear();
+    fenetre.close();
+    repondeur.stop();
+    EXPECT_EQ(fenetre.evenements, std::vector<std::string>{"FormCloseQuery"});
+    ASSERT_FALSE(textes.isEmpty());
+    EXPECT_TRUE(
+        textes.last().startsWith(QString::fromUtf8("La sauvegarde automatique a échoué : ")))
+        << textes.last().toStdString();
+    EXPECT_TRUE(textes.last().endsWith(QString::fromUtf8("avant de quitter ?")))
+        << textes.last().toStdString();
+    EXPECT_TRUE(fenetre.isVisible());
+}
+
 TEST(Programme, DemarreEtResteOuvert) {
     QTemporaryDir dossier;
     QProcess programme;
@@ -844,6 +936,97 @@ TEST(Programme, DemarreEtResteOuvert) {
     EXPECT_EQ(programme.state(), QProcess::Running);
     programme.kill();
     programme.waitForFinished(5000);
+}
+
+// The games saved in the data folder `dossier`, read back, by file; waits up to 30 s for
+// `nombre` of them.
+std::map<std::string, Partie> attend_sauvegardes(const std::filesystem::path& dossier,
+                                                 std::size_t nombre) {
+    std::map<std::string, Partie> lues;
+    for (int essai = 0; essai < 300 && lues.size() < nombre; ++essai) {
+        QTest::qWait(100);
+        lues.clear();
+        std::error_code ignore;
+        for (const auto& e : std::filesystem::directory_iterator(dossier, ignore)) {
+            const std::string nom = e.path().filename().string();
+            if (!nom.starts_with("partie-")) continue;
+            try {
+                lues[e.path().string()] = lit_partie(e.path().string());
+            } catch (const Erreur&) {
+            }
+        }
+    }
+    return lues;
+}
+
+// Two windows of one player, two grids, both killed with kill -9: a third window offers both
+// games, each as it was, and neither was written over by the other.
+TEST(Programme, DeuxFenetresTueesToutesDeuxReprises) {
+    QTemporaryDir dossier;
+    const std::string ici = QFile::encodeName(dossier.path()).toStdString();
+    const std::string donnees = ici + "/donnees";
+    const std::map<std::string, std::string> grilles{{"a.txt", "/grids/facile.txt"},
+                                                     {"b.txt", "/grids/difficile.txt"}};
+    std::vector<std::unique_ptr<QProcess>> fenetres;
+    for (const auto& [nom, source] : grilles) {
+        ASSERT_TRUE(QFile::copy(QString(KORVANE_SOURCE_DIR) + source.c_str(),
+                                dossier.path() + "/" + nom.c_str()));
+        auto programme = std::make_unique<QProcess>();
+        programme->setWorkingDirectory(dossier.path());
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert("QT_QPA_PLATFORM", "offscreen");
+        environnement.insert("XDG_DATA_HOME", QString::fromStdString(donnees));
+        programme->setProcessEnvironment(environnement);
+        programme->start(KORVANE_PROGRAMME, {QString::fromStdString(nom)});
+        ASSERT_TRUE(programme->waitForStarted(5000));
+        fenetres.push_back(std::move(programme));
+    }
+    const auto sauvees = attend_sauvegardes(donnees + "/korvane", 2);
+    for (auto& programme : fenetres) {
+        programme->kill();
+        programme->waitForFinished(5000);
+    }
+    ASSERT_EQ(sauvees.size(), 2u);
+
+    const DossierSauvegardes troisieme(donnees + "/korvane");
+    const std::vector<PartieRecente> offertes = troisieme.autres_parties();
+    ASSERT_EQ(offertes.size(), 2u);
+    std::set<std::string> noms;
+    for (const PartieRecente& offerte : offertes) {
+        EXPECT_FALSE(offerte.ouverte) << offerte.chemin;
+        const Partie partie = lit_partie(offerte.chemin);
+        EXPECT_EQ(partie, sauvees.at(offerte.chemin));
+        const std::string nom = std::filesystem::path(partie.nom_grille).stem().string() + ".txt";
+        ASSERT_TRUE(grilles.contains(nom)) << partie.nom_grille;
+        EXPECT_EQ(partie.grille, liste_grille(lit_grille(ici + "/" + nom)));
+        noms.insert(nom);
+    }
+    EXPECT_EQ(noms, (std::set<std::string>{"a.txt", "b.txt"}));
+}
+
+// A file name that is not UTF-8 still names its file: the bytes go through as they are.
+TEST(Programme, NomDeFichierQuiNEstPasDeLUtf8) {
+    QTemporaryDir dossier;
+    const std::string ici = QFile::encodeName(dossier.path()).toStdString();
+    const std::string nom = "g_\xff.txt";
+    std::filesystem::copy_file(std::string(KORVANE_SOURCE_DIR) + "/grids/facile.txt",
+                               ici + "/" + nom);
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        if (::chdir(ici.c_str()) != 0) std::_Exit(126);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("XDG_DATA_HOME", (ici + "/donnees").c_str(), 1);
+        ::execl(KORVANE_PROGRAMME, KORVANE_PROGRAMME, nom.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    const auto sauvees = attend_sauvegardes(ici + "/donnees/korvane", 1);
+    ::kill(enfant, SIGKILL);
+    ::waitpid(enfant, nullptr, 0);
+    ASSERT_EQ(sauvees.size(), 1u);
+    const Partie& partie = sauvees.begin()->second;
+    EXPECT_EQ(partie.grille, liste_grille(lit_grille(ici + "/" + nom)));
+    EXPECT_EQ(partie.nom_grille, nom_affiche(ici + "/" + nom));
 }
 
 // What the program said and returned.
@@ -923,6 +1106,7 @@ TEST(Programme, LanceDepuisLeDossierPersonnelTravailleAilleurs) {
     environnement.insert("QT_QPA_PLATFORM", "offscreen");
     environnement.insert("HOME", maison.path());
     environnement.insert("XDG_RUNTIME_DIR", maison.path());
+    environnement.remove("XDG_DATA_HOME"); // its automatic save goes to the home above too
     programme.setProcessEnvironment(environnement);
     programme.start(KORVANE_PROGRAMME, {});
     ASSERT_TRUE(programme.waitForStarted(5000));

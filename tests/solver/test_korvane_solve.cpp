@@ -1,9 +1,16 @@
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "io/fichiers_solution.h"
 #include "support/dossier_temporaire.h"
@@ -69,9 +76,12 @@ TEST(KorvaneSolve, FichierRefuseNeToucheRien) {
         const char* arguments;
         const char* erreur;
     } cas[] = {
-        {"huit.txt", "Erreur de format (pas 9 lignes de 9 caractères numériques)\n"},
-        {"absent.txt",
-         "Impossible d'ouvrir le fichier absent.txt : fichier ou dossier introuvable\n"},
+        // The file and the reason, in the same words as in every mode.
+        {"huit.txt", "korvane-solve : Fichier huit.txt : Erreur de format (pas 9 lignes de 9 "
+                     "caractères numériques)\n"},
+        {"absent.txt", "korvane-solve : Impossible d'ouvrir le fichier absent.txt : fichier ou "
+                       "dossier introuvable\n"},
+        {".", "korvane-solve : Impossible d'ouvrir le fichier . : c'est un dossier\n"},
     };
     for (const auto& c : cas) {
         const Sortie s = lance(c.arguments, autre);
@@ -98,11 +108,68 @@ TEST(KorvaneSolve, CompteSansEcrire) {
     EXPECT_EQ(lance("--limit 1 --count grilles.txt", autre).sortie, "1\n0\n");
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 
-    ecrit_fichier_test("mauvaises.txt", une_ligne + "\n12345\n");
+    // Read as a stream: the lines before a faulty one are answered, then the fault stops it.
+    ecrit_fichier_test("mauvaises.txt", une_ligne + "\n12345\n" + une_ligne + "\n");
     const Sortie mauvaise = lance("--count mauvaises.txt", autre);
     EXPECT_EQ(mauvaise.statut, 2);
-    EXPECT_EQ(mauvaise.sortie, "");
-    EXPECT_NE(mauvaise.erreurs.find("ligne 2"), std::string::npos) << mauvaise.erreurs;
+    EXPECT_EQ(mauvaise.sortie, "2\n");
+    EXPECT_EQ(mauvaise.erreurs,
+              "korvane-solve : Fichier mauvaises.txt, ligne 2 : pas une grille de "
+              "81 caractères (0 à 9 ou .)\n");
+}
+
+// A read that fails, or a file that holds no grid, is never reported as a success: the file,
+// the line where there is one, the reason, and a status that is not 0, in every mode.
+TEST(KorvaneSolve, LecturesEnEchecSignalees) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    fs::create_directory("sous");
+    ecrit_fichier_test("vide.txt", "");
+    const std::string trop_longue = "Fichier /dev/zero, ligne 1 : ligne trop longue (plus de 81 "
+                                    "caractères) : pas une grille de 81 caractères (0 à 9 ou .)";
+    const struct {
+        const char* fichier;
+        std::string erreur;
+    } cas[] = {
+        {"sous", "Impossible d'ouvrir le fichier sous : c'est un dossier"},
+        {"vide.txt", "Fichier vide.txt : aucune grille (le fichier est vide)"},
+        {"/nope.txt", "Impossible d'ouvrir le fichier /nope.txt : fichier ou dossier introuvable"},
+        // Endless input: refused on its first line, in bounded memory.
+        {"/dev/zero", trop_longue},
+    };
+    for (const auto& c : cas)
+        for (const char* mode : {"--count ", "--check "}) {
+            const Sortie s = lance(mode + std::string(c.fichier), autre);
+            EXPECT_EQ(s.statut, 2) << mode << c.fichier;
+            EXPECT_EQ(s.sortie, "") << mode << c.fichier;
+            EXPECT_EQ(s.erreurs, "korvane-solve : " + c.erreur + "\n") << mode << c.fichier;
+        }
+}
+
+// The window's own grid files, nine lines of nine digits, are counted and checked too.
+TEST(KorvaneSolve, FichiersDeGrilleDeNeufLignes) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    const std::string grilles = std::string(KORVANE_SOURCE_DIR) + "/grids/";
+    const struct {
+        const char* fichier;
+        const char* compte;
+        const char* verdict;
+    } cas[] = {
+        {"facile.txt", "1\n", "unique\n"},
+        {"deux_solutions.txt", "2\n", "plusieurs\n"},
+        {"centaines.txt", "711\n", "plusieurs\n"},
+        {"sans_solution.txt", "0\n", "aucune\n"},
+    };
+    for (const auto& c : cas) {
+        const Sortie compte = lance("--count " + grilles + c.fichier, autre);
+        EXPECT_EQ(compte.statut, 0) << c.fichier << compte.erreurs;
+        EXPECT_EQ(compte.sortie, c.compte) << c.fichier;
+        const Sortie verdict = lance("--check " + grilles + c.fichier, autre);
+        EXPECT_EQ(verdict.statut, 0) << c.fichier << verdict.erreurs;
+        EXPECT_EQ(verdict.sortie, c.verdict) << c.fichier;
+    }
 }
 
 // One verdict a puzzle, in the file's order, on one thread or all; nothing else printed.
@@ -135,7 +202,7 @@ TEST(KorvaneSolve, Verifie) {
     ecrit_fichier_test("mauvaises.txt", unique + "\n1234\n");
     const Sortie mauvaise = lance("--check mauvaises.txt", autre);
     EXPECT_EQ(mauvaise.statut, 2);
-    EXPECT_EQ(mauvaise.sortie, "");
+    EXPECT_EQ(mauvaise.sortie, "unique\n");
 }
 
 // The counts of a file are the same on one thread and on several, in the file's order, and
@@ -171,10 +238,198 @@ TEST(KorvaneSolve, Arguments) {
     const Sortie version = lance("--version", autre);
     EXPECT_EQ(version.statut, 0);
     EXPECT_EQ(version.sortie, "korvane-solve " KORVANE_VERSION "\n");
+    // A usage error: one line saying what is wrong, then where to look; nothing else.
     for (const char* arguments :
          {"", "--limit", "--limit 0 g.txt", "--bizarre g.txt", "a b", "--threads",
-          "--threads 0 g.txt", "--threads deux g.txt", "--check --limit 2 g.txt"})
-        EXPECT_EQ(lance(arguments, autre).statut, 2) << arguments;
+          "--threads 0 g.txt", "--threads deux g.txt", "--check --limit 2 g.txt",
+          "--limit 0x10 g.txt", "--limit -1 g.txt", "--limit +5 g.txt", "--limit ' 5' g.txt",
+          "--limit 18446744073709551616 g.txt", "--threads 0x2 g.txt"}) {
+        const Sortie s = lance(arguments, autre);
+        EXPECT_EQ(s.statut, 2) << arguments;
+        EXPECT_EQ(s.sortie, "") << arguments;
+        EXPECT_EQ(std::count(s.erreurs.begin(), s.erreurs.end(), '\n'), 2) << s.erreurs;
+        EXPECT_TRUE(s.erreurs.starts_with("korvane-solve : ")) << s.erreurs;
+        EXPECT_TRUE(s.erreurs.ends_with("\nEssayez « korvane-solve --help ».\n")) << s.erreurs;
+    }
+    // --limit takes any 64-bit decimal value.
+    std::string grille = deux_solutions;
+    for (char& c : grille)
+        if (c == '.') c = '0';
+    ecrit_fichier_test("g.txt", grille);
+    for (const char* limite : {"1", "2147483648", "18446744073709551615"}) {
+        const Sortie s = lance(std::string("--limit ") + limite + " --count g.txt", autre);
+        EXPECT_EQ(s.statut, 0) << limite << s.erreurs;
+        EXPECT_EQ(s.sortie, std::string(limite) == "1" ? "1\n" : "2\n") << limite;
+    }
+}
+
+// Names planted where the solve writes: nothing outside the folder is written or created,
+// nothing waits on a pipe, and the solve fails naming the file and the reason.
+TEST(KorvaneSolve, LiensEtTubePlantes) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    const fs::path precieux = autre / "precieux.txt";
+    ecrit_fichier_test(precieux, std::string(3500, 'p'));
+    DossierTemporaire dossier;
+    std::string grille = deux_solutions;
+    for (char& c : grille)
+        if (c == '.') c = '0';
+    ecrit_fichier_test("grille.txt", grille);
+    const std::string non_ordinaire =
+        "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
+    const struct {
+        std::function<void()> plante;
+        std::string raison;
+    } cas[] = {
+        {[&] { fs::create_symlink(precieux, "Solution000002.txt"); }, "c'est un lien symbolique"},
+        {[&] { fs::create_symlink(autre / "cree.txt", "Solution000002.txt"); },
+         "c'est un lien symbolique"},
+        {[] { ASSERT_EQ(::mkfifo("Solution000002.txt", 0600), 0); }, non_ordinaire},
+    };
+    for (const auto& c : cas) {
+        fs::remove("Solution000002.txt");
+        c.plante();
+        const Sortie s = lance("grille.txt", autre);
+        EXPECT_EQ(s.statut, 1) << c.raison;
+        EXPECT_EQ(s.sortie, "");
+        EXPECT_EQ(s.erreurs,
+                  "korvane-solve : Impossible de créer le fichier Solution000002.txt : " +
+                      c.raison + "\n");
+        EXPECT_EQ(contenu_fichier(precieux), std::string(3500, 'p'));
+        EXPECT_FALSE(fs::exists(autre / "cree.txt"));
+        EXPECT_EQ(contenu_fichier("Solution000001.txt").size(), 772u);
+    }
+}
+
+// A program started with its standard input and output on pipes of the test.
+struct Processus {
+    pid_t pid = -1;
+    int entree = -1, sortie = -1, erreurs = -1;
+
+    explicit Processus(const std::vector<std::string>& arguments) {
+        int e[2], s[2], r[2];
+        if (::pipe(e) != 0 || ::pipe(s) != 0 || ::pipe(r) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            std::signal(SIGINT, SIG_DFL); // as from a terminal, whatever started the tests
+            ::dup2(e[0], 0);
+            ::dup2(s[1], 1);
+            ::dup2(r[1], 2);
+            for (int fd : {e[0], e[1], s[0], s[1], r[0], r[1]}) ::close(fd);
+            std::vector<char*> argv;
+            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            std::_Exit(127);
+        }
+        ::close(e[0]);
+        ::close(s[1]);
+        ::close(r[1]);
+        entree = e[1];
+        sortie = s[0];
+        erreurs = r[0];
+    }
+    // Reads from `fd` up to and including the next LF.
+    static std::string ligne(int fd) {
+        std::string texte;
+        char c;
+        while (::read(fd, &c, 1) == 1) {
+            texte += c;
+            if (c == '\n') break;
+        }
+        return texte;
+    }
+    static std::string tout(int fd) {
+        std::string texte;
+        char tampon[4096];
+        for (ssize_t n; (n = ::read(fd, tampon, sizeof tampon)) > 0;) texte.append(tampon, n);
+        return texte;
+    }
+    int attend() {
+        int statut = 0;
+        ::waitpid(pid, &statut, 0);
+        pid = -1;
+        return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+    }
+    ~Processus() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            attend();
+        }
+        for (int fd : {entree, sortie, erreurs})
+            if (fd >= 0) ::close(fd);
+    }
+};
+
+const std::string korvane_solve = std::string(KORVANE_BINARY_DIR) + "/tools/korvane-solve";
+
+// Each answer comes as soon as its line is read: the next line is written only once the
+// answer to the one before has been read back.
+TEST(KorvaneSolve, ReponsesAuFurEtAMesure) {
+    for (const char* mode : {"--count", "--check"}) {
+        Processus p({korvane_solve, mode, "/dev/stdin"});
+        ASSERT_GT(p.pid, 0);
+        const std::string unique =
+            "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79\n";
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(::write(p.entree, unique.data(), unique.size()),
+                      static_cast<ssize_t>(unique.size()));
+            EXPECT_EQ(Processus::ligne(p.sortie),
+                      std::string(mode) == "--count" ? "1\n" : "unique\n");
+        }
+        ::close(p.entree);
+        p.entree = -1;
+        EXPECT_EQ(Processus::tout(p.sortie), "");
+        EXPECT_EQ(p.attend(), 0);
+    }
+}
+
+// Ctrl+C stops a solve: it says how many solution files were written, and those stay, whole.
+TEST(KorvaneSolve, InterruptionDitCombienDeFichiers) {
+    DossierTemporaire dossier;
+    ecrit_fichier_test("vide.txt", std::string(9, '0') + "\n" + std::string(9, '0') + "\n" +
+                                       std::string(9, '0') + "\n" + std::string(9, '0') + "\n" +
+                                       std::string(9, '0') + "\n" + std::string(9, '0') + "\n" +
+                                       std::string(9, '0') + "\n" + std::string(9, '0') + "\n" +
+                                       std::string(9, '0') + "\n");
+    Processus p({korvane_solve, "vide.txt"});
+    ASSERT_GT(p.pid, 0);
+    // An empty grid has more solutions than any run could write: wait for a few files.
+    for (int i = 0; i < 6000 && !fs::exists("Solution000050.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(fs::exists("Solution000050.txt"));
+    ::kill(p.pid, SIGINT);
+    const std::string erreurs = Processus::tout(p.erreurs);
+    EXPECT_EQ(p.attend(), 130);
+    EXPECT_EQ(Processus::tout(p.sortie), "");
+    std::uint64_t ecrits = 0;
+    while (fs::exists(nom_solution(ecrits + 1))) ++ecrits;
+    EXPECT_GE(ecrits, 50u);
+    EXPECT_EQ(erreurs, "korvane-solve : Interrompu : " + std::to_string(ecrits) +
+                           " fichiers de solution écrits (Solution000001.txt à " +
+                           nom_solution(ecrits) + ").\n");
+    EXPECT_EQ(contenu_fichier(nom_solution(ecrits)).size(), 772u);
+    std::uint64_t fichiers = 0;
+    pour_chaque_solution([&](const std::string&) { return ++fichiers, true; });
+    EXPECT_EQ(fichiers, ecrits);
+}
+
+// On a terminal the progress says which grid of how many is being counted.
+TEST(KorvaneSolve, ProgressionSurUnTerminal) {
+    if (std::system("script --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    const std::string unique =
+        "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79\n";
+    ecrit_fichier_test("grilles.txt", unique + unique + std::string(81, '.') + "\n" + unique);
+    // The third grid, empty, never ends: the run is stopped once the progress has shown.
+    const std::string commande = "timeout -s INT 4 script -qfec '" + korvane_solve +
+                                 " --count grilles.txt' /dev/null >" + (autre / "out").string() +
+                                 " 2>&1";
+    [[maybe_unused]] const int statut = std::system(commande.c_str());
+    const std::string ecran = contenu_fichier(autre / "out");
+    EXPECT_NE(ecran.find("\rgrille 3 sur 4, "), std::string::npos) << ecran;
 }
 
 // A solve that fills a tiny file system: status 1, the French message naming the file that
