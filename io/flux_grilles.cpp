@@ -39,9 +39,7 @@ FluxGrilles::FluxGrilles(const std::string& chemin)
     : chemin_(chemin), fd_(ouvre_en_lecture(chemin, true)), tampon_(new char[taille_tampon]) {}
 
 void FluxGrilles::faute(std::int64_t ligne, const std::string& quoi) const {
-    if (ligne > 0)
-        throw ErreurES("Fichier " + chemin_ + ", ligne " + std::to_string(ligne) + " : " + quoi);
-    throw ErreurES("Fichier " + chemin_ + " : " + quoi);
+    throw ErreurContenu(chemin_, ligne, quoi);
 }
 
 bool FluxGrilles::remplit() {

@@ -20,7 +20,8 @@ ErreurES::ErreurES(const std::string& action, const std::string& fichier, const 
 ErreurES::ErreurES(const std::string& message) : Erreur(message) {}
 
 ErreurContenu::ErreurContenu(const std::string& fichier, long long ligne, const std::string& quoi)
-    : ErreurES("Fichier " + fichier + ", ligne " + std::to_string(ligne) + " : " + quoi) {}
+    : ErreurES("Fichier " + fichier + (ligne > 0 ? ", ligne " + std::to_string(ligne) : "") +
+               " : " + quoi) {}
 
 std::string raison_systeme(int code) {
     // Own table: the C library speaks the system locale, the player reads French.

@@ -37,7 +37,8 @@ public:
     explicit ErreurES(const std::string& message);
 };
 
-// A file whose content is refused, by any of the readers: "Fichier NOM, ligne L : QUOI".
+// A file whose content is refused, by any of the readers: "Fichier NOM, ligne L : QUOI", or
+// "Fichier NOM : QUOI" for a fault of no line (a line of 0).
 class ErreurContenu : public ErreurES {
 public:
     ErreurContenu(const std::string& fichier, long long ligne, const std::string& quoi);
