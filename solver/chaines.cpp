@@ -219,12 +219,9 @@ struct Propagation {
         while (h) {
             const int n = pile[--h];
             ++total;
-            if (vrai(n) && nb_parents[n]) {
-                if (lien_y[n])
-                    x = false;
-                else
-                    y = false;
-            }
+            // X: one digit throughout; Y: every true node found as a cell's last candidate
+            if (chiffre_de(n) != chiffre_de(depart[0])) x = false;
+            if (vrai(n) && nb_parents[n] && !lien_y[n]) y = false;
             for (int i = 0; i < nb_parents[n]; ++i) {
                 const int p = reserve[debut[n] + i];
                 if (vu[p] != tour) {

@@ -16,7 +16,12 @@ struct Cases {
     void enleve(int c) { (c < 64 ? bas : haut) &= ~(std::uint64_t{1} << (c & 63)); }
     bool contient(int c) const { return ((c < 64 ? bas : haut) >> (c & 63)) & 1; }
     bool vide() const { return !(bas | haut); }
-    int nombre() const { return std::popcount(bas) + std::popcount(haut); }
+    int nombre() const {
+        int n = 0;
+        for (std::uint64_t x = bas; x; x &= x - 1) ++n;
+        for (std::uint64_t x = haut; x; x &= x - 1) ++n;
+        return n;
+    }
     int premiere() const { return bas ? std::countr_zero(bas) : 64 + std::countr_zero(haut); }
     Cases operator&(const Cases& o) const { return {bas & o.bas, haut & o.haut}; }
     Cases operator|(const Cases& o) const { return {bas | o.bas, haut | o.haut}; }
