@@ -4,7 +4,7 @@
 // percentile and worst time of a rating, on this thread.
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +25,13 @@ double rang(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
     const auto i = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
     return v[std::min(i, v.size() - 1)];
+}
+
+// This thread's processor time: the figure that holds on a machine shared with other work.
+double temps_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -73,11 +80,9 @@ int main(int argc, char** argv) {
                     std::cout << korvane::texte_difficulte(e.difficulte) << ' '
                               << korvane::explique(e) << '\n';
             }
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = temps_ms();
             const korvane::Note note = korvane::note_grille(g);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count();
+            const double ms = temps_ms() - t0;
             if (detail)
                 std::cout << ligne.substr(0, 81) << ' '
                           << (reference >= 0 ? korvane::texte_difficulte(reference) : "?") << ' '

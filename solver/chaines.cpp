@@ -5,6 +5,7 @@
 // A link is a candidate assumed true (on) or false (off): node = candidate x 2 + on. Each
 // propagation keeps, for every node it reaches, the nodes it follows from, so that the length
 // of the reasoning behind a conclusion (its ancestors) rates the step.
+#include <algorithm>
 #include <memory>
 
 #include "solver/raisonnement_interne.h"
@@ -44,6 +45,8 @@ struct Propagation {
     std::uint16_t debut[noeuds];
     std::uint8_t nb_parents[noeuds];
     std::uint8_t lien_y[noeuds]; // reached through a cell's last candidate
+    std::uint8_t prof[noeuds];   // links from the start
+    int limite = 1000;           // nodes further than this are not set
     std::uint16_t reserve[noeuds * 10];
     int pris = 0;
     std::uint16_t file[noeuds];
@@ -81,6 +84,10 @@ struct Propagation {
     // Sets node n with its parents; a node whose opposite is set is a contradiction.
     void pose(int n, const std::uint16_t* parents, int k, bool par_case) {
         if (a(n) || contredit) return;
+        int p = 0;
+        for (int i = 0; i < k; ++i) p = std::max(p, prof[parents[i]] + 1);
+        if (p > limite) return; // too long to beat the step already found
+        prof[n] = static_cast<std::uint8_t>(std::min(p, 255));
         marque[n] = generation;
         debut[n] = static_cast<std::uint16_t>(pris);
         nb_parents[n] = static_cast<std::uint8_t>(k);
@@ -259,6 +266,15 @@ Propagation& propagation(int i) {
     return *p[i];
 }
 
+// The furthest depth a chain may reach and still rate below `meilleure` (when found), given
+// that its length is at least depth + `ecart` and rates base + supplement(length).
+int limite_pour(int base, int ecart, const Etape& meilleure, bool trouve) {
+    if (!trouve) return 1000;
+    int d = 0;
+    while (d < 250 && base + supplement_longueur(d + 1 + ecart) < meilleure.difficulte) ++d;
+    return d;
+}
+
 void commence(Etape& e, Technique t, int difficulte) {
     e = Etape{};
     e.technique = t;
@@ -353,6 +369,11 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
             for (const bool suppose : {true, false}) {
                 if (mode == Mode::nishio && !suppose) continue;
                 p.part_de(m.cand);
+                p.limite = mode == Mode::statique ? limite_pour(66, -2, meilleure, trouve)
+                           : mode == Mode::nishio ? limite_pour(75, -1, meilleure, trouve)
+                                                  : limite_pour(niveau ? 90 + 5 * niveau : 85,
+                                                                -1, meilleure, trouve);
+                if (p.limite < 0) return;
                 p.pose(noeud(c, d, suppose), nullptr, 0, false);
                 if (!p.avance()) continue;
                 bool xs = false, ys = false;
@@ -400,6 +421,11 @@ void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& t
             p.mode = mode;
             p.niveau = niveau;
             p.part_de(m.cand);
+            p.limite = limite_pour(mode == Mode::statique ? 80
+                                   : niveau             ? 90 + 5 * niveau
+                                                        : 85,
+                                   -1, meilleure, trouve);
+            if (p.limite < 0) return;
             p.pose(departs[i], nullptr, 0, false);
             if (p.avance()) return; // a branch that fails: found by the simpler chains
         }

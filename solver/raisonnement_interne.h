@@ -59,8 +59,17 @@ inline int colonne_de(int c) {
 inline int carre_de(int c) {
     return (c / 27) * 3 + (c % 9) / 3;
 }
+// The number of digits of a mask of up to 9 bits, by table: the baseline x86-64 instruction
+// set has no popcount instruction, and the library call costs more.
+struct TableCompte {
+    std::uint8_t n[512];
+    constexpr TableCompte() : n{} {
+        for (int i = 1; i < 512; ++i) n[i] = static_cast<std::uint8_t>(n[i >> 1] + (i & 1));
+    }
+};
+inline constexpr TableCompte table_compte{};
 inline int nb(unsigned m) {
-    return std::popcount(m);
+    return table_compte.n[m & 511];
 }
 
 // The engine's state while it looks for a step. `pos[u][d]` is where digit d + 1 may go in
