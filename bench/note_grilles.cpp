@@ -4,9 +4,9 @@
 // percentile and worst time of a rating, on this thread.
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <string>

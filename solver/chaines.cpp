@@ -370,9 +370,9 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
                 if (mode == Mode::nishio && !suppose) continue;
                 p.part_de(m.cand);
                 p.limite = mode == Mode::statique ? limite_pour(66, -2, meilleure, trouve)
-                           : mode == Mode::nishio ? limite_pour(75, -1, meilleure, trouve)
-                                                  : limite_pour(niveau ? 90 + 5 * niveau : 85,
-                                                                -1, meilleure, trouve);
+                           : mode == Mode::nishio
+                               ? limite_pour(75, -1, meilleure, trouve)
+                               : limite_pour(niveau ? 90 + 5 * niveau : 85, -1, meilleure, trouve);
                 if (p.limite < 0) return;
                 p.pose(noeud(c, d, suppose), nullptr, 0, false);
                 if (!p.avance()) continue;
@@ -422,8 +422,8 @@ void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& t
             p.niveau = niveau;
             p.part_de(m.cand);
             p.limite = limite_pour(mode == Mode::statique ? 80
-                                   : niveau             ? 90 + 5 * niveau
-                                                        : 85,
+                                   : niveau               ? 90 + 5 * niveau
+                                                          : 85,
                                    -1, meilleure, trouve);
             if (p.limite < 0) return;
             p.pose(departs[i], nullptr, 0, false);
