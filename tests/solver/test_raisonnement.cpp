@@ -100,7 +100,9 @@ TEST_P(Technique_, EstLaPremiereEtape) {
         return completions(d);
     }();
     ASSERT_EQ(sol.nombre, 1);
-    if (e.case_placee >= 0) EXPECT_EQ(e.chiffre, sol.premiere[e.case_placee]);
+    if (e.case_placee >= 0) {
+        EXPECT_EQ(e.chiffre, sol.premiere[e.case_placee]);
+    }
     bool conclut = e.case_placee >= 0;
     for (int c = 0; c < 81; ++c) {
         if (sol.premiere[c]) {
