@@ -2,6 +2,8 @@
 // the loop that always applies the simplest step found. The chains live in chaines.cpp.
 #include "solver/raisonnement.h"
 
+#include <algorithm>
+
 #include "solver/raisonnement_interne.h"
 
 namespace korvane {
@@ -596,6 +598,82 @@ bool aile(const Moteur& m, Etape& e, int n, T t, int difficulte, bool bivalentes
     return false;
 }
 
+// n - 1 cells of one unit holding n digits (an almost locked set) and a bivalue cell outside
+// it, xz, whose x the set's x cells all see: one of them holds x, or the cell does and then z
+// would leave the set n - 1 digits for n - 1 cells. Either way z is in the pattern, and cells
+// seeing all its z cells lose z. When the set's z cells also all see the cell, every digit is
+// placed in the pattern. The rating grows with the pattern and with its largest cell.
+bool aile_als(const Moteur& m, Etape& e, int n, T t) {
+    const Tables& tb = tables();
+    auto note = [&](int plus_grande) {
+        if (n == 4) return plus_grande == 3 ? 56 : 55;
+        if (n == 5) return plus_grande == 3 ? 64 : plus_grande == 5 ? 62 : 63;
+        return 66;
+    };
+    for (int u = 0; u < 27; ++u) {
+        std::uint8_t cases[9];
+        int k = 0;
+        pour_chaque(tb.dans[u] & m.ouvertes, [&](int c) {
+            if (nb(m.cand[c]) <= n) cases[k++] = static_cast<std::uint8_t>(c);
+        });
+        if (k < n - 1) continue;
+        int idx[9];
+        auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
+            if (prof == n - 1) {
+                if (nb(uni) != n) return false;
+                Cases als;
+                int plus_grande = 2;
+                for (int j = 0; j < n - 1; ++j) {
+                    als.ajoute(cases[idx[j]]);
+                    plus_grande = std::max(plus_grande, nb(m.cand[cases[idx[j]]]));
+                }
+                bool trouve = false;
+                pour_chaque(m.ouvertes.sauf(tb.dans[u]), [&](int b) {
+                    if (trouve || nb(m.cand[b]) != 2 || (m.cand[b] & ~uni)) return;
+                    const Cases vue_b = tb.vues[b];
+                    for (unsigned w = m.cand[b]; w && !trouve; w &= w - 1) {
+                        const int x = std::countr_zero(w);
+                        const int z =
+                            std::countr_zero(static_cast<unsigned>(m.cand[b] & ~(1u << x)));
+                        if (!((als & m.ou[x]).sauf(vue_b)).vide()) continue;
+                        Cases s = als;
+                        s.ajoute(b);
+                        const bool double_lien = ((als & m.ou[z]).sauf(vue_b)).vide();
+                        commence(e, t, note(plus_grande));
+                        bool vu = false;
+                        for (unsigned y = uni; y; y &= y - 1) {
+                            const int d = std::countr_zero(y);
+                            if (!double_lien && d != z) continue;
+                            if (double_lien && !(m.cand[b] >> d & 1)) {
+                                // the set alone keeps its other digits
+                                vu = retire_de(m, e, vues_communes(als & m.ou[d]).sauf(s), d + 1) ||
+                                     vu;
+                                continue;
+                            }
+                            vu = retire_de(m, e, vues_communes(s & m.ou[d]).sauf(s), d + 1) || vu;
+                        }
+                        if (!vu) continue;
+                        pour_chaque(s, [&](int c) { appuie(e, c, m.cand[c]); });
+                        e.unite = u;
+                        e.chiffres = static_cast<std::uint16_t>(double_lien ? m.cand[b] : 1u << z);
+                        trouve = true;
+                    }
+                });
+                return trouve;
+            }
+            for (int j = depuis; j < k; ++j) {
+                const unsigned u2 = uni | m.cand[cases[j]];
+                if (nb(u2) > n) continue;
+                idx[prof] = j;
+                if (soi(soi, prof + 1, j + 1, u2)) return true;
+            }
+            return false;
+        };
+        if (essaie(essaie, 0, 0, 0)) return true;
+    }
+    return false;
+}
+
 // ---- Uniqueness ----
 
 // Four cells on two rows, two columns and two boxes that could swap two digits would give a
@@ -748,9 +826,8 @@ bool trouve_etape(const Moteur& m, Etape& e) {
            rectangle(m, e) || sous_ensemble_nu(m, e, 4, T::quadruplet_nu, 50) ||
            poisson(m, e, 4, T::jellyfish, 52) || liens_chaines(m, e, 3) ||
            sous_ensemble_cache(m, e, 4, T::quadruplet_cache, 54, false) ||
-           aile(m, e, 4, T::aile_4, 55, false) || bug(m, e) ||
-           aile(m, e, 5, T::aile_5, 63, false) || aile(m, e, 6, T::aile_6, 66, false) ||
-           cherche_chaines_forcees(m, e) || cherche_nishio(m, e) ||
+           aile_als(m, e, 4, T::aile_4) || bug(m, e) || aile_als(m, e, 5, T::aile_5) ||
+           aile_als(m, e, 6, T::aile_6) || cherche_chaines_forcees(m, e) || cherche_nishio(m, e) ||
            cherche_chaines_multiples(m, e, false, 0) || cherche_chaines_multiples(m, e, true, 0) ||
            cherche_chaines_multiples(m, e, true, 1) || cherche_chaines_multiples(m, e, true, 2);
 }
