@@ -152,7 +152,7 @@ struct Propagation {
                     parents[k++] = static_cast<std::uint16_t>(noeud(q, d, false));
                 }
             }
-            if (deja || avant == 0) continue;
+            if (avant == 0 || (deja && mode != Mode::statique)) continue;
             if (mode == Mode::statique) {
                 if (avant != 2) continue;
                 for (int i = 0; i < 9; ++i) {
@@ -357,6 +357,121 @@ bool cycle_y(const Moteur& m, Etape& meilleure, bool& trouve) {
     return vu_ici;
 }
 
+// Loops of alternating links, strong (the only other candidate of a cell, the only other place
+// of a digit in a unit) and weak: every weak link of the loop becomes strong, so a digit seen
+// by both ends of a weak link between cells, or another candidate of a cell holding a weak
+// link, goes. A loop of one digit rates like an X-cycle, one of bivalue cells like a Y-cycle.
+void cycles(const Moteur& m, Etape& meilleure, bool& trouve) {
+    const Tables& t = tables();
+    Propagation& p = propagation(0);
+    p.mode = Mode::statique;
+    p.niveau = 0;
+    pour_chaque(m.ouvertes, [&](int c) {
+        for (unsigned x = m.cand[c]; x; x &= x - 1) {
+            const int d = std::countr_zero(x);
+            p.part_de(m.cand);
+            p.limite = limite_pour(65, -2, meilleure, trouve);
+            const int depart = noeud(c, d, true);
+            p.pose(depart, nullptr, 0, false);
+            p.avance();
+            // The start's strong partners: the cell's other candidate, the digit's other place.
+            int partenaires[4], np = 0;
+            if (nb(m.cand[c]) == 2)
+                partenaires[np++] = noeud(
+                    c, std::countr_zero(static_cast<unsigned>(m.cand[c] & ~(1u << d))), false);
+            for (const int u : t.unites_de[c])
+                if (nb(m.pos[u][d]) == 2)
+                    for (int i = 0; i < 9; ++i) {
+                        const int q = t.unite[u][i];
+                        if (q != c && (m.cand[q] >> d & 1)) partenaires[np++] = noeud(q, d, false);
+                    }
+            if (!np) continue;
+            // The first true node, in order of depth, weakly linked to a partner closes the loop:
+            // start ... y, y - partner weak, partner = start strong.
+            std::uint16_t boucle[64];
+            int k = 0;
+            for (int j = 1; j < p.fin && !k; ++j) {
+                const int y = p.file[j];
+                if (!vrai(y) || p.prof[y] < 2 || p.prof[y] > 60) continue;
+                for (int i = 0; i < np && !k; ++i) {
+                    const int q = partenaires[i];
+                    const int cy = case_de(y), cq = case_de(q);
+                    const bool faible =
+                        cy == cq ? chiffre_de(y) != chiffre_de(q)
+                                 : chiffre_de(y) == chiffre_de(q) && t.vues[cy].contient(cq);
+                    if (!faible) continue;
+                    int n = 0;
+                    std::uint16_t chemin[64];
+                    chemin[n++] = static_cast<std::uint16_t>(q);
+                    for (int x = y; n < 64;) {
+                        chemin[n++] = static_cast<std::uint16_t>(x);
+                        if (!p.nb_parents[x]) break;
+                        x = p.reserve[p.debut[x]];
+                    }
+                    if (n >= 64 || chemin[n - 1] != depart) continue;
+                    // chemin runs backwards from the partner to the start; keep that order
+                    for (int z = 0; z < n; ++z) boucle[z] = chemin[z];
+                    bool simple = true;
+                    for (int z = 0; z < n && simple; ++z)
+                        for (int w = z + 1; w < n; ++w)
+                            if (boucle[z] / 2 == boucle[w] / 2) simple = false;
+                    if (simple) k = n;
+                }
+            }
+            if (k < 4) continue;
+            bool x_seul = true, y_seul = true;
+            for (int i = 0; i < k; ++i) {
+                if (chiffre_de(boucle[i]) != d) x_seul = false;
+                if (vrai(boucle[i]) && case_de(boucle[i]) != case_de(boucle[(i + 1) % k]) &&
+                    case_de(boucle[i]) != case_de(boucle[(i + k - 1) % k]))
+                    y_seul = false;
+            }
+            const int v = ((x_seul || y_seul) ? 65 : 70) + supplement_longueur(k - 2);
+            if (trouve && v >= meilleure.difficulte) continue;
+            Etape e;
+            commence(e, Technique::cycle, v);
+            Cases dans_boucle;
+            for (int i = 0; i < k; ++i) dans_boucle.ajoute(case_de(boucle[i]));
+            bool retire = false;
+            // boucle runs backwards: boucle[i] follows from boucle[i + 1]
+            for (int i = 0; i < k; ++i) {
+                const int a = boucle[(i + 1) % k], b = boucle[i];
+                if (!vrai(a) || vrai(b)) continue; // a weak link: a true, b false
+                const int ca = case_de(a), cb = case_de(b);
+                if (ca == cb) {
+                    const unsigned autres =
+                        m.cand[ca] & ~(1u << chiffre_de(a)) & ~(1u << chiffre_de(b));
+                    if (autres) {
+                        e.retraits[ca] |= static_cast<std::uint16_t>(autres);
+                        retire = true;
+                    }
+                } else {
+                    const int dd = chiffre_de(a);
+                    const Cases cibles = t.vues[ca] & t.vues[cb] & m.ou[dd];
+                    pour_chaque(cibles, [&](int q) {
+                        for (int j = 0; j < k; ++j)
+                            if (boucle[j] / 2 == candidat(q, dd + 1)) return;
+                        e.retraits[q] |= static_cast<std::uint16_t>(1u << dd);
+                        retire = true;
+                    });
+                }
+            }
+            if (!retire) continue;
+            for (int i = 0; i < k; ++i)
+                e.appuis[case_de(boucle[i])] |=
+                    static_cast<std::uint16_t>(1u << chiffre_de(boucle[i]));
+            e.longueur = std::min(k, 48);
+            for (int i = 0; i < e.longueur; ++i) e.chaine[i] = boucle[k - 1 - i];
+            if (x_seul)
+                e.technique = Technique::cycle;
+            else if (y_seul)
+                e.technique = Technique::cycle_y;
+            meilleure = e;
+            trouve = true;
+        }
+    });
+}
+
 // From every candidate assumed true, then false, through the given mode: a contradiction
 // proves the opposite. Keeps the cheapest in `meilleure`.
 void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& trouve) {
@@ -492,6 +607,7 @@ void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& t
 bool cherche_chaines_forcees(const Moteur& m, Etape& e) {
     bool trouve = false;
     cycle_y(m, e, trouve);
+    cycles(m, e, trouve);
     contradictions(m, Mode::statique, 0, e, trouve);
     return trouve;
 }

@@ -415,7 +415,7 @@ int liens_forts(const Moteur& m, int d, Lien* liens) {
         for (unsigned s = p; s; s = (s - 1) & p) {
             if (!(s & bas) || s == p) continue;
             const unsigned r = p & ~s;
-            if (!segment(s) || !segment(r)) continue;
+            if (!segment(s) || !segment(r) || n == 96) continue;
             Lien& l = liens[n++];
             l.a = cases_de(u, s);
             l.b = cases_de(u, r);
