@@ -116,8 +116,10 @@ TEST_P(Technique_, EstLaPremiereEtape) {
 
 INSTANTIATE_TEST_SUITE_P(Raisonnement, Technique_, testing::ValuesIn(cas_techniques),
                          [](const auto& info) {
-                             return "difficulte_" + std::to_string(info.param.difficulte);
+                             return "difficulte_" + std::to_string(info.param.difficulte) + "_" +
+                                    std::to_string(static_cast<int>(info.param.technique));
                          });
+});
 
 struct CasNote {
     const char* grille;
