@@ -119,7 +119,6 @@ INSTANTIATE_TEST_SUITE_P(Raisonnement, Technique_, testing::ValuesIn(cas_techniq
                              return "difficulte_" + std::to_string(info.param.difficulte) + "_" +
                                     std::to_string(static_cast<int>(info.param.technique));
                          });
-});
 
 struct CasNote {
     const char* grille;
