@@ -192,19 +192,23 @@ struct Propagation {
         Propagation& s = *dessous;
         s.mode = Mode::dynamique;
         s.niveau = niveau - 1;
-        for (int c = 0; c < 81; ++c)
+        // Every candidate is tried on the same state, then all those refuted are set false.
+        std::uint16_t refutes[81 * 9];
+        int n = 0;
+        for (int c = 0; c < 81; ++c) {
+            if (nb(cand[c]) < 2) continue;
             for (unsigned x = cand[c]; x; x &= x - 1) {
                 const int d = std::countr_zero(x);
-                if (a(noeud(c, d, true)) || nb(cand[c]) < 2) continue;
+                if (a(noeud(c, d, true))) continue;
                 s.part_de(cand);
                 s.pose(noeud(c, d, true), nullptr, 0, false);
-                if (!s.avance()) continue;
-                // The sub-chain counts as one link resting on this branch's start.
-                const std::uint16_t p = file[0];
-                pose(noeud(c, d, false), &p, 1, false);
-                return true;
+                if (s.avance()) refutes[n++] = static_cast<std::uint16_t>(noeud(c, d, false));
             }
-        return false;
+        }
+        // Each sub-chain counts as one link resting on this branch's start.
+        const std::uint16_t p = file[0];
+        for (int i = 0; i < n; ++i) pose(refutes[i], &p, 1, false);
+        return n > 0;
     }
 
     // The number of nodes behind the given ones, themselves included.
@@ -478,11 +482,12 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
     Propagation& p = propagation(0);
     p.mode = mode;
     p.niveau = niveau;
+    bool fini = false;
     pour_chaque(m.ouvertes, [&](int c) {
-        for (unsigned x = m.cand[c]; x; x &= x - 1) {
+        for (unsigned x = m.cand[c]; x && !fini; x &= x - 1) {
             const int d = std::countr_zero(x);
             for (const bool suppose : {true, false}) {
-                if (mode == Mode::nishio && !suppose) continue;
+                if (fini || (mode == Mode::nishio && !suppose)) continue;
                 p.part_de(m.cand);
                 p.limite = mode == Mode::statique ? limite_pour(66, -2, meilleure, trouve)
                            : mode == Mode::nishio
@@ -509,6 +514,7 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
                     t = niveau ? Technique::chaines_imbriquees : Technique::chaine_dynamique;
                 }
                 if (trouve && v >= meilleure.difficulte) continue;
+                if (niveau > 0) fini = true; // nested chains: the first found will do
                 commence(meilleure, t, v);
                 if (suppose)
                     meilleure.retraits[c] = static_cast<std::uint16_t>(1u << d);
@@ -621,7 +627,8 @@ bool cherche_nishio(const Moteur& m, Etape& e) {
 bool cherche_chaines_multiples(const Moteur& m, Etape& e, bool dynamique, int profondeur) {
     bool trouve = false;
     if (dynamique) contradictions(m, Mode::dynamique, profondeur, e, trouve);
-    multiples(m, dynamique ? Mode::dynamique : Mode::statique, profondeur, e, trouve);
+    // Nested chains are the last resort: the first contradiction found is the step.
+    if (profondeur == 0) multiples(m, dynamique ? Mode::dynamique : Mode::statique, 0, e, trouve);
     return trouve;
 }
 
