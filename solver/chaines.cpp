@@ -250,17 +250,21 @@ struct Propagation {
         return ancetres(raison, nb_raison, x_seul, y_seul);
     }
 
-    // The chain behind node n, from the start to n, into the step (at most its room).
-    void ecrit_chaine(int n, Etape& e) {
-        std::uint16_t inverse[48];
-        int k = 0;
-        for (int x = n; k < 48;) {
-            inverse[k++] = static_cast<std::uint16_t>(x);
-            if (!nb_parents[x]) break;
-            x = reserve[debut[x]];
+    // The chains behind the contradiction, each from the start, into the step.
+    void ecrit_chaine(Etape& e) {
+        e.longueur = 0;
+        e.separation = 0;
+        for (int b = 0; b < std::min(nb_raison, 2); ++b) {
+            std::uint16_t inverse[24];
+            int k = 0;
+            for (int x = raison[b]; k < 24;) {
+                inverse[k++] = static_cast<std::uint16_t>(x);
+                if (!nb_parents[x]) break;
+                x = reserve[debut[x]];
+            }
+            if (b == 1) e.separation = e.longueur;
+            for (int i = 0; i < k; ++i) e.chaine[e.longueur++] = inverse[k - 1 - i];
         }
-        e.longueur = k;
-        for (int i = 0; i < k; ++i) e.chaine[i] = inverse[k - 1 - i];
     }
 };
 
@@ -523,7 +527,7 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
                     meilleure.chiffre = d + 1;
                 }
                 meilleure.appuis[c] = static_cast<std::uint16_t>(1u << d);
-                p.ecrit_chaine(p.raison[0], meilleure);
+                p.ecrit_chaine(meilleure);
                 meilleure.chiffres = static_cast<std::uint16_t>(1u << d);
                 trouve = true;
             }

@@ -95,12 +95,12 @@ std::string unite_texte(int u) {
     return "le carré " + std::to_string(u - 17);
 }
 
-std::string chiffres_texte(unsigned m) {
+std::string chiffres_texte(unsigned m, const char* et = " et ") {
     std::string s;
     const int n = std::popcount(m);
     int i = 0;
     for (unsigned x = m; x; x &= x - 1, ++i) {
-        if (i) s += i == n - 1 ? " et " : ", ";
+        if (i) s += i == n - 1 ? et : ", ";
         s += std::to_string(std::countr_zero(x) + 1);
     }
     return s;
@@ -142,7 +142,7 @@ std::string conclusion(const Etape& e) {
 
 std::string noeud_texte(int n) {
     const int k = n / 2, c = k / 9, d = k % 9 + 1;
-    return "le " + std::to_string(d) + (n & 1 ? " en " : " pas en ") + case_texte(c);
+    return "le " + std::to_string(d) + (n & 1 ? " est en " : " n'est pas en ") + case_texte(c);
 }
 
 } // namespace
@@ -201,28 +201,61 @@ std::string explique(const Etape& e) {
         return "Les cases " + cases_texte(e.appuis) + " formeraient un rectangle de " + d +
                " interchangeables, et la grille deux solutions : " + conclusion(e) + " : " + nom +
                ".";
+    case Technique::deux_liens_forts:
+    case Technique::trois_liens_forts:
+        return "Le " + d +
+               " est lié par des liens forts (seules places d'une unité) sur les cases " +
+               cases_texte(e.appuis) +
+               " : l'une des deux extrémités de la chaîne le porte : " + conclusion(e) + " : " +
+               nom + ".";
+    case Technique::xy_wing:
+    case Technique::xyz_wing:
+    case Technique::aile_4:
+    case Technique::aile_5:
+    case Technique::aile_6:
+        return "Les cases " + cases_texte(e.appuis) +
+               " ont entre elles autant de candidats que de cases, et " +
+               (std::popcount(static_cast<unsigned>(e.chiffres)) > 1 ? "les " : "le ") + d +
+               " y est forcément placé : " + conclusion(e) + " : " + nom + ".";
+    case Technique::cycle_y:
+    case Technique::cycle:
+        return "Les candidats des cases " + cases_texte(e.appuis) +
+               " forment une boucle où liens forts et faibles alternent : chaque lien faible "
+               "devient fort : " +
+               conclusion(e) + " : " + nom + ".";
     case Technique::chaine_forcee:
     case Technique::nishio:
     case Technique::chaine_dynamique:
-    case Technique::chaines_imbriquees:
-        if (e.longueur > 0 && (e.case_placee >= 0 || e.longueur > 1)) {
-            std::string s = "Supposer " + noeud_texte(e.chaine[0]) + " mène à une contradiction";
-            if (e.longueur > 1) {
-                s += " (";
-                for (int i = 0; i < e.longueur; ++i) {
-                    if (i) s += ", donc ";
-                    s += noeud_texte(e.chaine[i]);
-                }
-                s += ")";
-            }
-            return s + " : " + conclusion(e) + " : " + nom + ".";
+    case Technique::chaines_imbriquees: {
+        if (e.longueur == 0)
+            return "Chaque hypothèse sur les cases " + cases_texte(e.appuis) +
+                   " mène au même point : " + conclusion(e) + " : " + nom + ".";
+        std::string s = "Si l'on suppose que " + noeud_texte(e.chaine[0]) + ", alors ";
+        const int fin1 = e.separation ? e.separation : e.longueur;
+        for (int i = 1; i < fin1; ++i) s += (i > 1 ? ", donc " : "") + noeud_texte(e.chaine[i]);
+        if (e.separation) {
+            s += " ; mais aussi ";
+            for (int i = e.separation + 1; i < e.longueur; ++i)
+                s += (i > e.separation + 1 ? ", donc " : "") + noeud_texte(e.chaine[i]);
         }
-        return "Chaque hypothèse sur les cases " + cases_texte(e.appuis) +
-               " mène au même point : " + conclusion(e) + " : " + nom + ".";
+        if (fin1 == 1 && !e.separation)
+            s += "une case ou une unité se retrouve sans chiffre possible";
+        return s + " : c'est une contradiction, " + conclusion(e) + " : " + nom + ".";
+    }
     case Technique::chaines_case:
     case Technique::chaines_unite:
-        return "Chacun des candidats " + cases_texte(e.appuis) +
-               " mène à la même conclusion : " + conclusion(e) + " : " + nom + ".";
+        if (e.unite >= 0)
+            return "Où que soit le " + d + " dans " + unite_texte(e.unite) + " (" +
+                   cases_texte(e.appuis) +
+                   "), les chaînes qui en partent mènent au même point : " + conclusion(e) + " : " +
+                   nom + ".";
+        for (int c = 0; c < 81; ++c)
+            if (e.appuis[c])
+                return "Quel que soit le chiffre de la case " + case_texte(c) + " (" +
+                       chiffres_texte(e.appuis[c], " ou ") +
+                       "), les chaînes qui en partent mènent au même point : " + conclusion(e) +
+                       " : " + nom + ".";
+        return conclusion(e) + " : " + nom + ".";
     default:
         return "Les cases " + cases_texte(e.appuis) + " (" + d + ") : " + conclusion(e) + " : " +
                nom + ".";

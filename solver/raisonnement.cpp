@@ -894,6 +894,19 @@ std::vector<Etape> etapes(EtatRaisonnement& etat) {
     return liste;
 }
 
+std::vector<Etape> etapes_jusqu_au_placement(const EtatRaisonnement& etat) {
+    std::vector<Etape> liste;
+    Moteur m;
+    m.charge(etat);
+    Etape e;
+    while (trouve_etape(m, e)) {
+        applique(m, e);
+        liste.push_back(e);
+        if (e.case_placee >= 0) break;
+    }
+    return liste;
+}
+
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs) {
     Note note;
     Moteur m;

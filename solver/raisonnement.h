@@ -81,7 +81,10 @@ struct Etape {
     std::uint16_t chiffres = 0;               // the digits of the pattern
     // For chains: the links in order, each a candidate (cell x 9 + digit - 1) x 2, + 1 when it
     // is assumed or found true.
+    // A contradiction has two chains from the same start: the second begins at `separation`
+    // (0: a single chain).
     int longueur = 0;
+    int separation = 0;
     std::array<std::uint16_t, 48> chaine{};
 };
 
@@ -95,6 +98,10 @@ void applique(EtatRaisonnement& etat, const Etape& etape);
 // The steps from `etat` until the grid is solved or no step is found (`etat` then holds where
 // it stopped).
 std::vector<Etape> etapes(EtatRaisonnement& etat);
+
+// The hint's steps: from `etat`, the steps up to and including the first that places a value
+// (all of them when none does). `etat` is left unchanged.
+std::vector<Etape> etapes_jusqu_au_placement(const EtatRaisonnement& etat);
 
 struct Note {
     int difficulte = 0;    // of the hardest step, in tenths
