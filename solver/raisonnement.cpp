@@ -749,7 +749,7 @@ bool rectangle(const Moteur& m, Etape& e) {
                                             Cases pris = toit;
                                             for (int j = 0; j < taille; ++j)
                                                 pris.ajoute(autres[idx[j]]);
-                                            commence(e, T::rectangle_unicite, 44 + taille);
+                                            commence(e, T::rectangle_unicite, 45 + taille);
                                             bool vu = false;
                                             for (unsigned v = uni; v; v &= v - 1)
                                                 vu = retire_de(m, e, tb.dans[u].sauf(pris),
@@ -766,11 +766,86 @@ bool rectangle(const Moteur& m, Etape& e) {
                                         return false;
                                     };
                                     if (nb(extra) <= taille + 1 && essaie(essaie, 0, 0, extra))
-                                        return fin(44 + taille);
+                                        return fin(45 + taille);
                                 }
                             }
                         }
                 }
+    return false;
+}
+
+// A loop of six or eight cells, every row, column and box holding two of them or none, each
+// cell with two digits a and b but one: the digits could swap around the loop, so the odd
+// cell keeps neither (a unique loop).
+bool boucle_unicite(const Moteur& m, Etape& e) {
+    const Tables& tb = tables();
+    for (unsigned x = 0x1ff; x; x &= x - 1)
+        for (unsigned y = x & (x - 1); y; y &= y - 1) {
+            const unsigned ab = (x & (~x + 1)) | (y & (~y + 1));
+            std::uint8_t paires[16];
+            int k = 0;
+            pour_chaque(m.ouvertes, [&](int c) {
+                if (m.cand[c] == ab && k < 16) paires[k++] = static_cast<std::uint8_t>(c);
+            });
+            for (int taille : {6, 8}) {
+                if (k < taille - 1) continue;
+                int idx[8];
+                auto essaie = [&](auto&& soi, int prof, int depuis) -> bool {
+                    if (prof == taille - 1) {
+                        int compte[27] = {};
+                        for (int j = 0; j < prof; ++j)
+                            for (const int u : tb.unites_de[paires[idx[j]]]) ++compte[u];
+                        int ligne = -1, colonne = -1;
+                        for (int u = 0; u < 18; ++u) {
+                            if (compte[u] == 1)
+                                (u < 9 ? ligne : colonne) = u;
+                            else if (compte[u] != 0 && compte[u] != 2)
+                                return false;
+                        }
+                        if (ligne < 0 || colonne < 0) return false;
+                        const int impaire = ligne * 9 + (colonne - 9);
+                        if (m.valeur[impaire] || (m.cand[impaire] & ab) != ab ||
+                            m.cand[impaire] == ab)
+                            return false;
+                        for (const int u : tb.unites_de[impaire]) ++compte[u];
+                        for (int u = 0; u < 27; ++u)
+                            if (compte[u] != 0 && compte[u] != 2) return false;
+                        // One loop whose cells two-colour along its units.
+                        int cellules[8];
+                        for (int j = 0; j < prof; ++j) cellules[j] = paires[idx[j]];
+                        cellules[prof] = impaire;
+                        int couleur[8];
+                        for (int& c : couleur) c = -1;
+                        couleur[0] = 0;
+                        int vues = 1;
+                        for (int tour = 0; tour < taille; ++tour)
+                            for (int i = 0; i < taille; ++i)
+                                for (int j = 0; j < taille; ++j) {
+                                    if (i == j || couleur[i] < 0) continue;
+                                    if (!tb.vues[cellules[i]].contient(cellules[j])) continue;
+                                    if (couleur[j] < 0) {
+                                        couleur[j] = 1 - couleur[i];
+                                        ++vues;
+                                    } else if (couleur[j] == couleur[i]) {
+                                        return false;
+                                    }
+                                }
+                        if (vues != taille) return false;
+                        commence(e, T::rectangle_unicite, taille == 6 ? 46 : 47);
+                        e.retraits[impaire] = static_cast<std::uint16_t>(ab);
+                        for (int i = 0; i < taille; ++i) appuie(e, cellules[i], ab);
+                        e.chiffres = static_cast<std::uint16_t>(ab);
+                        return true;
+                    }
+                    for (int j = depuis; j < k; ++j) {
+                        idx[prof] = j;
+                        if (soi(soi, prof + 1, j + 1)) return true;
+                    }
+                    return false;
+                };
+                if (essaie(essaie, 0, 0)) return true;
+            }
+        }
     return false;
 }
 
@@ -823,9 +898,9 @@ bool trouve_etape(const Moteur& m, Etape& e) {
            sous_ensemble_nu(m, e, 3, T::triplet_nu, 36) || poisson(m, e, 3, T::swordfish, 38) ||
            sous_ensemble_cache(m, e, 3, T::triplet_cache, 40, false) || liens_chaines(m, e, 2) ||
            aile(m, e, 3, T::xy_wing, 42, true) || aile(m, e, 3, T::xyz_wing, 44, false) ||
-           rectangle(m, e) || sous_ensemble_nu(m, e, 4, T::quadruplet_nu, 50) ||
-           poisson(m, e, 4, T::jellyfish, 52) || liens_chaines(m, e, 3) ||
-           sous_ensemble_cache(m, e, 4, T::quadruplet_cache, 54, false) ||
+           rectangle(m, e) || boucle_unicite(m, e) ||
+           sous_ensemble_nu(m, e, 4, T::quadruplet_nu, 50) || poisson(m, e, 4, T::jellyfish, 52) ||
+           liens_chaines(m, e, 3) || sous_ensemble_cache(m, e, 4, T::quadruplet_cache, 54, false) ||
            aile_als(m, e, 4, T::aile_4) || bug(m, e) || aile_als(m, e, 5, T::aile_5) ||
            aile_als(m, e, 6, T::aile_6) || cherche_chaines_forcees(m, e) || cherche_nishio(m, e) ||
            cherche_chaines_multiples(m, e, false, 0) || cherche_chaines_multiples(m, e, true, 0) ||
