@@ -116,7 +116,8 @@ TEST_P(Technique_, EstLaPremiereEtape) {
 
 INSTANTIATE_TEST_SUITE_P(Raisonnement, Technique_, testing::ValuesIn(cas_techniques),
                          [](const auto& info) {
-                             return "difficulte_" + std::to_string(info.param.difficulte) + "_" +
+                             return "cas" + std::to_string(info.index) + "_" +
+                                    std::to_string(info.param.difficulte) + "_" +
                                     std::to_string(static_cast<int>(info.param.technique));
                          });
 
@@ -165,7 +166,7 @@ TEST_P(Note_, DonneLaDifficulteDeReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Raisonnement, Note_, testing::ValuesIn(cas_notes), [](const auto& info) {
-    return "difficulte_" + std::to_string(info.param.difficulte) + "_" +
+    return "cas" + std::to_string(info.index) + "_" + std::to_string(info.param.difficulte) + "_" +
            std::to_string(static_cast<int>(info.param.technique));
 });
 
