@@ -194,6 +194,11 @@ std::string explique(const Etape& e) {
         return "Le " + d + " ne peut aller que sur les cases " + cases_texte(e.appuis) +
                ", sur autant de lignes que de colonnes : " + conclusion(e) + " : " + nom + ".";
     case Technique::bug:
+        if (e.case_placee < 0)
+            return "Sans le " + d +
+                   " dans l'une des cases à trois candidats, toutes les cases libres n'en "
+                   "auraient que deux et la grille aurait deux solutions : " +
+                   conclusion(e) + " : " + nom + ".";
         return "Toutes les cases libres sauf une n'ont que deux candidats : sans le " +
                std::to_string(e.chiffre) + " en " + case_texte(e.case_placee) +
                ", la grille aurait deux solutions : " + conclusion(e) + " : " + nom + ".";

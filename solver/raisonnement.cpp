@@ -853,33 +853,55 @@ bool boucle_unicite(const Moteur& m, Etape& e) {
 // the grid would have two solutions unless the three-candidate cell takes the digit that
 // appears three times in its row.
 bool bug(const Moteur& m, Etape& e) {
-    int triple = -1;
+    const Tables& tb = tables();
+    // The cells with three candidates and the digit each has too many of: three times in its
+    // row, column and box where every other digit is twice.
+    int cellules[8], surplus[8], n = 0;
     bool ok = true;
     pour_chaque(m.ouvertes, [&](int c) {
         const int k = nb(m.cand[c]);
-        if (k == 2) return;
-        if (k == 3 && triple < 0)
-            triple = c;
-        else
+        if (k == 2 || !ok) return;
+        if (k != 3 || n == 8) {
             ok = false;
+            return;
+        }
+        int trouve = -1;
+        for (unsigned x = m.cand[c]; x; x &= x - 1) {
+            const int d = std::countr_zero(x);
+            bool trois = true;
+            for (const int u : tb.unites_de[c]) trois = trois && nb(m.pos[u][d]) == 3;
+            if (trois) trouve = trouve < 0 ? d : 9;
+        }
+        if (trouve < 0 || trouve == 9) ok = false;
+        cellules[n] = c;
+        surplus[n++] = trouve;
     });
-    if (!ok || triple < 0) return false;
+    if (!ok || n == 0) return false;
+    // Without the surplus digits, every digit is twice or not at all in every unit.
     for (int u = 0; u < 27; ++u)
-        for (int d = 0; d < 9; ++d)
-            if (m.pos[u][d] && nb(m.pos[u][d]) != 2 &&
-                !((tables().dans[u]).contient(triple) && nb(m.pos[u][d]) == 3))
-                return false;
-    const int r = ligne_de(triple);
-    for (unsigned x = m.cand[triple]; x; x &= x - 1) {
-        const int d = std::countr_zero(x);
-        if (nb(m.pos[r][d]) != 3) continue;
+        for (int d = 0; d < 9; ++d) {
+            int compte = nb(m.pos[u][d]);
+            for (int i = 0; i < n; ++i)
+                if (surplus[i] == d && tb.dans[u].contient(cellules[i])) --compte;
+            if (compte != 0 && compte != 2) return false;
+        }
+    if (n == 1) { // the cell must take its surplus digit
         commence(e, T::bug, 56);
-        e.case_placee = triple;
-        e.chiffre = d + 1;
+        e.case_placee = cellules[0];
+        e.chiffre = surplus[0] + 1;
         pour_chaque(m.ouvertes, [&](int c) { appuie(e, c, m.cand[c]); });
         return true;
     }
-    return false;
+    // All with the same surplus digit: one of them holds it.
+    for (int i = 1; i < n; ++i)
+        if (surplus[i] != surplus[0]) return false;
+    Cases porteuses;
+    for (int i = 0; i < n; ++i) porteuses.ajoute(cellules[i]);
+    commence(e, T::bug, 57);
+    if (!retire_de(m, e, vues_communes(porteuses).sauf(porteuses), surplus[0] + 1)) return false;
+    pour_chaque(m.ouvertes, [&](int c) { appuie(e, c, m.cand[c]); });
+    e.chiffres = static_cast<std::uint16_t>(1u << surplus[0]);
+    return true;
 }
 
 } // namespace
