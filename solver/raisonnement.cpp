@@ -141,12 +141,6 @@ bool retire_de(const Moteur& m, Etape& e, Cases s, int d) {
     return vu;
 }
 
-bool a_des_retraits(const Etape& e) {
-    for (const auto r : e.retraits)
-        if (r) return true;
-    return false;
-}
-
 // ---- Singles ----
 
 bool derniere_case(const Moteur& m, Etape& e) {
@@ -296,7 +290,6 @@ bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
 // Hidden subset of k digits in a unit: k digits with only k places between them. With
 // `direct`, it counts only when a removed candidate leaves a digit a single place.
 bool sous_ensemble_cache(const Moteur& m, Etape& e, int k, T t, int difficulte, bool direct) {
-    const Tables& tb = tables();
     for (int u = 0; u < 27; ++u) {
         std::uint8_t chiffres[9];
         int n = 0;
