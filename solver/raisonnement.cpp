@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "solver/raisonnement_interne.h"
+#include "solver/verification.h"
 
 namespace korvane {
 
@@ -950,7 +951,35 @@ EtatRaisonnement etat_de(const std::array<std::uint8_t, 81>& valeurs,
     return e;
 }
 
+namespace {
+
+// The number of completions of the state's decided cells (0, 1, or 2 for two or more), and
+// with one, whether every open cell keeps its solution digit among its candidates: the
+// uniqueness techniques and the chains only hold on such a state, and the nested chains would
+// search a grid with many solutions for a very long time.
+int completions_etat(const EtatRaisonnement& etat, std::array<std::uint8_t, 81>* solution) {
+    GrilleDepart d;
+    for (int c = 0; c < 81; ++c) {
+        d.decidee[c] = etat.valeur[c] != 0;
+        d.chiffre[c] = etat.valeur[c];
+    }
+    const Completions r = completions(d);
+    if (solution) *solution = r.premiere;
+    return r.nombre;
+}
+
+bool raisonnable(const EtatRaisonnement& etat) {
+    std::array<std::uint8_t, 81> solution{};
+    if (completions_etat(etat, &solution) != 1) return false;
+    for (int c = 0; c < 81; ++c)
+        if (!etat.valeur[c] && !(etat.candidats[c] >> (solution[c] - 1) & 1)) return false;
+    return true;
+}
+
+} // namespace
+
 bool prochaine_etape(const EtatRaisonnement& etat, Etape& etape) {
+    if (!raisonnable(etat)) return false;
     Moteur m;
     m.charge(etat);
     return trouve_etape(m, etape);
@@ -970,6 +999,7 @@ void applique(EtatRaisonnement& etat, const Etape& etape) {
 
 std::vector<Etape> etapes(EtatRaisonnement& etat) {
     std::vector<Etape> liste;
+    if (!raisonnable(etat)) return liste;
     Moteur m;
     m.charge(etat);
     Etape e;
@@ -986,6 +1016,7 @@ std::vector<Etape> etapes(EtatRaisonnement& etat) {
 
 std::vector<Etape> etapes_jusqu_au_placement(const EtatRaisonnement& etat) {
     std::vector<Etape> liste;
+    if (!raisonnable(etat)) return liste;
     Moteur m;
     m.charge(etat);
     Etape e;
@@ -999,8 +1030,11 @@ std::vector<Etape> etapes_jusqu_au_placement(const EtatRaisonnement& etat) {
 
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs) {
     Note note;
+    const EtatRaisonnement depart = etat_de(valeurs);
+    note.solutions = completions_etat(depart, nullptr);
+    if (note.solutions != 1) return note;
     Moteur m;
-    m.charge(etat_de(valeurs));
+    m.charge(depart);
     Etape e;
     while (trouve_etape(m, e)) {
         if (e.difficulte > note.difficulte) {

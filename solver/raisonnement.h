@@ -89,14 +89,15 @@ struct Etape {
 };
 
 // The next step from `etat`, the simplest that makes progress. False when the grid is solved,
-// breaks a rule (a cell without candidates, a digit without a place) or cannot be advanced.
+// when its decided cells do not have exactly one completion, when an open cell's candidates
+// leave out its digit of that completion (a wrong note), or when no step is found.
 bool prochaine_etape(const EtatRaisonnement& etat, Etape& etape);
 
 // Applies a step: its value and the candidates it removes.
 void applique(EtatRaisonnement& etat, const Etape& etape);
 
 // The steps from `etat` until the grid is solved or no step is found (`etat` then holds where
-// it stopped).
+// it stopped); none for a state prochaine_etape refuses.
 std::vector<Etape> etapes(EtatRaisonnement& etat);
 
 // The hint's steps: from `etat`, the steps up to and including the first that places a value
@@ -104,13 +105,16 @@ std::vector<Etape> etapes(EtatRaisonnement& etat);
 std::vector<Etape> etapes_jusqu_au_placement(const EtatRaisonnement& etat);
 
 struct Note {
+    // Completions of the grid: 0, 1, or 2 for two or more; only a grid with one is rated.
+    int solutions = 0;
     int difficulte = 0;    // of the hardest step, in tenths
     Technique technique{}; // that step's technique
     bool resolue = false;  // the reasoning reached a full grid
     std::array<std::uint8_t, 81> solution{};
 };
 
-// Rates the grid of 81 digits (0 = open): the hardest step the engine needs to solve it.
+// Rates the grid of 81 digits (0 = open): the hardest step the engine needs to solve it. A
+// grid with no completion or several is not rated (`solutions` says which).
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs);
 
 // The step in one French sentence, cells named by row and column, units numbered 1 to 9:

@@ -171,18 +171,30 @@ INSTANTIATE_TEST_SUITE_P(Raisonnement, Note_, testing::ValuesIn(cas_notes), [](c
 });
 
 TEST(Raisonnement, ExpliqueUnSingletonCacheEnFrancais) {
-    // The 7s of rows 4 and 6 and of columns 1 and 3 leave box 4 one place: row 5, column 2.
-    std::array<std::uint8_t, 81> g{};
-    g[3 * 9 + 4] = 7;
-    g[5 * 9 + 7] = 7;
-    g[7 * 9 + 0] = 7;
-    g[1 * 9 + 2] = 7;
     Etape e;
-    ASSERT_TRUE(prochaine_etape(etat_de(g), e));
+    e.technique = Technique::singleton_cache_carre;
+    e.difficulte = 12;
+    e.case_placee = 4 * 9 + 1;
+    e.chiffre = 7;
+    e.unite = 18 + 3;
     EXPECT_EQ(explique(e),
               "Dans le carré 4, le 7 ne peut aller qu'en ligne 5, colonne 2 : singleton caché.");
-    EXPECT_EQ(e.case_placee, 4 * 9 + 1);
     EXPECT_EQ(texte_difficulte(e.difficulte), "1.2");
+}
+
+TEST(Raisonnement, ExpliqueLePremierPasDUneGrille) {
+    // The fixture of the box's hidden single: the sentence names the unit, digit and cell found.
+    Etape e;
+    ASSERT_TRUE(prochaine_etape(
+        etat_de(grille(
+            "050703060007000800000816000000030000005000100730040086906000204840572093000409000")),
+        e));
+    ASSERT_EQ(e.technique, Technique::singleton_cache_carre);
+    const std::string attendu = "Dans le carré " + std::to_string(e.unite - 17) + ", le " +
+                                std::to_string(e.chiffre) + " ne peut aller qu'en ligne " +
+                                std::to_string(e.case_placee / 9 + 1) + ", colonne " +
+                                std::to_string(e.case_placee % 9 + 1) + " : singleton caché.";
+    EXPECT_EQ(explique(e), attendu);
 }
 
 TEST(Raisonnement, RienAFaireSurUneGrillePleineOuFausse) {
@@ -213,6 +225,48 @@ TEST(Raisonnement, LesNotesDuJoueurLimitentLesCandidats) {
     EXPECT_EQ(liste.size(), 9u);
     EXPECT_EQ(chiffres(e.valeur),
               "534678912672195348198342567859761423426853791713924856961537284287419635345286179");
+}
+
+TEST(Raisonnement, NeNotePasUneGrilleSansSolutionUnique) {
+    const std::array<std::uint8_t, 81> vide{};
+    const Note plusieurs = note_grille(vide);
+    EXPECT_EQ(plusieurs.solutions, 2);
+    EXPECT_FALSE(plusieurs.resolue);
+    EXPECT_EQ(plusieurs.difficulte, 0);
+    Etape e;
+    EXPECT_FALSE(prochaine_etape(etat_de(vide), e));
+    // A 5 added where the solution has a 4: no completion.
+    auto g =
+        grille("083020090000800100029300008000098700070000060006740000300006980002005000010030540");
+    g[0] = 5;
+    EXPECT_EQ(note_grille(g).solutions, 0);
+    EXPECT_EQ(note_grille(grille("08302009000080010002930000800009870007000006000674000030000698000"
+                                 "2005000010030540"))
+                  .solutions,
+              1);
+}
+
+TEST(Raisonnement, UneNoteQuiEcarteLaSolutionArreteLeRaisonnement) {
+    const auto g =
+        grille("083020090000800100029300008000098700070000060006740000300006980002005000010030540");
+    GrilleDepart d;
+    for (int c = 0; c < 81; ++c) {
+        d.decidee[c] = g[c] != 0;
+        d.chiffre[c] = g[c];
+    }
+    const Completions sol = completions(d);
+    ASSERT_EQ(sol.nombre, 1);
+    // The player's note on the first cell keeps every candidate but the right one.
+    std::array<std::uint16_t, 81> notes{};
+    notes[0] = static_cast<std::uint16_t>(etat_de(g).candidats[0] & ~(1u << (sol.premiere[0] - 1)));
+    ASSERT_NE(notes[0], 0);
+    Etape e;
+    EtatRaisonnement etat = etat_de(g, &notes);
+    EXPECT_FALSE(prochaine_etape(etat, e));
+    EXPECT_TRUE(etapes(etat).empty());
+    EXPECT_TRUE(prochaine_etape(etat_de(g), e));
+    EXPECT_FALSE(etapes_jusqu_au_placement(etat_de(g)).empty());
+    EXPECT_GE(etapes_jusqu_au_placement(etat_de(g)).back().case_placee, 0);
 }
 
 std::string fichier_notees(const std::string& nom) {
