@@ -507,7 +507,9 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
                 switch (mode) {
                 case Mode::statique:
                     v = (xs ? 66 : 70) + supplement_longueur(n - 2);
-                    t = Technique::chaine_forcee;
+                    t = xs   ? Technique::x_chaine
+                        : ys ? Technique::xy_chaine
+                             : Technique::chaine_forcee;
                     break;
                 case Mode::nishio:
                     v = 75 + supplement_longueur(n - 1);

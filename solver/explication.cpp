@@ -67,6 +67,10 @@ const char* nom_technique(Technique t) {
         return "XY-chaîne en boucle";
     case Technique::cycle:
         return "chaîne alternée en boucle";
+    case Technique::x_chaine:
+        return "X-chaîne";
+    case Technique::xy_chaine:
+        return "XY-chaîne";
     case Technique::chaine_forcee:
         return "chaîne alternée";
     case Technique::nishio:
@@ -228,6 +232,8 @@ std::string explique(const Etape& e) {
                " forment une boucle où liens forts et faibles alternent : chaque lien faible "
                "devient fort : " +
                conclusion(e) + " : " + nom + ".";
+    case Technique::x_chaine:
+    case Technique::xy_chaine:
     case Technique::chaine_forcee:
     case Technique::nishio:
     case Technique::chaine_dynamique:

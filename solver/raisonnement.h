@@ -45,6 +45,8 @@ enum class Technique : std::uint8_t {
     aile_6,             // UVWXYZ-wing
     cycle_y,            // a loop of bivalue cells
     cycle,              // a loop of links of both kinds
+    x_chaine,           // a chain of one digit to a contradiction
+    xy_chaine,          // a chain through bivalue cells to a contradiction
     chaine_forcee,      // an alternating chain to a contradiction or a placement
     nishio,             // one digit assumed, its placements lead to a contradiction
     chaines_case,       // every candidate of a cell leads to the same conclusion
