@@ -129,6 +129,11 @@ struct CasNote {
 
 // Puzzles of the rated set whose rating the engine gives exactly, one per kind of hardest step.
 const CasNote cas_notes[] = {
+    {"040601050000050000006802100100493005360208074400000001200000003007000600010000080", 89,
+     Technique::chaine_dynamique},
+    // one of the hardest known puzzles (bench/difficiles-375.txt), 10.3 for the reference rater
+    {"000000008003000400090020060000079000000061200060502070008000500010000020405000003", 103,
+     Technique::chaines_imbriquees},
     {"030000080000791000005000700004080500001204300200305008002508600000000000503010809", 46,
      Technique::rectangle_unicite}, // a loop of six cells
     {"006315200900070004000090000290080015008109600000000000040000060000204000150000027", 46,
