@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "solver/raisonnement.h"
@@ -303,6 +304,50 @@ TEST_P(Resolution_, ChaqueGrilleEstResolueParRaisonnement) {
         EXPECT_GT(note.difficulte, 0) << ligne;
     }
     EXPECT_GE(n, 100);
+}
+
+// From a player's position (some right values placed, notes that keep the right digit), no
+// step concludes against the solution and the steps reach it.
+TEST(Raisonnement, DepuisLaPositionDuJoueurChaqueConclusionEstJuste) {
+    std::ifstream in(fichier_notees("hard.txt"));
+    ASSERT_TRUE(in);
+    std::mt19937 hasard(19);
+    std::string ligne;
+    int etats = 0;
+    while (std::getline(in, ligne) && etats < 150) {
+        const auto g = grille(ligne);
+        GrilleDepart d;
+        for (int c = 0; c < 81; ++c) {
+            d.decidee[c] = g[c] != 0;
+            d.chiffre[c] = g[c];
+        }
+        const Completions sol = completions(d);
+        ASSERT_EQ(sol.nombre, 1);
+        auto valeurs = g;
+        std::array<std::uint16_t, 81> notes{};
+        for (int c = 0; c < 81; ++c) {
+            if (valeurs[c]) continue;
+            if (hasard() % 6 == 0)
+                valeurs[c] = sol.premiere[c];
+            else if (hasard() % 3 == 0)
+                notes[c] =
+                    static_cast<std::uint16_t>((hasard() & 0x1ff) | (1u << (sol.premiere[c] - 1)));
+        }
+        EtatRaisonnement etat = etat_de(valeurs, &notes);
+        ++etats;
+        for (const Etape& e : etapes(etat)) {
+            if (e.case_placee >= 0) {
+                EXPECT_EQ(e.chiffre, sol.premiere[e.case_placee]) << ligne;
+            }
+            for (int c = 0; c < 81; ++c)
+                if (!valeurs[c]) {
+                    EXPECT_FALSE(e.retraits[c] >> (sol.premiere[c] - 1) & 1)
+                        << ligne << " " << nom_technique(e.technique);
+                }
+        }
+        EXPECT_EQ(chiffres(etat.valeur), chiffres(sol.premiere)) << ligne;
+    }
+    EXPECT_EQ(etats, 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(Raisonnement, Resolution_,
