@@ -1,0 +1,245 @@
+#include "solver/generation.h"
+
+#include <bit>
+#include <random>
+
+#include "solver/plan.h"
+#include "solver/recherche.h"
+#include "solver/recherche_libre.h"
+
+namespace korvane {
+
+namespace {
+
+std::uint64_t splitmix64(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    return z ^ (z >> 31);
+}
+
+// The partner of cell c under the symmetry (c itself without one).
+int partenaire(int c, Symetrie symetrie) {
+    return symetrie == Symetrie::demi_tour ? 80 - c : c;
+}
+
+// Random full grid: backtracking on the open cell with the fewest candidates, its digits tried
+// in a random order. The empty grid has so many solutions that it almost never backs up.
+class Remplissage {
+public:
+    explicit Remplissage(Aleas& aleas) : aleas_(aleas) {}
+
+    bool remplit(int restantes) {
+        if (restantes == 0) return true;
+        int meilleure = -1, nombre_min = 10;
+        unsigned permis_min = 0;
+        for (int i = 0; i < 81; ++i) {
+            if (grille[i]) continue;
+            const unsigned permis = ~(ligne_[i / 9] | colonne_[i % 9] | boite_[boite(i)]) & 0x3FE;
+            const int n = std::popcount(permis);
+            if (n == 0) return false;
+            if (n < nombre_min) nombre_min = n, meilleure = i, permis_min = permis;
+        }
+        for (unsigned reste = permis_min; reste;) {
+            // The k-th digit still to try, k drawn among them.
+            unsigned k = aleas_.sous(static_cast<std::uint32_t>(std::popcount(reste)));
+            unsigned r = reste;
+            while (k--) r &= r - 1;
+            const int d = std::countr_zero(r);
+            reste &= ~(1u << d);
+            pose(meilleure, d);
+            if (remplit(restantes - 1)) return true;
+            enleve(meilleure, d);
+        }
+        return false;
+    }
+
+    Chiffres grille{};
+
+private:
+    static int boite(int i) { return i / 27 * 3 + i % 9 / 3; }
+    void pose(int i, int d) {
+        grille[i] = static_cast<std::uint8_t>(d);
+        ligne_[i / 9] |= 1u << d;
+        colonne_[i % 9] |= 1u << d;
+        boite_[boite(i)] |= 1u << d;
+    }
+    void enleve(int i, int d) {
+        grille[i] = 0;
+        ligne_[i / 9] &= ~(1u << d);
+        colonne_[i % 9] &= ~(1u << d);
+        boite_[boite(i)] &= ~(1u << d);
+    }
+
+    Aleas& aleas_;
+    unsigned ligne_[9] = {}, colonne_[9] = {}, boite_[9] = {};
+};
+
+// The decided cells of `g`, taken from a full grid, have exactly one completion: the free
+// search stops at the second one.
+bool unique(const GrilleDepart& g) {
+    plan::Noeud racine;
+    plan::Regles regles;
+    plan::charge(g, racine, regles);
+    RechercheLibre libre(regles, racine.ouvertes);
+    RechercheLibre::Options options;
+    options.limite = 2;
+    return libre.compte(racine, options) == 1;
+}
+
+// `solution` without the first `k` removals of `ordre`.
+void sans_retraits(const Chiffres& solution, const std::array<std::uint8_t, 81>& ordre, int k,
+                   Symetrie symetrie, Chiffres& grille) {
+    grille = solution;
+    for (int j = 0; j < k; ++j) grille[ordre[j]] = grille[partenaire(ordre[j], symetrie)] = 0;
+}
+
+int compte_donnees(const Chiffres& grille) {
+    int n = 0;
+    for (const std::uint8_t c : grille) n += c != 0;
+    return n;
+}
+
+} // namespace
+
+Aleas::Aleas(std::uint64_t graine) {
+    for (auto& s : s_) s = splitmix64(graine);
+}
+
+std::uint64_t Aleas::suivant() {
+    const std::uint64_t resultat = std::rotl(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = std::rotl(s_[3], 45);
+    return resultat;
+}
+
+std::uint32_t Aleas::sous(std::uint32_t n) {
+    // Draws below 2^64 mod n are thrown away: the others fall evenly on 0 to n - 1.
+    const std::uint64_t seuil = (0 - static_cast<std::uint64_t>(n)) % n;
+    std::uint64_t x;
+    do x = suivant();
+    while (x < seuil);
+    return static_cast<std::uint32_t>(x % n);
+}
+
+Chiffres grille_pleine(Aleas& aleas) {
+    Remplissage r(aleas);
+    r.remplit(81);
+    return r.grille;
+}
+
+int creuse(const Chiffres& solution, Aleas& aleas, Symetrie symetrie, Chiffres& grille,
+           std::array<std::uint8_t, 81>& ordre) {
+    // The cells or pairs to try, as their lower cell, in a random order (Fisher-Yates).
+    const int n = symetrie == Symetrie::demi_tour ? 41 : 81;
+    std::uint8_t essais[81];
+    for (int i = 0; i < n; ++i) essais[i] = static_cast<std::uint8_t>(i);
+    for (int i = n - 1; i > 0; --i) {
+        const int j = static_cast<int>(aleas.sous(static_cast<std::uint32_t>(i + 1)));
+        std::swap(essais[i], essais[j]);
+    }
+    GrilleDepart g;
+    for (int i = 0; i < 81; ++i) {
+        g.decidee[i] = true;
+        g.chiffre[i] = solution[i];
+    }
+    // One pass is enough for a minimal grid: a pair that cannot go now cannot go later either,
+    // since removing more givens only adds solutions.
+    int retires = 0;
+    for (int k = 0; k < n; ++k) {
+        const int c = essais[k], p = partenaire(c, symetrie);
+        g.decidee[c] = g.decidee[p] = false;
+        if (unique(g))
+            ordre[retires++] = static_cast<std::uint8_t>(c);
+        else
+            g.decidee[c] = g.decidee[p] = true;
+    }
+    for (int i = 0; i < 81; ++i) grille[i] = g.decidee[i] ? solution[i] : 0;
+    return retires;
+}
+
+std::string_view nom_niveau(Niveau niveau) {
+    constexpr std::string_view noms[nombre_niveaux] = {"Facile", "Moyen", "Difficile", "Expert",
+                                                       "Diabolique"};
+    return noms[static_cast<int>(niveau)];
+}
+
+std::optional<Niveau> niveau_de_nom(std::string_view nom) {
+    for (int n = 0; n < nombre_niveaux; ++n) {
+        const std::string_view connu = nom_niveau(static_cast<Niveau>(n));
+        if (connu.size() != nom.size()) continue;
+        bool egal = true;
+        for (std::size_t i = 0; i < nom.size() && egal; ++i) {
+            const char a = nom[i] >= 'A' && nom[i] <= 'Z' ? static_cast<char>(nom[i] + 32) : nom[i];
+            const char b =
+                connu[i] >= 'A' && connu[i] <= 'Z' ? static_cast<char>(connu[i] + 32) : connu[i];
+            egal = a == b;
+        }
+        if (egal) return static_cast<Niveau>(n);
+    }
+    return std::nullopt;
+}
+
+std::string nom_tirage(Niveau niveau, std::uint64_t graine) {
+    return std::string(nom_niveau(niveau)) + " n° " + std::to_string(graine);
+}
+
+std::uint64_t graine_essai(std::uint64_t graine, std::uint64_t k) {
+    return graine + k * 0xD1B54A32D192ED03;
+}
+
+std::optional<Tirage> tire(Niveau niveau, std::uint64_t graine, const OptionsTirage& options) {
+    const Bande b = bande(niveau);
+    const auto dans_bande = [&](int c) { return c >= b.min && c <= b.max; };
+    std::array<std::uint8_t, 81> ordre;
+    Tirage t;
+    for (std::uint64_t k = 0;; ++k) {
+        if (options.controle && options.controle->annule.load(std::memory_order_relaxed))
+            return std::nullopt;
+        if (options.essais_max && k == options.essais_max) return std::nullopt;
+        Aleas aleas(graine_essai(graine, k));
+        t.solution = grille_pleine(aleas);
+        const int retires = creuse(t.solution, aleas, options.symetrie, t.grille, ordre);
+        t.essais = k + 1;
+        if (options.controle) options.controle->essais.fetch_add(1, std::memory_order_relaxed);
+        if (!options.cotation) {
+            t.donnees = compte_donnees(t.grille);
+            return t;
+        }
+        t.cotation = options.cotation(t.grille);
+        if (dans_bande(t.cotation)) {
+            t.donnees = compte_donnees(t.grille);
+            return t;
+        }
+        if (options.minimale || t.cotation < b.min) continue;
+        // Too hard: the most removals whose grid is rated at most the band's top, by halves.
+        // The grid with no removal is taken as rated below it, and is never dealt.
+        int bas = 0, haut = retires, cotation_bas = 0;
+        while (haut - bas > 1) {
+            const int milieu = (bas + haut) / 2;
+            sans_retraits(t.solution, ordre, milieu, options.symetrie, t.grille);
+            const int c = options.cotation(t.grille);
+            if (c > 0 && c <= b.max)
+                bas = milieu, cotation_bas = c;
+            else
+                haut = milieu;
+        }
+        if (bas == 0 || !dans_bande(cotation_bas)) continue;
+        sans_retraits(t.solution, ordre, bas, options.symetrie, t.grille);
+        t.cotation = cotation_bas;
+        t.donnees = compte_donnees(t.grille);
+        return t;
+    }
+}
+
+std::uint64_t graine_nouvelle() {
+    std::random_device entropie;
+    return 1 + (static_cast<std::uint64_t>(entropie()) << 32 | entropie()) % 999999;
+}
+
+} // namespace korvane
