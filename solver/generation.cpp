@@ -1,8 +1,12 @@
 #include "solver/generation.h"
 
 #include <bit>
+#include <mutex>
 #include <random>
+#include <thread>
+#include <vector>
 
+#include "solver/compte.h"
 #include "solver/plan.h"
 #include "solver/recherche.h"
 #include "solver/recherche_libre.h"
@@ -193,48 +197,89 @@ std::uint64_t graine_essai(std::uint64_t graine, std::uint64_t k) {
     return graine + k * 0xD1B54A32D192ED03;
 }
 
-std::optional<Tirage> tire(Niveau niveau, std::uint64_t graine, const OptionsTirage& options) {
+namespace {
+
+// Grid k of a deal: made, rated and brought back to the band. True when it is dealt.
+bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTirage& options,
+           Tirage& t) {
     const Bande b = bande(niveau);
     const auto dans_bande = [&](int c) { return c >= b.min && c <= b.max; };
     std::array<std::uint8_t, 81> ordre;
-    Tirage t;
-    for (std::uint64_t k = 0;; ++k) {
-        if (options.controle && options.controle->annule.load(std::memory_order_relaxed))
-            return std::nullopt;
-        if (options.essais_max && k == options.essais_max) return std::nullopt;
-        Aleas aleas(graine_essai(graine, k));
-        t.solution = grille_pleine(aleas);
-        const int retires = creuse(t.solution, aleas, options.symetrie, t.grille, ordre);
-        t.essais = k + 1;
-        if (options.controle) options.controle->essais.fetch_add(1, std::memory_order_relaxed);
-        if (!options.cotation) {
-            t.donnees = compte_donnees(t.grille);
-            return t;
-        }
-        t.cotation = options.cotation(t.grille);
-        if (dans_bande(t.cotation)) {
-            t.donnees = compte_donnees(t.grille);
-            return t;
-        }
-        if (options.minimale || t.cotation < b.min) continue;
-        // Too hard: the most removals whose grid is rated at most the band's top, by halves.
-        // The grid with no removal is taken as rated below it, and is never dealt.
-        int bas = 0, haut = retires, cotation_bas = 0;
-        while (haut - bas > 1) {
-            const int milieu = (bas + haut) / 2;
-            sans_retraits(t.solution, ordre, milieu, options.symetrie, t.grille);
-            const int c = options.cotation(t.grille);
-            if (c > 0 && c <= b.max)
-                bas = milieu, cotation_bas = c;
-            else
-                haut = milieu;
-        }
-        if (bas == 0 || !dans_bande(cotation_bas)) continue;
-        sans_retraits(t.solution, ordre, bas, options.symetrie, t.grille);
-        t.cotation = cotation_bas;
+    Aleas aleas(graine_essai(graine, k));
+    t.solution = grille_pleine(aleas);
+    const int retires = creuse(t.solution, aleas, options.symetrie, t.grille, ordre);
+    t.essais = k + 1;
+    if (options.controle) options.controle->essais.fetch_add(1, std::memory_order_relaxed);
+    t.cotation = options.cotation ? options.cotation(t.grille) : 0;
+    if (!options.cotation || dans_bande(t.cotation)) {
         t.donnees = compte_donnees(t.grille);
-        return t;
+        return true;
     }
+    if (options.minimale || t.cotation < b.min) return false;
+    // Too hard: the most removals whose grid is rated at most the band's top, by halves. The
+    // grid with no removal is taken as rated below it, and is never dealt.
+    int bas = 0, haut = retires, cotation_bas = 0;
+    while (haut - bas > 1) {
+        const int milieu = (bas + haut) / 2;
+        sans_retraits(t.solution, ordre, milieu, options.symetrie, t.grille);
+        const int c = options.cotation(t.grille);
+        if (c > 0 && c <= b.max)
+            bas = milieu, cotation_bas = c;
+        else
+            haut = milieu;
+    }
+    if (bas == 0 || !dans_bande(cotation_bas)) return false;
+    sans_retraits(t.solution, ordre, bas, options.symetrie, t.grille);
+    t.cotation = cotation_bas;
+    t.donnees = compte_donnees(t.grille);
+    return true;
+}
+
+bool annule(const OptionsTirage& options) {
+    return options.controle && options.controle->annule.load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+std::optional<Tirage> tire(Niveau niveau, std::uint64_t graine, const OptionsTirage& options) {
+    Tirage t;
+    const int fils = options.cotation ? fils_de_calcul(options.fils) : 1;
+    if (fils == 1) {
+        for (std::uint64_t k = 0; !options.essais_max || k < options.essais_max; ++k) {
+            if (annule(options)) return std::nullopt;
+            if (essai(niveau, graine, k, options, t)) return t;
+        }
+        return std::nullopt;
+    }
+    // Each thread takes the next grid while none before it was dealt; every grid before the
+    // lowest dealt one has been taken, and is finished before the threads are joined.
+    constexpr std::uint64_t aucun = ~std::uint64_t{0};
+    std::atomic<std::uint64_t> prochain{0}, premier{aucun};
+    std::mutex verrou;
+    const auto travaille = [&] {
+        Tirage essaye;
+        for (;;) {
+            const std::uint64_t k = prochain.fetch_add(1);
+            if (k >= premier.load() || (options.essais_max && k >= options.essais_max) ||
+                annule(options))
+                return;
+            if (!essai(niveau, graine, k, options, essaye)) continue;
+            const std::lock_guard<std::mutex> garde(verrou);
+            if (k < premier.load()) {
+                premier = k;
+                t = essaye;
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> equipe;
+        for (int i = 1; i < fils; ++i) equipe.emplace_back(travaille);
+        travaille();
+    }
+    // A cancelled deal may have skipped a grid before the lowest found: nothing, as on one
+    // thread.
+    if (premier.load() == aucun || annule(options)) return std::nullopt;
+    return t;
 }
 
 std::uint64_t graine_nouvelle() {

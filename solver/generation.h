@@ -90,6 +90,9 @@ struct OptionsTirage {
     bool minimale = false;
     // Give up after this many grids (0: never).
     std::uint64_t essais_max = 0;
+    // Threads making grids side by side when a rating is given (0: every core). The grid dealt
+    // is the same whatever their number.
+    int fils = 1;
     ControleTirage* controle = nullptr;
 };
 
@@ -98,7 +101,7 @@ struct Tirage {
     Chiffres solution{};      // its only solution
     int cotation = 0;         // in tenths; 0 when no rating was given
     int donnees = 0;          // givens
-    std::uint64_t essais = 0; // grids made for it, this one included
+    std::uint64_t essais = 0; // its rank among the grids of its seed: 1 for the first
 };
 
 // The seed of the k-th grid (k = 0, 1, ...) a deal from `graine` makes: splitmix64 started at
@@ -111,6 +114,8 @@ std::uint64_t graine_essai(std::uint64_t graine, std::uint64_t k);
 // dealt. Each is dug to a minimal grid; when rated above the band and `minimale` is not set,
 // givens removed last are put back (by halves: the rating falls as givens come back) to the
 // most removed whose rating is still in the band. Nothing when cancelled or out of tries.
+// With several threads, grid k is dealt only once every grid before it is known to fail, so
+// the result is that of one thread.
 std::optional<Tirage> tire(Niveau niveau, std::uint64_t graine, const OptionsTirage& options);
 
 // A seed for a new deal, from the system's entropy: 1 to 999999, short enough to say aloud.

@@ -212,6 +212,30 @@ TEST(Generation, HorsBandeNonDistribuee) {
     EXPECT_EQ(texte(grille_pleine(aleas)), texte(t.solution));
 }
 
+// Threads side by side deal the grid that one thread deals.
+TEST(Generation, PlusieursFilsMemeGrille) {
+    OptionsTirage options;
+    options.minimale = true;
+    // A rating that depends on the grid alone, and rarely falls in the band: several grids
+    // are made before one is dealt.
+    options.cotation = [](const Chiffres& g) {
+        unsigned h = 0;
+        for (int i = 0; i < 81; ++i) h = h * 31 + g[i];
+        return static_cast<int>(h % 100);
+    };
+    for (std::uint64_t graine = 1; graine <= 4; ++graine) {
+        options.fils = 1;
+        const Tirage seul = tire(Niveau::diabolique, graine, options).value();
+        for (const int fils : {2, 4}) {
+            options.fils = fils;
+            const Tirage t = tire(Niveau::diabolique, graine, options).value();
+            EXPECT_EQ(texte(t.grille), texte(seul.grille));
+            EXPECT_EQ(t.essais, seul.essais);
+            EXPECT_EQ(t.cotation, seul.cotation);
+        }
+    }
+}
+
 TEST(Generation, AnnuleeOuAuBoutDesEssais) {
     OptionsTirage options;
     options.cotation = [](const Chiffres&) { return 0; };
@@ -223,8 +247,22 @@ TEST(Generation, AnnuleeOuAuBoutDesEssais) {
 
     controle.annule = true;
     options.essais_max = 0;
-    EXPECT_FALSE(tire(Niveau::moyen, 3, options).has_value());
-    EXPECT_EQ(controle.essais.load(), 4u);
+    for (const int fils : {1, 3}) {
+        options.fils = fils;
+        EXPECT_FALSE(tire(Niveau::moyen, 3, options).has_value());
+        EXPECT_EQ(controle.essais.load(), 4u);
+    }
+    // Cancelled while dealing, from the rating: it stops.
+    controle.annule = false;
+    options.cotation = [&](const Chiffres&) {
+        controle.annule = true;
+        return 0;
+    };
+    for (const int fils : {1, 3}) {
+        controle.annule = false;
+        options.fils = fils;
+        EXPECT_FALSE(tire(Niveau::moyen, 3, options).has_value());
+    }
 }
 
 TEST(Generation, NiveauxNomsEtBandes) {
