@@ -106,6 +106,19 @@ int compte_donnees(const Chiffres& grille) {
 
 } // namespace
 
+bool singletons_suffisent(const Chiffres& grille) {
+    GrilleDepart g;
+    for (int i = 0; i < 81; ++i) {
+        g.decidee[i] = grille[i] != 0;
+        g.chiffre[i] = grille[i];
+    }
+    plan::Noeud e;
+    plan::Regles regles;
+    plan::charge(g, e, regles);
+    plan::Plan deux, trois;
+    return plan::resserre(e, regles, deux, trois) && plan::vide(e.ouvertes);
+}
+
 Aleas::Aleas(std::uint64_t graine) {
     for (auto& s : s_) s = splitmix64(graine);
 }
@@ -210,7 +223,9 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
     const int retires = creuse(t.solution, aleas, options.symetrie, t.grille, ordre);
     t.essais = k + 1;
     if (options.controle) options.controle->essais.fetch_add(1, std::memory_order_relaxed);
-    t.cotation = options.cotation ? options.cotation(t.grille) : 0;
+    if (options.cotation && b.min > cotation_singletons && singletons_suffisent(t.grille))
+        return false;
+    t.cotation = options.cotation ? options.cotation(t.grille, b.max) : 0;
     if (!options.cotation || dans_bande(t.cotation)) {
         t.donnees = compte_donnees(t.grille);
         return true;
@@ -222,7 +237,7 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
     while (haut - bas > 1) {
         const int milieu = (bas + haut) / 2;
         sans_retraits(t.solution, ordre, milieu, options.symetrie, t.grille);
-        const int c = options.cotation(t.grille);
+        const int c = options.cotation(t.grille, b.max);
         if (c > 0 && c <= b.max)
             bas = milieu, cotation_bas = c;
         else

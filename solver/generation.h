@@ -71,9 +71,18 @@ std::optional<Niveau> niveau_de_nom(std::string_view nom);
 std::string nom_tirage(Niveau niveau, std::uint64_t graine);
 
 // Rates a grid with exactly one solution: its rating in tenths (42 for 4.2), or 0 or less when
-// it cannot be rated (the grid is then not dealt). Called from the dealing thread; a function
-// shared by deals on several threads must allow it.
-using Cotation = std::function<int(const Chiffres& grille)>;
+// it cannot be rated (the grid is then not dealt). The rater may stop as soon as it knows the
+// rating is above `plafond` (the top of the level's band) and return any value above it: a
+// grid too hard for the level costs no more than that. Called from the dealing threads; a
+// function shared by several threads must allow it.
+using Cotation = std::function<int(const Chiffres& grille, int plafond)>;
+
+// The hidden and naked singles alone solve a grid rated at most 2.3 on the scale: for the
+// levels from Difficile up, such grids are thrown away without being rated.
+constexpr int cotation_singletons = 23;
+
+// Hidden and naked singles alone solve the grid.
+bool singletons_suffisent(const Chiffres& grille);
 
 // Progress and stop of a deal, shared between the dealing thread and the window.
 struct ControleTirage {

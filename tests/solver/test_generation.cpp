@@ -67,7 +67,7 @@ bool symetrique(const Chiffres& g) {
 
 // A rating that only counts the givens: more givens, lower rating (1.0 from 45 givens up), and
 // each pair removed moves it by at most 4 tenths.
-int cotation_par_donnees(const Chiffres& g) {
+int cotation_par_donnees(const Chiffres& g, int) {
     int donnees = 0;
     for (const auto c : g) donnees += c != 0;
     return std::max(10, 100 - 2 * donnees);
@@ -183,7 +183,7 @@ TEST(Generation, TropDureRameneeDansLaBande) {
         const Tirage t = tire(Niveau::facile, graine, options).value();
         EXPECT_GE(t.cotation, bande(Niveau::facile).min);
         EXPECT_LE(t.cotation, bande(Niveau::facile).max);
-        EXPECT_EQ(t.cotation, cotation_par_donnees(t.grille));
+        EXPECT_EQ(t.cotation, cotation_par_donnees(t.grille, 15));
         EXPECT_TRUE(t.donnees >= 43 && t.donnees <= 45) << t.donnees;
         EXPECT_TRUE(symetrique(t.grille));
         verifie_unique(t.grille, t.solution);
@@ -196,16 +196,17 @@ TEST(Generation, HorsBandeNonDistribuee) {
     int appels = 0;
     OptionsTirage options;
     options.minimale = true;
-    options.cotation = [&](const Chiffres&) {
+    options.cotation = [&](const Chiffres&, int plafond) {
+        EXPECT_EQ(plafond, 25);
         ++appels;
-        return appels == 1 ? 30 : appels == 2 ? 0 : 72;
+        return appels == 1 ? 30 : appels == 2 ? 0 : 20;
     };
     ControleTirage controle;
     options.controle = &controle;
-    const Tirage t = tire(Niveau::diabolique, 9, options).value();
+    const Tirage t = tire(Niveau::moyen, 9, options).value();
     EXPECT_EQ(t.essais, 3u);
     EXPECT_EQ(controle.essais.load(), 3u);
-    EXPECT_EQ(t.cotation, 72);
+    EXPECT_EQ(t.cotation, 20);
     verifie_minimale(t.grille, Symetrie::demi_tour);
     // The third grid of seed 9, made on its own, is the one dealt.
     Aleas aleas(graine_essai(9, 2));
@@ -218,7 +219,7 @@ TEST(Generation, PlusieursFilsMemeGrille) {
     options.minimale = true;
     // A rating that depends on the grid alone, and rarely falls in the band: several grids
     // are made before one is dealt.
-    options.cotation = [](const Chiffres& g) {
+    options.cotation = [](const Chiffres& g, int) {
         unsigned h = 0;
         for (int i = 0; i < 81; ++i) h = h * 31 + g[i];
         return static_cast<int>(h % 100);
@@ -236,9 +237,37 @@ TEST(Generation, PlusieursFilsMemeGrille) {
     }
 }
 
+TEST(Generation, SingletonsSuffisent) {
+    const auto grille = [](const std::string& t) {
+        Chiffres g;
+        for (int i = 0; i < 81; ++i) g[i] = static_cast<std::uint8_t>(t[i] - '0');
+        return g;
+    };
+    // grids/facile.txt (rated 1.2) and a grid rated 7.2 (data/grilles/diabolique.txt).
+    EXPECT_TRUE(singletons_suffisent(grille("950072814000549702000000690738400000209036080100008"
+                                            "400000000100004067020006180940")));
+    EXPECT_FALSE(singletons_suffisent(grille("08302009000080010002930000800009870007000006000674"
+                                             "0000300006980002005000010030540")));
+}
+
+// From Difficile up, a grid that singles solve is not worth rating: the rater never sees one.
+TEST(Generation, SingletonsNonCotesDesDifficile) {
+    int appels = 0;
+    OptionsTirage options;
+    options.cotation = [&](const Chiffres& g, int plafond) {
+        ++appels;
+        EXPECT_EQ(plafond, 45);
+        EXPECT_FALSE(singletons_suffisent(g));
+        return 30;
+    };
+    for (std::uint64_t graine = 1; graine <= 10; ++graine)
+        EXPECT_GE(tire(Niveau::difficile, graine, options).value().cotation, 30);
+    EXPECT_GT(appels, 0);
+}
+
 TEST(Generation, AnnuleeOuAuBoutDesEssais) {
     OptionsTirage options;
-    options.cotation = [](const Chiffres&) { return 0; };
+    options.cotation = [](const Chiffres&, int) { return 0; };
     options.essais_max = 4;
     ControleTirage controle;
     options.controle = &controle;
@@ -254,7 +283,7 @@ TEST(Generation, AnnuleeOuAuBoutDesEssais) {
     }
     // Cancelled while dealing, from the rating: it stops.
     controle.annule = false;
-    options.cotation = [&](const Chiffres&) {
+    options.cotation = [&](const Chiffres&, int) {
         controle.annule = true;
         return 0;
     };
