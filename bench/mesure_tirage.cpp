@@ -1,6 +1,7 @@
 // korvane-tirage: times the dealing of unrated grids, one after the other on this thread, and
 // prints the median, the 90th percentile and the worst time per grid, split into the full grid
-// and the removal of givens, with the givens' mean.
+// and the removal of givens, with the givens' mean. Times are the thread's processor time, so
+// that other work on a shared core does not count.
 //
 //   korvane-tirage [--nombre N] [--graine S] [--symetrie aucune] [--grilles]
 //
@@ -11,20 +12,21 @@
 // Each grid is the one a deal without rating gives for its seed (tire), made step by step so
 // that the two parts are timed apart.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #include "solver/generation.h"
 
 namespace {
 
-using Horloge = std::chrono::steady_clock;
-
-double microsecondes(Horloge::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
+// The thread's processor time, in microseconds.
+double maintenant() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 struct Resume {
@@ -68,15 +70,15 @@ int main(int argc, char** argv) {
     std::array<std::uint8_t, 81> ordre;
     Chiffres grille;
     for (std::uint64_t n = 0; n < nombre; ++n) {
-        const auto t0 = Horloge::now();
+        const double t0 = maintenant();
         Aleas aleas(graine_essai(graine + n, 0));
         const Chiffres solution = grille_pleine(aleas);
-        const auto t1 = Horloge::now();
+        const double t1 = maintenant();
         creuse(solution, aleas, symetrie, grille, ordre);
-        const auto t2 = Horloge::now();
-        total.push_back(microsecondes(t2 - t0));
-        pleine.push_back(microsecondes(t1 - t0));
-        creusage.push_back(microsecondes(t2 - t1));
+        const double t2 = maintenant();
+        total.push_back(t2 - t0);
+        pleine.push_back(t1 - t0);
+        creusage.push_back(t2 - t1);
         for (const auto c : grille) donnees += c != 0;
         if (grilles) {
             for (const auto c : grille) std::putchar('0' + c);
