@@ -27,11 +27,31 @@ int partenaire(int c, Symetrie symetrie) {
     return symetrie == Symetrie::demi_tour ? 80 - c : c;
 }
 
-// Random full grid: backtracking on the open cell with the fewest candidates, its digits tried
-// in a random order. The empty grid has so many solutions that it almost never backs up.
+// Digits in a 9-bit mask (bits 1 to 9): a table, since the baseline instruction set has no
+// popcount instruction.
+struct Comptes {
+    std::uint8_t n[1024];
+    constexpr Comptes() : n() {
+        for (int m = 1; m < 1024; ++m) n[m] = static_cast<std::uint8_t>(n[m >> 1] + (m & 1));
+    }
+};
+constexpr Comptes comptes;
+
+// Random full grid: boxes 0, 4 and 8, which share no row or column, each a random order of
+// the digits; then backtracking on the open cell with the fewest candidates, its digits tried
+// in a random order. Any filling of those three boxes completes, and the rest has so many
+// completions that the search almost never backs up.
 class Remplissage {
 public:
-    explicit Remplissage(Aleas& aleas) : aleas_(aleas) {}
+    explicit Remplissage(Aleas& aleas) : aleas_(aleas) {
+        for (const int b : {0, 4, 8}) {
+            std::uint8_t chiffres[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+            for (int i = 8; i > 0; --i)
+                std::swap(chiffres[i], chiffres[aleas_.sous(static_cast<std::uint32_t>(i + 1))]);
+            for (int k = 0; k < 9; ++k)
+                pose(b / 3 * 27 + b % 3 * 3 + k / 3 * 9 + k % 3, chiffres[k]);
+        }
+    }
 
     bool remplit(int restantes) {
         if (restantes == 0) return true;
@@ -40,13 +60,13 @@ public:
         for (int i = 0; i < 81; ++i) {
             if (grille[i]) continue;
             const unsigned permis = ~(ligne_[i / 9] | colonne_[i % 9] | boite_[boite(i)]) & 0x3FE;
-            const int n = std::popcount(permis);
+            const int n = comptes.n[permis];
             if (n == 0) return false;
             if (n < nombre_min) nombre_min = n, meilleure = i, permis_min = permis;
         }
         for (unsigned reste = permis_min; reste;) {
             // The k-th digit still to try, k drawn among them.
-            unsigned k = aleas_.sous(static_cast<std::uint32_t>(std::popcount(reste)));
+            unsigned k = aleas_.sous(comptes.n[reste]);
             unsigned r = reste;
             while (k--) r &= r - 1;
             const int d = std::countr_zero(r);
@@ -106,7 +126,7 @@ int compte_donnees(const Chiffres& grille) {
 
 } // namespace
 
-bool singletons_suffisent(const Chiffres& grille) {
+int cotation_au_plus(const Chiffres& grille) {
     GrilleDepart g;
     for (int i = 0; i < 81; ++i) {
         g.decidee[i] = grille[i] != 0;
@@ -115,8 +135,25 @@ bool singletons_suffisent(const Chiffres& grille) {
     plan::Noeud e;
     plan::Regles regles;
     plan::charge(g, e, regles);
+    // Hidden singles alone, to a fixed point.
+    plan::Noeud k = e;
+    for (;;) {
+        plan::Plan seul[9];
+        if (!plan::caches(k, regles, seul)) return 0;
+        bool avance = false;
+        for (int d = 0; d < 9; ++d) {
+            // A cell that another digit took in this round is no longer open.
+            plan::chaque_case(seul[d] & k.ouvertes, [&](int c, int, int) {
+                plan::pose(k, c, d);
+                return true;
+            });
+            avance = avance || !plan::vide(seul[d]);
+        }
+        if (plan::vide(k.ouvertes)) return 15;
+        if (!avance) break;
+    }
     plan::Plan deux, trois;
-    return plan::resserre(e, regles, deux, trois) && plan::vide(e.ouvertes);
+    return plan::resserre(e, regles, deux, trois) && plan::vide(e.ouvertes) ? 23 : 0;
 }
 
 Aleas::Aleas(std::uint64_t graine) {
@@ -146,7 +183,7 @@ std::uint32_t Aleas::sous(std::uint32_t n) {
 
 Chiffres grille_pleine(Aleas& aleas) {
     Remplissage r(aleas);
-    r.remplit(81);
+    r.remplit(54);
     return r.grille;
 }
 
@@ -165,16 +202,36 @@ int creuse(const Chiffres& solution, Aleas& aleas, Symetrie symetrie, Chiffres& 
         g.decidee[i] = true;
         g.chiffre[i] = solution[i];
     }
+    // The digits given in each row, column and box (bit d for digit d).
+    unsigned ligne[9], colonne[9], boite[9];
+    for (int u = 0; u < 9; ++u) ligne[u] = colonne[u] = boite[u] = 0x3FE;
+    const auto bascule = [&](int c) {
+        const unsigned b = 1u << solution[c];
+        ligne[c / 9] ^= b;
+        colonne[c % 9] ^= b;
+        boite[c / 27 * 3 + c % 9 / 3] ^= b;
+    };
+    // The givens of its peers leave cell c one digit, its own.
+    const auto forcee = [&](int c) {
+        return (ligne[c / 9] | colonne[c % 9] | boite[c / 27 * 3 + c % 9 / 3]) ==
+               (0x3FEu & ~(1u << solution[c]));
+    };
     // One pass is enough for a minimal grid: a pair that cannot go now cannot go later either,
     // since removing more givens only adds solutions.
     int retires = 0;
     for (int k = 0; k < n; ++k) {
         const int c = essais[k], p = partenaire(c, symetrie);
         g.decidee[c] = g.decidee[p] = false;
-        if (unique(g))
+        bascule(c);
+        if (p != c) bascule(p);
+        // Cells that the givens of their peers force make no second solution: no search.
+        if ((forcee(c) && forcee(p)) || unique(g)) {
             ordre[retires++] = static_cast<std::uint8_t>(c);
-        else
+        } else {
             g.decidee[c] = g.decidee[p] = true;
+            bascule(c);
+            if (p != c) bascule(p);
+        }
     }
     for (int i = 0; i < 81; ++i) grille[i] = g.decidee[i] ? solution[i] : 0;
     return retires;
@@ -223,8 +280,10 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
     const int retires = creuse(t.solution, aleas, options.symetrie, t.grille, ordre);
     t.essais = k + 1;
     if (options.controle) options.controle->essais.fetch_add(1, std::memory_order_relaxed);
-    if (options.cotation && b.min > cotation_singletons && singletons_suffisent(t.grille))
-        return false;
+    if (options.cotation) {
+        const int au_plus = cotation_au_plus(t.grille);
+        if (au_plus && au_plus < b.min) return false;
+    }
     t.cotation = options.cotation ? options.cotation(t.grille, b.max) : 0;
     if (!options.cotation || dans_bande(t.cotation)) {
         t.donnees = compte_donnees(t.grille);

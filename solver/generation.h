@@ -77,12 +77,10 @@ std::string nom_tirage(Niveau niveau, std::uint64_t graine);
 // function shared by several threads must allow it.
 using Cotation = std::function<int(const Chiffres& grille, int plafond)>;
 
-// The hidden and naked singles alone solve a grid rated at most 2.3 on the scale: for the
-// levels from Difficile up, such grids are thrown away without being rated.
-constexpr int cotation_singletons = 23;
-
-// Hidden and naked singles alone solve the grid.
-bool singletons_suffisent(const Chiffres& grille);
+// A bound on a grid's rating that costs no rater: 15 when hidden singles alone solve it (the
+// scale gives them 1.2 and 1.5), 23 when hidden and naked singles do (a naked single is 2.3),
+// else 0 (no bound). The deal throws away unrated the grids bound below their level.
+int cotation_au_plus(const Chiffres& grille);
 
 // Progress and stop of a deal, shared between the dealing thread and the window.
 struct ControleTirage {

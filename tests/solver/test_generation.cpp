@@ -104,9 +104,9 @@ TEST(Generation, AleasSousRestentDansLIntervalleEtLeCouvrent) {
 TEST(Generation, LaGraineUnDonneToujoursLaMemeGrille) {
     Tirage t = tire(Niveau::moyen, 1, {}).value();
     EXPECT_EQ(texte(t.solution),
-              "537926841826341597194785326251874639763592418489613752945167283378259164612438975");
+              "174936528826451397935827641267348159318795264459612873781269435693584712542173986");
     EXPECT_EQ(texte(t.grille),
-              "000000840026300507000780006201800000003090400000003702900067000308009160012000000");
+              "000906500000401300905000040060000009010705060400000070080000405003504000002103000");
 }
 
 TEST(Generation, GrillePleineValide) {
@@ -197,16 +197,16 @@ TEST(Generation, HorsBandeNonDistribuee) {
     OptionsTirage options;
     options.minimale = true;
     options.cotation = [&](const Chiffres&, int plafond) {
-        EXPECT_EQ(plafond, 25);
+        EXPECT_EQ(plafond, 15);
         ++appels;
-        return appels == 1 ? 30 : appels == 2 ? 0 : 20;
+        return appels == 1 ? 30 : appels == 2 ? 0 : 12;
     };
     ControleTirage controle;
     options.controle = &controle;
-    const Tirage t = tire(Niveau::moyen, 9, options).value();
+    const Tirage t = tire(Niveau::facile, 9, options).value();
     EXPECT_EQ(t.essais, 3u);
     EXPECT_EQ(controle.essais.load(), 3u);
-    EXPECT_EQ(t.cotation, 20);
+    EXPECT_EQ(t.cotation, 12);
     verifie_minimale(t.grille, Symetrie::demi_tour);
     // The third grid of seed 9, made on its own, is the one dealt.
     Aleas aleas(graine_essai(9, 2));
@@ -237,32 +237,51 @@ TEST(Generation, PlusieursFilsMemeGrille) {
     }
 }
 
-TEST(Generation, SingletonsSuffisent) {
-    const auto grille = [](const std::string& t) {
-        Chiffres g;
-        for (int i = 0; i < 81; ++i) g[i] = static_cast<std::uint8_t>(t[i] - '0');
-        return g;
+// The bound checked against the reference rater's ratings (in the comments).
+TEST(Generation, CotationAuPlus) {
+    const struct {
+        const char* grille;
+        int au_plus;
+    } cas[] = {
+        // grids/facile.txt, 1.2; grids/difficile.txt, 1.5: hidden singles
+        {"950072814000549702000000690738400000209036080100008400000000100004067020006180940", 15},
+        {"000042005250010607000000040601700002028000004000800071000000030040090000080500000", 15},
+        // 2.0 and 2.3: naked singles too
+        {"100800570000009210090040000300900050007000300020006008000020040071400000064007003", 23},
+        {"002000800005020100460000029130060052009080400000302000006070200700000008020519070", 23},
+        // 2.3 (data/grilles/moyen.txt), 3.2 and 7.2 (data/grilles/difficile.txt,
+        // diabolique.txt): singles are not enough, no bound
+        {"020900000048000031000063020009407003003080200400105600030570000250000180000006050", 0},
+        {"970306042805000109000050000207000304010020080400738001000905000000000000100847003", 0},
+        {"083020090000800100029300008000098700070000060006740000300006980002005000010030540", 0},
     };
-    // grids/facile.txt (rated 1.2) and a grid rated 7.2 (data/grilles/diabolique.txt).
-    EXPECT_TRUE(singletons_suffisent(grille("950072814000549702000000690738400000209036080100008"
-                                            "400000000100004067020006180940")));
-    EXPECT_FALSE(singletons_suffisent(grille("08302009000080010002930000800009870007000006000674"
-                                             "0000300006980002005000010030540")));
+    for (const auto& c : cas) {
+        Chiffres g;
+        for (int i = 0; i < 81; ++i) g[i] = static_cast<std::uint8_t>(c.grille[i] - '0');
+        EXPECT_EQ(cotation_au_plus(g), c.au_plus) << c.grille;
+    }
 }
 
-// From Difficile up, a grid that singles solve is not worth rating: the rater never sees one.
-TEST(Generation, SingletonsNonCotesDesDifficile) {
-    int appels = 0;
-    OptionsTirage options;
-    options.cotation = [&](const Chiffres& g, int plafond) {
-        ++appels;
-        EXPECT_EQ(plafond, 45);
-        EXPECT_FALSE(singletons_suffisent(g));
-        return 30;
-    };
-    for (std::uint64_t graine = 1; graine <= 10; ++graine)
-        EXPECT_GE(tire(Niveau::difficile, graine, options).value().cotation, 30);
-    EXPECT_GT(appels, 0);
+// A grid bound below the level is not worth rating: the rater never sees one.
+TEST(Generation, BorneesSousLeNiveauNonCotees) {
+    const struct {
+        Niveau niveau;
+        int plafond;
+    } cas[] = {{Niveau::moyen, 25}, {Niveau::difficile, 45}};
+    for (const auto& c : cas) {
+        int appels = 0;
+        OptionsTirage options;
+        options.cotation = [&](const Chiffres& g, int plafond) {
+            ++appels;
+            EXPECT_EQ(plafond, c.plafond);
+            const int au_plus = cotation_au_plus(g);
+            EXPECT_TRUE(au_plus == 0 || au_plus >= bande(c.niveau).min) << au_plus;
+            return bande(c.niveau).max;
+        };
+        for (std::uint64_t graine = 1; graine <= 10; ++graine)
+            EXPECT_EQ(tire(c.niveau, graine, options).value().cotation, c.plafond);
+        EXPECT_GT(appels, 0);
+    }
 }
 
 TEST(Generation, AnnuleeOuAuBoutDesEssais) {
