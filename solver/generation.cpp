@@ -1,6 +1,7 @@
 #include "solver/generation.h"
 
 #include <bit>
+#include <exception>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -330,14 +331,23 @@ std::optional<Tirage> tire(Niveau niveau, std::uint64_t graine, const OptionsTir
     constexpr std::uint64_t aucun = ~std::uint64_t{0};
     std::atomic<std::uint64_t> prochain{0}, premier{aucun};
     std::mutex verrou;
+    std::exception_ptr erreur; // the first error of a rating, raised again here
+    std::atomic<bool> arret{false};
     const auto travaille = [&] {
         Tirage essaye;
         for (;;) {
             const std::uint64_t k = prochain.fetch_add(1);
             if (k >= premier.load() || (options.essais_max && k >= options.essais_max) ||
-                annule(options))
+                annule(options) || arret.load())
                 return;
-            if (!essai(niveau, graine, k, options, essaye)) continue;
+            try {
+                if (!essai(niveau, graine, k, options, essaye)) continue;
+            } catch (...) {
+                const std::lock_guard<std::mutex> garde(verrou);
+                if (!erreur) erreur = std::current_exception();
+                arret = true;
+                return;
+            }
             const std::lock_guard<std::mutex> garde(verrou);
             if (k < premier.load()) {
                 premier = k;
@@ -350,6 +360,7 @@ std::optional<Tirage> tire(Niveau niveau, std::uint64_t graine, const OptionsTir
         for (int i = 1; i < fils; ++i) equipe.emplace_back(travaille);
         travaille();
     }
+    if (erreur) std::rethrow_exception(erreur);
     // A cancelled deal may have skipped a grid before the lowest found: nothing, as on one
     // thread.
     if (premier.load() == aucun || annule(options)) return std::nullopt;

@@ -74,7 +74,8 @@ std::string nom_tirage(Niveau niveau, std::uint64_t graine);
 // it cannot be rated (the grid is then not dealt). The rater may stop as soon as it knows the
 // rating is above `plafond` (the top of the level's band) and return any value above it: a
 // grid too hard for the level costs no more than that. Called from the dealing threads; a
-// function shared by several threads must allow it.
+// function shared by several threads must allow it. An error it throws stops the deal and
+// reaches the caller of tire.
 using Cotation = std::function<int(const Chiffres& grille, int plafond)>;
 
 // A bound on a grid's rating that costs no rater: 15 when hidden singles alone solve it (the

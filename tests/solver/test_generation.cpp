@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "model/erreurs.h"
 #include "solver/generation.h"
 #include "solver/verification.h"
 
@@ -281,6 +282,16 @@ TEST(Generation, BorneesSousLeNiveauNonCotees) {
         for (std::uint64_t graine = 1; graine <= 10; ++graine)
             EXPECT_EQ(tire(c.niveau, graine, options).value().cotation, c.plafond);
         EXPECT_GT(appels, 0);
+    }
+}
+
+// An error of the rater reaches the caller, from any thread.
+TEST(Generation, ErreurDeLaCotationTransmise) {
+    OptionsTirage options;
+    options.cotation = [](const Chiffres&, int) -> int { throw Erreur("cotation impossible"); };
+    for (const int fils : {1, 3}) {
+        options.fils = fils;
+        EXPECT_THROW(tire(Niveau::diabolique, 2, options), Erreur);
     }
 }
 
