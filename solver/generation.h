@@ -113,8 +113,9 @@ struct Tirage {
 };
 
 // The seed of the k-th grid (k = 0, 1, ...) a deal from `graine` makes: splitmix64 started at
-// graine + k x 0xD1B54A32D192ED03 fills the generator's state, so two deals never share a grid
-// unless their seeds are equal. Exposed for the benchmarks and the tests.
+// graine + k x 0xD1B54A32D192ED03 fills the generator's state. The large odd step keeps the
+// grids of nearby seeds apart (with a step of 1, the second grid of seed S would be the first
+// of seed S + 1). Exposed for the benchmarks and the tests.
 std::uint64_t graine_essai(std::uint64_t graine, std::uint64_t k);
 
 // Deals the grid of `niveau` named by `graine`: grids are made from graine_essai(graine, 0),
