@@ -183,9 +183,11 @@ std::uint32_t Aleas::sous(std::uint32_t n) {
 }
 
 Chiffres grille_pleine(Aleas& aleas) {
-    Remplissage r(aleas);
-    r.remplit(54);
-    return r.grille;
+    // Should three boxes ever fail to complete, others are drawn from the same generator.
+    for (;;) {
+        Remplissage r(aleas);
+        if (r.remplit(54)) return r.grille;
+    }
 }
 
 int creuse(const Chiffres& solution, Aleas& aleas, Symetrie symetrie, Chiffres& grille,
