@@ -81,13 +81,13 @@ CodesGrille codes(std::string_view cases) {
     return g;
 }
 
-// The text's lines, without their LF.
+// The text's lines, without their end: LF, CR LF, or a CR alone (old Mac text).
 std::vector<std::string_view> lignes(std::string_view texte) {
     std::vector<std::string_view> v;
     for (std::size_t debut = 0; debut <= texte.size();) {
-        const std::size_t fin = std::min(texte.find('\n', debut), texte.size());
+        const std::size_t fin = std::min(texte.find_first_of("\r\n", debut), texte.size());
         v.push_back(texte.substr(debut, fin - debut));
-        debut = fin + 1;
+        debut = fin + (texte.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
     }
     return v;
 }
@@ -110,7 +110,6 @@ bool ligne_de_cadre(std::string_view ligne) {
 
 // A line of nine cells where a space is an empty cell, perhaps between vertical strokes.
 bool ligne_de_neuf(std::string_view ligne, std::string& cases) {
-    if (ligne.ends_with('\r')) ligne.remove_suffix(1);
     std::string neuf;
     for (std::size_t i = 0; i < ligne.size();) {
         const Caractere c = caractere(ligne, i);
@@ -132,7 +131,7 @@ bool ligne_commentee(std::string_view ligne, std::string& cases) {
     const std::size_t debut = i;
     while (i < ligne.size() && est_case(ligne.substr(i, 1))) ++i;
     if (i - debut != 81) return false;
-    if (i < ligne.size() && ligne[i] != ' ' && ligne[i] != '\t' && ligne[i] != '\r') return false;
+    if (i < ligne.size() && ligne[i] != ' ' && ligne[i] != '\t') return false;
     cases = ligne.substr(debut, 81);
     return true;
 }
@@ -154,7 +153,7 @@ CodesGrille analyse_collage(std::string_view texte) {
     for (std::size_t i = 0; i < texte.size();) {
         const Caractere c = caractere(texte, i);
         i += c.octets.size();
-        if (c.octets == "\n") {
+        if (c.octets == "\n" || (c.octets == "\r" && texte.compare(i, 1, "\n") != 0)) {
             ++ligne;
         } else if (est_case(c.octets)) {
             if (++nombre <= 81) cases += c.octets[0];
