@@ -81,17 +81,6 @@ CodesGrille codes(std::string_view cases) {
     return g;
 }
 
-// The text's lines, without their end: LF, CR LF, or a CR alone (old Mac text).
-std::vector<std::string_view> lignes(std::string_view texte) {
-    std::vector<std::string_view> v;
-    for (std::size_t debut = 0; debut <= texte.size();) {
-        const std::size_t fin = std::min(texte.find_first_of("\r\n", debut), texte.size());
-        v.push_back(texte.substr(debut, fin - debut));
-        debut = fin + (texte.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return v;
-}
-
 // A blank line or a stroke of the frame: only separators. A line of vertical strokes and
 // spaces alone is a row of empty cells, drawn.
 bool ligne_de_cadre(std::string_view ligne) {
@@ -106,6 +95,19 @@ bool ligne_de_cadre(std::string_view ligne) {
             traits_horizontaux = true;
     }
     return !traits_verticaux || traits_horizontaux;
+}
+
+// The lines of the text that hold more than separators, without their end (LF, CR LF, or a CR
+// alone as in old Mac text); no more than ten, enough to tell nine lines from others.
+std::vector<std::string_view> lignes_pleines(std::string_view texte) {
+    std::vector<std::string_view> v;
+    for (std::size_t debut = 0; debut <= texte.size() && v.size() < 10;) {
+        const std::size_t fin = std::min(texte.find_first_of("\r\n", debut), texte.size());
+        const std::string_view ligne = texte.substr(debut, fin - debut);
+        if (!ligne_de_cadre(ligne)) v.push_back(ligne);
+        debut = fin + (texte.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return v;
 }
 
 // A line of nine cells where a space is an empty cell, perhaps between vertical strokes.
@@ -163,10 +165,7 @@ CodesGrille analyse_collage(std::string_view texte) {
     }
     if (fautif.empty() && nombre == 81) return codes(cases);
 
-    const std::vector<std::string_view> toutes = lignes(texte);
-    std::vector<std::string_view> pleines;
-    for (const std::string_view l : toutes)
-        if (!ligne_de_cadre(l)) pleines.push_back(l);
+    const std::vector<std::string_view> pleines = lignes_pleines(texte);
     // One line of a puzzle collection: the 81 cells, then perhaps a rating or a name.
     if (pleines.size() == 1 && ligne_commentee(pleines[0], cases)) return codes(cases);
     // Nine lines of nine, a space for an empty cell.
