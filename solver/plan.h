@@ -222,6 +222,30 @@ inline Plan compte_candidats(const Noeud& e, Plan& deux, Plan& trois) {
     return un;
 }
 
+// Places the naked singles `seuls` (open cells with one candidate) in one sweep, calling
+// pose(c, d) for each. False when two of them in one unit take the same digit.
+template <class Pose> inline bool place_seuls(Noeud& e, Plan seuls, Pose&& pose) {
+    // Each single lies in the place set of exactly one digit, whose index is read from these
+    // bit slices without a search.
+    const Plan indice[4] = {
+        (e.place[1] | e.place[3] | e.place[5] | e.place[7]) & seuls,
+        (e.place[2] | e.place[3] | e.place[6] | e.place[7]) & seuls,
+        (e.place[4] | e.place[5] | e.place[6] | e.place[7]) & seuls,
+        e.place[8] & seuls,
+    };
+    e.ouvertes &= ~seuls;
+    return chaque_case(seuls, [&](int c, int h, int j) {
+        const unsigned d = bit(indice[0], h, j) | bit(indice[1], h, j) << 1 |
+                           bit(indice[2], h, j) << 2 | bit(indice[3], h, j) << 3;
+        // A single of the same digit placed earlier in this sweep took it.
+        if (!bit(e.place[d], h, j)) return false;
+        e.place[d] &= ~tables.pairs[c];
+        --e.nombre_ouvertes;
+        pose(c, static_cast<int>(d));
+        return true;
+    });
+}
+
 // Places naked singles until none is left, calling note(c, d) for each. False when an open cell
 // has no candidate. Leaves in `deux` and `trois` the open cells with at least two and three
 // candidates.
@@ -231,26 +255,7 @@ template <class Note> inline bool propage(Noeud& e, Plan& deux, Plan& trois, Not
         if (!vide(e.ouvertes & ~un)) return false;
         const Plan seuls = un & ~deux;
         if (vide(seuls)) return true;
-        // Every single of a round is placed in one sweep. Each lies in the place set of
-        // exactly one digit, whose index is read from these bit slices without a search.
-        const Plan indice[4] = {
-            (e.place[1] | e.place[3] | e.place[5] | e.place[7]) & seuls,
-            (e.place[2] | e.place[3] | e.place[6] | e.place[7]) & seuls,
-            (e.place[4] | e.place[5] | e.place[6] | e.place[7]) & seuls,
-            e.place[8] & seuls,
-        };
-        e.ouvertes &= ~seuls;
-        const bool sain = chaque_case(seuls, [&](int c, int h, int j) {
-            const unsigned d = bit(indice[0], h, j) | bit(indice[1], h, j) << 1 |
-                               bit(indice[2], h, j) << 2 | bit(indice[3], h, j) << 3;
-            // A single of the same digit placed earlier in this sweep took it.
-            if (!bit(e.place[d], h, j)) return false;
-            e.place[d] &= ~tables.pairs[c];
-            note(c, static_cast<int>(d));
-            --e.nombre_ouvertes;
-            return true;
-        });
-        if (!sain) return false;
+        if (!place_seuls(e, seuls, note)) return false;
     }
 }
 
