@@ -361,10 +361,8 @@ inline bool resserre(Noeud& k, const Regles& r, Plan& deux, Plan& trois) {
     }
 }
 
-// The open cell with the fewest candidates, the lower index on equal counts.
-inline int choix(const Noeud& e, Plan deux, Plan trois) {
-    const Plan paires = deux & ~trois;
-    if (!vide(paires)) return premiere_case(paires);
+// The open cells of `e` with the fewest candidates, when none has two.
+inline Plan moins_de_candidats(const Noeud& e) {
     // Bit-sliced candidate count of every open cell.
     Plan b0{0, 0, 0, 0}, b1 = b0, b2 = b0, b3 = b0;
     for (const Plan& p : e.place) {
@@ -380,21 +378,58 @@ inline int choix(const Noeud& e, Plan deux, Plan trois) {
     for (unsigned k = 3; k <= 9; ++k) {
         const Plan m = (k & 1 ? b0 : ~b0) & (k & 2 ? b1 : ~b1) & (k & 4 ? b2 : ~b2) &
                        (k & 8 ? b3 : ~b3) & e.ouvertes;
-        if (!vide(m)) return premiere_case(m);
+        if (!vide(m)) return m;
     }
-    return premiere_case(e.ouvertes);
+    return e.ouvertes;
+}
+
+// The open cell with the fewest candidates, the lower index on equal counts.
+inline int choix(const Noeud& e, Plan deux, Plan trois) {
+    const Plan paires = deux & ~trois;
+    if (!vide(paires)) return premiere_case(paires);
+    return premiere_case(moins_de_candidats(e));
+}
+
+// The bits of `p` counted per byte, to be added up by somme_octets (255 at most in all: the
+// peers of a cell, 20, times its candidates, 9, are 180).
+inline Moities octets(Plan p) {
+    constexpr std::uint64_t u1 = 0x5555555555555555, u2 = 0x3333333333333333,
+                            u4 = 0x0F0F0F0F0F0F0F0F;
+    Moities m = reinterpret_cast<Moities>(p);
+    m -= (m >> 1) & u1;
+    m = (m & u2) + ((m >> 2) & u2);
+    return (m + (m >> 4)) & u4;
+}
+inline int somme_octets(Moities m) {
+    m += m >> 8;
+    m += m >> 16;
+    m += m >> 32;
+    return static_cast<int>((m[0] + m[1]) & 0xFF);
 }
 
 // A cell to branch on when the order is free: of the cells with two candidates, the one with the
-// most open peers and peers with two candidates (its branches settle the most cells; measured
-// on the benchmark sets), else choix().
+// most open peers and peers with two candidates; with none, of the cells with the fewest
+// candidates, the one whose digits stand in the most open peers. Either settles the most cells
+// in its branches (measured on the benchmark sets: the second choice cuts the trees of the
+// hardest puzzles by a seventh against the first of these cells).
 inline int choix_libre(const Noeud& e, Plan deux, Plan trois) {
     const Plan paires = deux & ~trois;
-    if (vide(paires)) return choix(e, deux, trois);
     int meilleure = -1, score_max = -1;
-    chaque_case(paires, [&](int c, int, int) {
-        const int score =
-            compte_cases(tables.pairs[c] & e.ouvertes) + compte_cases(tables.pairs[c] & paires);
+    if (!vide(paires)) {
+        chaque_case(paires, [&](int c, int, int) {
+            const int score =
+                compte_cases(tables.pairs[c] & e.ouvertes) + compte_cases(tables.pairs[c] & paires);
+            if (score > score_max) score_max = score, meilleure = c;
+            return true;
+        });
+        return meilleure;
+    }
+    chaque_case(moins_de_candidats(e), [&](int c, int h, int j) {
+        const Plan voisines = tables.pairs[c] & e.ouvertes;
+        Moities s{0, 0};
+        for (const Plan& p : e.place)
+            if (bit(p, h, j)) s += octets(voisines & p);
+        const int score = somme_octets(s);
         if (score > score_max) score_max = score, meilleure = c;
         return true;
     });
