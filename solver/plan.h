@@ -65,15 +65,19 @@ inline unsigned bit(Plan p, int h, int j) {
     return reinterpret_cast<Moities>(p)[h] >> j & 1;
 }
 
-// Counted in the vector's own registers: the baseline x86-64 instruction set has no popcount
-// instruction, and the library call std::popcount falls back on costs more.
-inline int compte_cases(Plan p) {
+// Bits counted in the vector's own registers: the baseline x86-64 instruction set has no
+// popcount instruction, and the library call std::popcount falls back on costs more. octets
+// counts the bits of each byte; somme_octets adds such counts up, once for several vectors
+// (255 at most in all: the peers of a cell, 20, times its candidates, 9, are 180).
+inline Moities octets(Plan p) {
     constexpr std::uint64_t u1 = 0x5555555555555555, u2 = 0x3333333333333333,
                             u4 = 0x0F0F0F0F0F0F0F0F;
     Moities m = reinterpret_cast<Moities>(p);
     m -= (m >> 1) & u1;
     m = (m & u2) + ((m >> 2) & u2);
-    m = (m + (m >> 4)) & u4;
+    return (m + (m >> 4)) & u4;
+}
+inline int somme_octets(Moities m) {
     m += m >> 8;
     m += m >> 16;
     m += m >> 32;
@@ -390,23 +394,6 @@ inline int choix(const Noeud& e, Plan deux, Plan trois) {
     return premiere_case(moins_de_candidats(e));
 }
 
-// The bits of `p` counted per byte, to be added up by somme_octets (255 at most in all: the
-// peers of a cell, 20, times its candidates, 9, are 180).
-inline Moities octets(Plan p) {
-    constexpr std::uint64_t u1 = 0x5555555555555555, u2 = 0x3333333333333333,
-                            u4 = 0x0F0F0F0F0F0F0F0F;
-    Moities m = reinterpret_cast<Moities>(p);
-    m -= (m >> 1) & u1;
-    m = (m & u2) + ((m >> 2) & u2);
-    return (m + (m >> 4)) & u4;
-}
-inline int somme_octets(Moities m) {
-    m += m >> 8;
-    m += m >> 16;
-    m += m >> 32;
-    return static_cast<int>((m[0] + m[1]) & 0xFF);
-}
-
 // A cell to branch on when the order is free: of the cells with two candidates, the one with the
 // most open peers and peers with two candidates; with none, of the cells with the fewest
 // candidates, the one whose digits stand in the most open peers. Either settles the most cells
@@ -417,8 +404,8 @@ inline int choix_libre(const Noeud& e, Plan deux, Plan trois) {
     int meilleure = -1, score_max = -1;
     if (!vide(paires)) {
         chaque_case(paires, [&](int c, int, int) {
-            const int score =
-                compte_cases(tables.pairs[c] & e.ouvertes) + compte_cases(tables.pairs[c] & paires);
+            const int score = somme_octets(octets(tables.pairs[c] & e.ouvertes) +
+                                           octets(tables.pairs[c] & paires));
             if (score > score_max) score_max = score, meilleure = c;
             return true;
         });
