@@ -9,7 +9,8 @@
 # korvane-mesure (default build/bench/korvane-mesure), CPU the core (default 1).
 #
 # Per set: the counts checked puzzle by puzzle; the time ratio (median over the rounds of
-# Korvane's total ÷ tdoku's total of the same round); the tree ratio (Korvane's nodes ÷ tdoku's
+# Korvane's total ÷ tdoku's total of the same round, its range, and the ratio of the sums of each
+# puzzle's best time over the rounds, which the machine's other work disturbs least); the tree ratio (Korvane's nodes ÷ tdoku's
 # 1 + 2 × guesses, a guess being tried both ways); the worst puzzle (highest ratio of the best
 # times over the rounds), and how many puzzles take over 2 and 3 times tdoku's best time.
 set -euo pipefail
@@ -55,13 +56,15 @@ for jeu in "$@"; do
             }
             mediane = tours % 2 ? r[(tours + 1) / 2] : (r[tours / 2] + r[tours / 2 + 1]) / 2
             for (i = 1; i <= n; ++i) {
+                kmin += kb[i]; tmin += tb[i]
                 q = kb[i] / tb[i]
                 if (q > pire) { pire = q; ligne = i }
                 if (q > 2) deux++
                 if (q > 3) trois++
             }
-            printf "%s : %d grilles, comptes %s ; temps %.3f (tours %.3f à %.3f) ; arbre %.3f ;",
-                   jeu, n, faux ? faux " FAUX" : "égaux", mediane, r[1], r[tours], kn / tn
+            printf "%s : %d grilles, comptes %s ; temps %.3f (tours %.3f à %.3f ; meilleurs %.3f) ;",
+                   jeu, n, faux ? faux " FAUX" : "égaux", mediane, r[1], r[tours], kmin / tmin
+            printf " arbre %.3f ;", kn / tn
             printf " pire ligne %d : %.2f (%.1f us contre %.1f us, %d noeuds contre 1 + 2 x %d) ;",
                    ligne, pire, kb[ligne] / 1000, tb[ligne] / 1000, noeuds[ligne], essais[ligne]
             printf " > 2 x : %d, > 3 x : %d\n", deux, trois
