@@ -83,8 +83,7 @@ inline bool pas_bande(Noeud& e, int d, int b, AFaire& a_faire) {
                                  seule_de_ligne[s >> 18] << 18) &
                                 e.ouvertes[b];
     if (!poses) return true;
-    e.ouvertes[b] &= ~poses;
-    for (std::uint32_t p = poses; p; p &= p - 1) --e.nombre_ouvertes;
+    e.ouvertes[b] &= ~poses; // nombre_ouvertes is counted again when resserre is done
     // Without branches: which digits had the cells is anyone's guess.
     for (int k = 0; k < 9; ++k) {
         const std::uint32_t avant = e.place[k][b];
@@ -158,7 +157,10 @@ inline bool resserre(Noeud& e, AFaire a_faire, Plan& deux, Plan& trois) {
         const Plan un = plan::compte_candidats(e, deux, trois);
         if (!plan::vide(e.ouvertes & ~un)) return false;
         const Plan seuls = un & ~deux;
-        if (plan::vide(seuls)) return true;
+        if (plan::vide(seuls)) {
+            e.nombre_ouvertes = plan::somme_octets(plan::octets(e.ouvertes));
+            return true;
+        }
         if (!plan::place_seuls(e, seuls, [&](int, int d) { a_faire |= bandes_du_chiffre(d); }))
             return false;
     }
