@@ -215,6 +215,26 @@ TEST_F(Indice, NotesDuJoueur) {
     EXPECT_EQ(posees, 1);
 }
 
+// When the simplest step only removes candidates, the hint goes on to the first placement and
+// explains each step in order; the removed candidates' cells and the placed cell are its
+// conclusions.
+TEST_F(Indice, LesRetraitsJusquAuPlacement) {
+    banc.importe(
+        "380251407570900100002307580821090075000715800705020041208006700003072018007009250");
+    banc.boite.script.push_back(message(
+        "Indice : interaction ligne-carré, puis singleton caché\n"
+        "Dans la colonne 7, le 3 ne peut aller que dans le carré 6 : on retire le 3 de ligne 5, "
+        "colonne 8 et le 3 de ligne 5, colonne 9 : interaction ligne-carré.\n"
+        "Dans la ligne 5, le 3 ne peut aller qu'en ligne 5, colonne 2 : singleton caché.\n\n"
+        "Ctrl+I une seconde fois ou « Appliquer l'indice » pose le 3 en ligne 5, colonne 2.",
+        TypeMessage::Information));
+    indice();
+    EXPECT_EQ(marquees(Surlignage::conclusion), (Cases{37, 43, 44}));
+    EXPECT_FALSE(marquees(Surlignage::appui).empty());
+    applique();
+    EXPECT_EQ(banc.form.partie.grille.lit(37), "23");
+}
+
 // The last open cell: its hint finishes the grid, which is praised as a committed value is.
 TEST_F(Indice, LaDerniereCaseFinitLaGrille) {
     banc.importe(solution_facile.substr(0, 80) + "0");
