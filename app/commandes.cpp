@@ -96,6 +96,9 @@ const std::vector<Commande>& commandes() {
         article("Retablir1", "Jeu1", "Rétablir", GESTIONNAIRE(Retablir1Click),
                 {"Ctrl+Shift+Z", "Ctrl+Y"}),
         separateur("Verifiervaleurs2", "Jeu1"),
+        article("Indice1", "Jeu1", "Indice", GESTIONNAIRE(Indice1Click), {"Ctrl+I"}),
+        article("Appliquerindice1", "Jeu1", "Appliquer l'indice",
+                GESTIONNAIRE(Appliquerindice1Click)),
         article("Verifiervaleurs1", "Jeu1", "Vérifier mes valeurs",
                 GESTIONNAIRE(Verifiervaleurs1Click)),
 

@@ -20,6 +20,9 @@ struct Couleur {
     // black, blue and green digits keep their contrast; a conflict's pink also gets a dark red
     // frame, for players who cannot tell its fill from a wrong value's.
     static const Couleur SurligneConflit, SurligneFausse, SurligneAmbigu, CadreConflit;
+    // The hint's marks: a cool blue for the cells it rests on, a green with a dark green frame
+    // for the cell or candidates it concludes on.
+    static const Couleur SurligneAppui, SurligneConclusion, CadreConclusion;
 };
 
 inline constexpr Couleur Couleur::FondFenetre{"fond", 0, 0, 0, true};
@@ -32,6 +35,9 @@ inline constexpr Couleur Couleur::SurligneConflit{"surligne_conflit", 255, 190, 
 inline constexpr Couleur Couleur::SurligneFausse{"surligne_fausse", 255, 215, 120};
 inline constexpr Couleur Couleur::SurligneAmbigu{"surligne_ambigu", 255, 245, 160};
 inline constexpr Couleur Couleur::CadreConflit{"cadre_conflit", 170, 0, 0};
+inline constexpr Couleur Couleur::SurligneAppui{"surligne_appui", 200, 225, 255};
+inline constexpr Couleur Couleur::SurligneConclusion{"surligne_conclusion", 190, 240, 190};
+inline constexpr Couleur Couleur::CadreConclusion{"cadre_conclusion", 0, 110, 0};
 
 // How a check marks a cell until the next event that is not a pointer move or a paint: the fill
 // of the cell, and a frame for a mark told by its shape too. No fill: no mark.
@@ -41,12 +47,15 @@ struct Surlignage {
 
     bool operator==(const Surlignage&) const = default;
 
-    static const Surlignage aucun, conflit, fausse, ambigu;
+    static const Surlignage aucun, conflit, fausse, ambigu, appui, conclusion;
 };
 
 inline constexpr Surlignage Surlignage::aucun{};
 inline constexpr Surlignage Surlignage::conflit{&Couleur::SurligneConflit, &Couleur::CadreConflit};
 inline constexpr Surlignage Surlignage::fausse{&Couleur::SurligneFausse};
 inline constexpr Surlignage Surlignage::ambigu{&Couleur::SurligneAmbigu};
+inline constexpr Surlignage Surlignage::appui{&Couleur::SurligneAppui};
+inline constexpr Surlignage Surlignage::conclusion{&Couleur::SurligneConclusion,
+                                                   &Couleur::CadreConclusion};
 
 } // namespace korvane

@@ -44,7 +44,10 @@ void TForm1::FormDblClick() {
 
     partie.valide(courante, texte);
     affiche_case(courante, genre_valeur, texte);
+    conclut_valeur(courante);
+}
 
+void TForm1::conclut_valeur(int courante) {
     const ResultatAnalyse analyse = analyse_grille(partie.grille);
     if (analyse.unique != -1 || analyse.moins != -1) {
         boite_.texte_panneau(2, texte_nombre_coups(partie.coups.nombre()));

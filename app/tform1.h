@@ -64,6 +64,11 @@ public:
     void Verifiervaleurs1Click();
     // Writes in every open cell, as its note, the candidates of its row, column and box.
     void Remplirnotes1Click();
+    // The next step of reasoning from the player's values and notes, explained and marked; a
+    // second time with nothing changed since, it places the hint's value, as Appliquerindice1Click
+    // does.
+    void Indice1Click();
+    void Appliquerindice1Click();
 
     // Keeping the player's work: game files, the grid file of the givens, the game saved
     // automatically, undo and redo.
@@ -148,6 +153,12 @@ private:
 
     void ecrit_panneaux_conception();
 
+    // A value was just placed in `indice`: the move count, or the praise of a finished grid, or
+    // the news of an error.
+    void conclut_valeur(int indice);
+    // The hint: false when it found no value to place (the message says why).
+    bool montre_indice();
+
     // Check marks: `pose_surlignage` shows these marks, repainting the cells that change;
     // `efface_surlignage_perime` clears them after an event that did not set them.
     void pose_surlignage(const std::array<Surlignage, 81>& marques);
@@ -168,6 +179,13 @@ private:
     // Display state of the session, not of the game.
     std::array<Surlignage, 81> surlignage_{};
     bool surlignage_pose_ = false; // the running event set the marks
+    // The value the last hint would place, and the grid it was found on.
+    struct IndiceEnAttente {
+        ListeTextes grille;
+        int indice = -1;
+        int chiffre = 0;
+    };
+    IndiceEnAttente indice_;
 };
 
 } // namespace korvane

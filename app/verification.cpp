@@ -2,10 +2,12 @@
 // point at until the next event that is not a pointer move or a paint, and say what they found.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "app/tform1.h"
 #include "model/grille.h"
+#include "solver/raisonnement.h"
 #include "solver/verification.h"
 
 namespace korvane {
@@ -23,6 +25,17 @@ bool au_moins_une(const std::array<bool, nombre_cases>& cases) {
 // "1 valeur fausse", "2 valeurs fausses".
 std::string compte(int nombre, const char* singulier, const char* pluriel) {
     return std::to_string(nombre) + " " + (nombre == 1 ? singulier : pluriel);
+}
+
+// "Difficulté : 4.2 (XY-wing)": the hardest step that reasoning from the givens needs.
+std::string texte_note(const ListeTextes& grille) {
+    std::array<std::uint8_t, nombre_cases> donnees{};
+    for (int i = 0; i < nombre_cases; ++i)
+        if (const std::string& code = grille.lit(i); est_donnee(code))
+            donnees[static_cast<size_t>(i)] = static_cast<std::uint8_t>(chiffre_decide(code));
+    const Note note = note_grille(donnees);
+    return std::string("Difficulté : ") + (note.resolue ? "" : "au moins ") +
+           texte_difficulte(note.difficulte) + " (" + nom_technique(note.technique) + ")";
 }
 
 } // namespace
@@ -83,7 +96,8 @@ void TForm1::Verifiergrille1Click() {
         if (trouvees.nombre == 0)
             boite_.message_dlg("La grille n'a aucune solution", TypeMessage::Avertissement, OK);
         else
-            boite_.message_dlg("La grille a une solution unique", TypeMessage::Information, OK);
+            boite_.message_dlg("La grille a une solution unique\n" + texte_note(partie.grille),
+                               TypeMessage::Information, OK);
         return;
     }
     // A given taken from any of these cells rules one of the two solutions out.

@@ -15,6 +15,9 @@
 //   --comptes F  the expected counts, one a line: checked, and with --max N (--min N) only the
 //                puzzles with at most (at least) N solutions are timed
 //   --fichier    the whole file in one count on the threads (as korvane-solve --count)
+//   --detail     one line a puzzle on stdout, "count nanoseconds nodes" (nodes of the free
+//                search, from a second, untimed count on one thread; 0 with --etalon,
+//                --ordonne or --verification), the summary on stderr
 //
 //   korvane-mesure --moins-un N GRAINE FICHIER SORTIE
 //
@@ -33,12 +36,37 @@
 #include "etalon/etalon.h"
 #include "io/lecture_grille.h"
 #include "solver/compte.h"
+#include "solver/recherche_libre.h"
 #include "solver/resout.h"
 #include "solver/verification.h"
 
 namespace {
 
 using namespace korvane;
+
+// The start grid of a puzzle read by grille_en_ligne: every decided code is a kind digit then a
+// digit.
+GrilleDepart depart_de(const ListeTextes& grille) {
+    GrilleDepart d;
+    for (int k = 0; k < 81; ++k) {
+        const std::string& code = grille.lit(k);
+        d.decidee[k] = code != "0";
+        d.chiffre[k] = d.decidee[k] ? static_cast<std::uint8_t>(code[1] - '0') : 0;
+    }
+    return d;
+}
+
+// The nodes the free search visits counting every solution of `grille` on one thread.
+std::uint64_t noeuds_de(const ListeTextes& grille, std::uint64_t limite) {
+    plan::Noeud racine;
+    plan::Regles regles;
+    plan::charge(depart_de(grille), racine, regles);
+    RechercheLibre libre(regles, racine.ouvertes);
+    RechercheLibre::Options options;
+    options.limite = limite;
+    libre.compte(racine, options);
+    return libre.noeuds();
+}
 
 class Compteur : public PuitsSolutions {
 public:
@@ -87,7 +115,8 @@ int main(int argc, char** argv) {
         return moins_un(std::strtoull(argv[2], nullptr, 10),
                         static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)), argv[4],
                         argv[5]);
-    bool etalon = false, ordonne = false, fichier_entier = false, verification = false;
+    bool etalon = false, ordonne = false, fichier_entier = false, verification = false,
+         detail = false;
     int fils = 1, tours = 1;
     std::uint64_t limite = 0, maximum = 0, minimum = 0;
     std::string chemin, comptes;
@@ -101,6 +130,8 @@ int main(int argc, char** argv) {
             fichier_entier = true;
         else if (a == "--verification")
             verification = true;
+        else if (a == "--detail")
+            detail = true;
         else if (a == "--tours" && i + 1 < argc)
             tours = std::max(1, std::atoi(argv[++i]));
         else if (a == "--fils" && i + 1 < argc)
@@ -149,15 +180,7 @@ int main(int argc, char** argv) {
     const auto debut = horloge::now();
     if (fichier_entier) {
         std::vector<GrilleDepart> departs;
-        for (std::size_t i : choisies) {
-            GrilleDepart d;
-            for (int k = 0; k < 81; ++k) {
-                const std::string& code = grilles[i].lit(k);
-                d.decidee[k] = code != "0";
-                d.chiffre[k] = d.decidee[k] ? static_cast<std::uint8_t>(code[1] - '0') : 0;
-            }
-            departs.push_back(d);
-        }
+        for (std::size_t i : choisies) departs.push_back(depart_de(grilles[i]));
         compte_grilles(departs, limite, fils, [&](std::size_t k, std::uint64_t n) {
             total += n;
             if (!attendus.empty() && !limite && n != attendus[choisies[k]]) faux = true;
@@ -180,26 +203,36 @@ int main(int argc, char** argv) {
                 n = compte_solutions(grilles[i], &controle, fils).solutions;
             }
             durees.push_back(std::chrono::duration<double>(horloge::now() - t0).count());
+            if (detail)
+                std::printf(
+                    "%llu %.0f %llu\n", static_cast<unsigned long long>(n), 1e9 * durees.back(),
+                    static_cast<unsigned long long>(
+                        etalon || verification || ordonne ? 0 : noeuds_de(grilles[i], limite)));
             total += n;
             if (!attendus.empty() && !limite && n != attendus[i]) faux = true;
         }
     }
-    const double secondes = std::chrono::duration<double>(horloge::now() - debut).count();
+    double secondes = std::chrono::duration<double>(horloge::now() - debut).count();
+    if (detail) { // without the untimed counts of the nodes
+        secondes = 0;
+        for (const double d : durees) secondes += d;
+    }
     if (faux) {
         std::fprintf(stderr, "compte faux\n");
         return 1;
     }
-    std::printf("%zu grilles, %llu solutions, %.4f s, %.3f M solutions/s", choisies.size(),
-                static_cast<unsigned long long>(total), secondes, total / secondes / 1e6);
+    FILE* const resume = detail ? stderr : stdout;
+    std::fprintf(resume, "%zu grilles, %llu solutions, %.4f s, %.3f M solutions/s", choisies.size(),
+                 static_cast<unsigned long long>(total), secondes, total / secondes / 1e6);
     if (!durees.empty()) {
         std::sort(durees.begin(), durees.end());
         const auto rang = [&](double q) {
             return durees[std::min(durees.size() - 1, static_cast<std::size_t>(q * durees.size()))];
         };
-        std::printf(", par grille : moyenne %.1f us, mediane %.1f us, p99 %.1f us, pire %.1f us",
-                    1e6 * secondes / durees.size(), 1e6 * rang(0.5), 1e6 * rang(0.99),
-                    1e6 * durees.back());
+        std::fprintf(
+            resume, ", par grille : moyenne %.1f us, mediane %.1f us, p99 %.1f us, pire %.1f us",
+            1e6 * secondes / durees.size(), 1e6 * rang(0.5), 1e6 * rang(0.99), 1e6 * durees.back());
     }
-    std::printf("\n");
+    std::fprintf(resume, "\n");
     return 0;
 }

@@ -83,8 +83,7 @@ inline bool pas_bande(Noeud& e, int d, int b, AFaire& a_faire) {
                                  seule_de_ligne[s >> 18] << 18) &
                                 e.ouvertes[b];
     if (!poses) return true;
-    e.ouvertes[b] &= ~poses;
-    for (std::uint32_t p = poses; p; p &= p - 1) --e.nombre_ouvertes;
+    e.ouvertes[b] &= ~poses; // nombre_ouvertes is counted again when resserre is done
     // Without branches: which digits had the cells is anyone's guess.
     for (int k = 0; k < 9; ++k) {
         const std::uint32_t avant = e.place[k][b];
@@ -158,27 +157,12 @@ inline bool resserre(Noeud& e, AFaire a_faire, Plan& deux, Plan& trois) {
         const Plan un = plan::compte_candidats(e, deux, trois);
         if (!plan::vide(e.ouvertes & ~un)) return false;
         const Plan seuls = un & ~deux;
-        if (plan::vide(seuls)) return true;
-        // Each naked single lies in the places of one digit, read from these bit slices.
-        const Plan indice[4] = {
-            (e.place[1] | e.place[3] | e.place[5] | e.place[7]) & seuls,
-            (e.place[2] | e.place[3] | e.place[6] | e.place[7]) & seuls,
-            (e.place[4] | e.place[5] | e.place[6] | e.place[7]) & seuls,
-            e.place[8] & seuls,
-        };
-        e.ouvertes &= ~seuls;
-        const bool sain = plan::chaque_case(seuls, [&](int c, int h, int j) {
-            using plan::bit;
-            const unsigned d = bit(indice[0], h, j) | bit(indice[1], h, j) << 1 |
-                               bit(indice[2], h, j) << 2 | bit(indice[3], h, j) << 3;
-            // A single of the same digit placed earlier in this sweep took it.
-            if (!bit(e.place[d], h, j)) return false;
-            e.place[d] &= ~plan::tables.pairs[c];
-            --e.nombre_ouvertes;
-            a_faire |= bandes_du_chiffre(static_cast<int>(d));
+        if (plan::vide(seuls)) {
+            e.nombre_ouvertes = plan::somme_octets(plan::octets(e.ouvertes));
             return true;
-        });
-        if (!sain) return false;
+        }
+        if (!plan::place_seuls(e, seuls, [&](int, int d) { a_faire |= bandes_du_chiffre(d); }))
+            return false;
     }
 }
 

@@ -65,15 +65,19 @@ inline unsigned bit(Plan p, int h, int j) {
     return reinterpret_cast<Moities>(p)[h] >> j & 1;
 }
 
-// Counted in the vector's own registers: the baseline x86-64 instruction set has no popcount
-// instruction, and the library call std::popcount falls back on costs more.
-inline int compte_cases(Plan p) {
+// Bits counted in the vector's own registers: the baseline x86-64 instruction set has no
+// popcount instruction, and the library call std::popcount falls back on costs more. octets
+// counts the bits of each byte; somme_octets adds such counts up, once for several vectors
+// (255 at most in all: the peers of a cell, 20, times its candidates, 9, are 180).
+inline Moities octets(Plan p) {
     constexpr std::uint64_t u1 = 0x5555555555555555, u2 = 0x3333333333333333,
                             u4 = 0x0F0F0F0F0F0F0F0F;
     Moities m = reinterpret_cast<Moities>(p);
     m -= (m >> 1) & u1;
     m = (m & u2) + ((m >> 2) & u2);
-    m = (m + (m >> 4)) & u4;
+    return (m + (m >> 4)) & u4;
+}
+inline int somme_octets(Moities m) {
     m += m >> 8;
     m += m >> 16;
     m += m >> 32;
@@ -222,6 +226,30 @@ inline Plan compte_candidats(const Noeud& e, Plan& deux, Plan& trois) {
     return un;
 }
 
+// Places the naked singles `seuls` (open cells with one candidate) in one sweep, calling
+// pose(c, d) for each. False when two of them in one unit take the same digit.
+template <class Pose> inline bool place_seuls(Noeud& e, Plan seuls, Pose&& pose) {
+    // Each single lies in the place set of exactly one digit, whose index is read from these
+    // bit slices without a search.
+    const Plan indice[4] = {
+        (e.place[1] | e.place[3] | e.place[5] | e.place[7]) & seuls,
+        (e.place[2] | e.place[3] | e.place[6] | e.place[7]) & seuls,
+        (e.place[4] | e.place[5] | e.place[6] | e.place[7]) & seuls,
+        e.place[8] & seuls,
+    };
+    e.ouvertes &= ~seuls;
+    return chaque_case(seuls, [&](int c, int h, int j) {
+        const unsigned d = bit(indice[0], h, j) | bit(indice[1], h, j) << 1 |
+                           bit(indice[2], h, j) << 2 | bit(indice[3], h, j) << 3;
+        // A single of the same digit placed earlier in this sweep took it.
+        if (!bit(e.place[d], h, j)) return false;
+        e.place[d] &= ~tables.pairs[c];
+        --e.nombre_ouvertes;
+        pose(c, static_cast<int>(d));
+        return true;
+    });
+}
+
 // Places naked singles until none is left, calling note(c, d) for each. False when an open cell
 // has no candidate. Leaves in `deux` and `trois` the open cells with at least two and three
 // candidates.
@@ -231,26 +259,7 @@ template <class Note> inline bool propage(Noeud& e, Plan& deux, Plan& trois, Not
         if (!vide(e.ouvertes & ~un)) return false;
         const Plan seuls = un & ~deux;
         if (vide(seuls)) return true;
-        // Every single of a round is placed in one sweep. Each lies in the place set of
-        // exactly one digit, whose index is read from these bit slices without a search.
-        const Plan indice[4] = {
-            (e.place[1] | e.place[3] | e.place[5] | e.place[7]) & seuls,
-            (e.place[2] | e.place[3] | e.place[6] | e.place[7]) & seuls,
-            (e.place[4] | e.place[5] | e.place[6] | e.place[7]) & seuls,
-            e.place[8] & seuls,
-        };
-        e.ouvertes &= ~seuls;
-        const bool sain = chaque_case(seuls, [&](int c, int h, int j) {
-            const unsigned d = bit(indice[0], h, j) | bit(indice[1], h, j) << 1 |
-                               bit(indice[2], h, j) << 2 | bit(indice[3], h, j) << 3;
-            // A single of the same digit placed earlier in this sweep took it.
-            if (!bit(e.place[d], h, j)) return false;
-            e.place[d] &= ~tables.pairs[c];
-            note(c, static_cast<int>(d));
-            --e.nombre_ouvertes;
-            return true;
-        });
-        if (!sain) return false;
+        if (!place_seuls(e, seuls, note)) return false;
     }
 }
 
@@ -356,10 +365,8 @@ inline bool resserre(Noeud& k, const Regles& r, Plan& deux, Plan& trois) {
     }
 }
 
-// The open cell with the fewest candidates, the lower index on equal counts.
-inline int choix(const Noeud& e, Plan deux, Plan trois) {
-    const Plan paires = deux & ~trois;
-    if (!vide(paires)) return premiere_case(paires);
+// The open cells of `e` with the fewest candidates, when none has two.
+inline Plan moins_de_candidats(const Noeud& e) {
     // Bit-sliced candidate count of every open cell.
     Plan b0{0, 0, 0, 0}, b1 = b0, b2 = b0, b3 = b0;
     for (const Plan& p : e.place) {
@@ -375,21 +382,42 @@ inline int choix(const Noeud& e, Plan deux, Plan trois) {
     for (unsigned k = 3; k <= 9; ++k) {
         const Plan m = (k & 1 ? b0 : ~b0) & (k & 2 ? b1 : ~b1) & (k & 4 ? b2 : ~b2) &
                        (k & 8 ? b3 : ~b3) & e.ouvertes;
-        if (!vide(m)) return premiere_case(m);
+        if (!vide(m)) return m;
     }
-    return premiere_case(e.ouvertes);
+    return e.ouvertes;
+}
+
+// The open cell with the fewest candidates, the lower index on equal counts.
+inline int choix(const Noeud& e, Plan deux, Plan trois) {
+    const Plan paires = deux & ~trois;
+    if (!vide(paires)) return premiere_case(paires);
+    return premiere_case(moins_de_candidats(e));
 }
 
 // A cell to branch on when the order is free: of the cells with two candidates, the one with the
-// most open peers and peers with two candidates (its branches settle the most cells; measured
-// on the benchmark sets), else choix().
+// most open peers, a peer with two candidates counting an eighth more; with none, of the cells
+// with the fewest candidates, the one whose digits stand in the most open peers. Either settles
+// the most cells in its branches (measured on the benchmark sets, the hardest puzzles' trees:
+// open peers weighted eight times against once, 5 % smaller; the second choice against the first
+// of these cells, a seventh smaller).
 inline int choix_libre(const Noeud& e, Plan deux, Plan trois) {
     const Plan paires = deux & ~trois;
-    if (vide(paires)) return choix(e, deux, trois);
     int meilleure = -1, score_max = -1;
-    chaque_case(paires, [&](int c, int, int) {
-        const int score =
-            compte_cases(tables.pairs[c] & e.ouvertes) + compte_cases(tables.pairs[c] & paires);
+    if (!vide(paires)) {
+        chaque_case(paires, [&](int c, int, int) {
+            const int score = somme_octets(octets(tables.pairs[c] & e.ouvertes) * 8 +
+                                           octets(tables.pairs[c] & paires));
+            if (score > score_max) score_max = score, meilleure = c;
+            return true;
+        });
+        return meilleure;
+    }
+    chaque_case(moins_de_candidats(e), [&](int c, int h, int j) {
+        const Plan voisines = tables.pairs[c] & e.ouvertes;
+        Moities s{0, 0};
+        for (const Plan& p : e.place)
+            if (bit(p, h, j)) s += octets(voisines & p);
+        const int score = somme_octets(s);
         if (score > score_max) score_max = score, meilleure = c;
         return true;
     });

@@ -60,6 +60,7 @@ public:
     bool epuisee() const { return epuisee_; }
 
     // Nodes visited by the last count (for the benchmarks).
+    std::uint64_t noeuds() const { return noeuds_; }
 
 private:
     void explore(int niveau);

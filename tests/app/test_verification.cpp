@@ -25,6 +25,9 @@ const std::string donnees_en_conflit = "9590728140005497020000006907384000002090
 // facile with a 3 for the 9 of cell 0: nothing repeats, nothing completes it.
 const std::string sans_solution = "350072814000549702000000690738400000209036080"
                                   "100008400000000100004067020006180940";
+// A public rated puzzle whose hardest step is a hidden pair (3.4).
+const std::string paire_cachee = "080200400570000100002300000820090005000715000"
+                                 "700020041000006700003000018007009050";
 const std::string deux_solutions = "000042005250010607000000040601700002020000004"
                                    "000800071000000030040090000080500000";
 // A full grid less cells 3, 4, 30 and 31, whose 6 and 7 may swap.
@@ -165,14 +168,21 @@ TEST_F(Verification, GrilleDuConcepteur) {
         {"solution unique",
          facile,
          true,
-         "La grille a une solution unique",
+         "La grille a une solution unique\nDifficulté : 1.2 (singleton caché)",
          TypeMessage::Information,
          Surlignage::aucun,
          {}},
         {"solution unique, en jeu",
          facile,
          false,
-         "La grille a une solution unique",
+         "La grille a une solution unique\nDifficulté : 1.2 (singleton caché)",
+         TypeMessage::Information,
+         Surlignage::aucun,
+         {}},
+        {"solution unique, plus difficile",
+         paire_cachee,
+         true,
+         "La grille a une solution unique\nDifficulté : 3.4 (paire cachée)",
          TypeMessage::Information,
          Surlignage::aucun,
          {}},

@@ -756,7 +756,7 @@ TEST_F(Fenetre, VerificationsMarquentPuisSEffacentAuClic) {
          true,
          {},
          "Verifiergrille1",
-         "La grille a une solution unique",
+         "La grille a une solution unique\nDifficulté : 1.2 (singleton caché)",
          {},
          {}},
         {"une valeur fausse, une répétée",

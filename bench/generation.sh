@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The dealing of unrated minimal grids beside qqwing's generator, one level of qqwing at a
+# time, each program alone on core 1:
+#   bench/generation.sh [DOSSIER_BUILD] [N]          (defaults: build, 500)
+# For Korvane: median, 90th percentile and worst time per grid (korvane-tirage). For qqwing:
+# the processor time of the whole run (user + system, so that other work on the core does not
+# count) divided by N, what a dealt grid costs with the grids it threw away, and the median of
+# the times it prints per grid (--timer: the grid kept only).
+set -euo pipefail
+build=${1:-build}
+n=${2:-500}
+sortie=$(mktemp)
+trap 'rm -f "$sortie"' EXIT
+
+taskset -c 1 "$build/bench/korvane-tirage" --nombre "$n" 2>&1
+TIMEFORMAT='%3U %3S'
+for niveau in simple easy intermediate expert; do
+    temps=$({ time taskset -c 1 qqwing --generate "$n" --difficulty "$niveau" --one-line \
+        --timer >"$sortie"; } 2>&1)
+    mediane=$(sed -n 's/^Time: \([0-9.]*\) milliseconds$/\1/p' "$sortie" | sort -g |
+        awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
+    awk -v n="$n" -v t="$temps" -v m="$mediane" -v q="$niveau" 'BEGIN {
+        split(t, c, " ")
+        printf "qqwing %s : %.2f ms par grille (tout compris), médiane par grille gardée %.2f ms\n",
+            q, (c[1] + c[2]) * 1000 / n, m }'
+done

@@ -1,0 +1,98 @@
+// korvane-tirage: times the dealing of unrated grids, one after the other on this thread, and
+// prints the median, the 90th percentile and the worst time per grid, split into the full grid
+// and the removal of givens, with the givens' mean. Times are the thread's processor time, so
+// that other work on a shared core does not count.
+//
+//   korvane-tirage [--nombre N] [--graine S] [--symetrie aucune] [--grilles]
+//
+//   --nombre N    grids to deal (default 1000), from seeds S, S + 1, ... (default S = 1)
+//   --symetrie aucune   givens removed one at a time (default: in half-turn pairs)
+//   --grilles     also print each grid, one line of 81 characters ("0" for an empty cell)
+//
+// Each grid is the one a deal without rating gives for its seed (tire), made step by step so
+// that the two parts are timed apart.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <time.h>
+#include <vector>
+
+#include "solver/generation.h"
+
+namespace {
+
+// The thread's processor time, in microseconds.
+double maintenant() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+struct Resume {
+    double mediane, p90, pire;
+};
+
+Resume resume(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[v.size() * 9 / 10], v.back()};
+}
+
+[[noreturn]] void usage() {
+    std::fprintf(stderr, "usage : korvane-tirage [--nombre N] [--graine S] [--symetrie aucune] "
+                         "[--grilles]\n");
+    std::exit(2);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace korvane;
+    std::uint64_t nombre = 1000, graine = 1;
+    Symetrie symetrie = Symetrie::demi_tour;
+    bool grilles = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--nombre" && i + 1 < argc)
+            nombre = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--graine" && i + 1 < argc)
+            graine = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--symetrie" && i + 1 < argc && std::string(argv[i + 1]) == "aucune")
+            symetrie = Symetrie::aucune, ++i;
+        else if (a == "--grilles")
+            grilles = true;
+        else
+            usage();
+    }
+    if (nombre == 0) usage();
+    std::vector<double> total, pleine, creusage;
+    double donnees = 0;
+    std::array<std::uint8_t, 81> ordre;
+    Chiffres grille;
+    for (std::uint64_t n = 0; n < nombre; ++n) {
+        const double t0 = maintenant();
+        Aleas aleas(graine_essai(graine + n, 0));
+        const Chiffres solution = grille_pleine(aleas);
+        const double t1 = maintenant();
+        creuse(solution, aleas, symetrie, grille, ordre);
+        const double t2 = maintenant();
+        total.push_back(t2 - t0);
+        pleine.push_back(t1 - t0);
+        creusage.push_back(t2 - t1);
+        for (const auto c : grille) donnees += c != 0;
+        if (grilles) {
+            for (const auto c : grille) std::putchar('0' + c);
+            std::putchar('\n');
+        }
+    }
+    const Resume r = resume(total), p = resume(pleine), c = resume(creusage);
+    std::fprintf(stderr,
+                 "%llu grilles %s : médiane %.0f µs, 90e centile %.0f µs, pire %.0f µs ; "
+                 "grille pleine %.0f µs (pire %.0f), retraits %.0f µs (pire %.0f) ; %.1f données "
+                 "en moyenne\n",
+                 static_cast<unsigned long long>(nombre),
+                 symetrie == Symetrie::demi_tour ? "symétriques" : "sans symétrie", r.mediane,
+                 r.p90, r.pire, p.mediane, p.pire, c.mediane, c.pire,
+                 donnees / static_cast<double>(nombre));
+    return 0;
+}

@@ -1,0 +1,647 @@
+// The chains: loops of bivalue cells, forcing chains on the links of the grid, Nishio, forcing
+// chains from every candidate of a cell or every place of a digit in a unit, and the dynamic
+// forms where every single found along the way counts, nested as deep as the grid needs.
+//
+// A link is a candidate assumed true (on) or false (off): node = candidate x 2 + on. Each
+// propagation keeps, for every node it reaches, the nodes it follows from, so that the length
+// of the reasoning behind a conclusion (its ancestors) rates the step.
+#include <algorithm>
+#include <memory>
+
+#include "solver/raisonnement_interne.h"
+
+namespace korvane::raisonnement {
+
+namespace {
+
+constexpr int noeuds = 81 * 9 * 2;
+
+inline int noeud(int c, int d, bool vrai) {
+    return (c * 9 + d) * 2 + (vrai ? 1 : 0);
+}
+inline int case_de(int n) {
+    return n / 18;
+}
+inline int chiffre_de(int n) {
+    return (n / 2) % 9;
+}
+inline bool vrai(int n) {
+    return n & 1;
+}
+
+enum class Mode : std::uint8_t {
+    statique,  // only the grid's own links: bivalue cells and digits with two places
+    nishio,    // one digit: its placements and the places they leave
+    dynamique, // every single the assumptions make, on all digits
+};
+
+struct Propagation {
+    Mode mode = Mode::statique;
+    int niveau = 0; // nested forcing chains tried when the singles stop
+    std::uint16_t base[81];
+    std::uint16_t cand[81];
+    std::uint32_t marque[noeuds];
+    std::uint32_t generation = 0;
+    std::uint16_t debut[noeuds];
+    std::uint8_t nb_parents[noeuds];
+    std::uint8_t lien_y[noeuds]; // reached through a cell's last candidate
+    std::uint8_t prof[noeuds];   // links from the start
+    int limite = 1000;           // nodes further than this are not set
+    std::uint16_t reserve[noeuds * 10];
+    int pris = 0;
+    std::uint16_t file[noeuds];
+    int tete = 0, fin = 0;
+    // The contradiction: two nodes (a node and its opposite), or the off nodes of a cell or
+    // unit left empty.
+    bool contredit = false;
+    std::uint16_t raison[9];
+    int nb_raison = 0;
+    std::uint32_t vu[noeuds];
+    std::uint32_t tour = 0;
+    std::unique_ptr<Propagation> dessous; // for nested chains
+
+    bool a(int n) const { return marque[n] == generation; }
+
+    void part_de(const std::uint16_t* candidats) {
+        ++generation;
+        if (generation == 0) {
+            for (auto& x : marque) x = 0;
+            generation = 1;
+        }
+        for (int c = 0; c < 81; ++c) base[c] = cand[c] = candidats[c];
+        pris = tete = fin = 0;
+        contredit = false;
+        nb_raison = 0;
+    }
+
+    void contradiction(const std::uint16_t* r, int n) {
+        if (contredit) return;
+        contredit = true;
+        nb_raison = n;
+        for (int i = 0; i < n; ++i) raison[i] = r[i];
+    }
+
+    // Sets node n with its parents; a node whose opposite is set is a contradiction.
+    void pose(int n, const std::uint16_t* parents, int k, bool par_case) {
+        if (a(n) || contredit) return;
+        int p = 0;
+        for (int i = 0; i < k; ++i) p = std::max(p, prof[parents[i]] + 1);
+        if (p > limite) return; // too long to beat the step already found
+        prof[n] = static_cast<std::uint8_t>(std::min(p, 255));
+        marque[n] = generation;
+        debut[n] = static_cast<std::uint16_t>(pris);
+        nb_parents[n] = static_cast<std::uint8_t>(k);
+        lien_y[n] = par_case;
+        for (int i = 0; i < k; ++i) reserve[pris++] = parents[i];
+        file[fin++] = static_cast<std::uint16_t>(n);
+        if (a(n ^ 1)) {
+            const std::uint16_t r[2] = {static_cast<std::uint16_t>(n),
+                                        static_cast<std::uint16_t>(n ^ 1)};
+            contradiction(r, 2);
+        }
+    }
+
+    void traite_vrai(int n) {
+        const int c = case_de(n), d = chiffre_de(n);
+        const std::uint16_t p = static_cast<std::uint16_t>(n);
+        if (mode != Mode::nishio)
+            for (unsigned x = cand[c] & ~(1u << d); x; x &= x - 1)
+                pose(noeud(c, std::countr_zero(x), false), &p, 1, false);
+        for (const int q : tables().pairs[c])
+            if (cand[q] >> d & 1) pose(noeud(q, d, false), &p, 1, false);
+    }
+
+    void traite_faux(int n) {
+        const Tables& t = tables();
+        const int c = case_de(n), d = chiffre_de(n);
+        cand[c] &= static_cast<std::uint16_t>(~(1u << d));
+        std::uint16_t parents[9];
+        if (mode == Mode::statique) {
+            if (nb(base[c]) == 2) {
+                const int x = std::countr_zero(static_cast<unsigned>(base[c] & ~(1u << d)));
+                const std::uint16_t p = static_cast<std::uint16_t>(n);
+                pose(noeud(c, x, true), &p, 1, true);
+            }
+        } else if (mode == Mode::dynamique) {
+            if (nb(cand[c]) == 1) {
+                const int x = std::countr_zero(static_cast<unsigned>(cand[c]));
+                int k = 0;
+                for (unsigned y = base[c] & ~(1u << x); y; y &= y - 1)
+                    parents[k++] = static_cast<std::uint16_t>(noeud(c, std::countr_zero(y), false));
+                pose(noeud(c, x, true), parents, k, true);
+            } else if (cand[c] == 0) {
+                int k = 0;
+                for (unsigned y = base[c]; y; y &= y - 1)
+                    parents[k++] = static_cast<std::uint16_t>(noeud(c, std::countr_zero(y), false));
+                contradiction(parents, k);
+            }
+        }
+        for (const int u : t.unites_de[c]) {
+            int places = 0, seule = -1, k = 0, avant = 0;
+            (void)seule;
+            bool deja = false;
+            for (int i = 0; i < 9; ++i) {
+                const int q = t.unite[u][i];
+                if (!(base[q] >> d & 1)) continue;
+                ++avant;
+                if (a(noeud(q, d, true))) deja = true;
+                if (cand[q] >> d & 1) {
+                    ++places;
+                    seule = q;
+                } else {
+                    parents[k++] = static_cast<std::uint16_t>(noeud(q, d, false));
+                }
+            }
+            if (avant == 0 || (deja && mode != Mode::statique)) continue;
+            if (mode == Mode::statique) {
+                if (avant != 2) continue;
+                for (int i = 0; i < 9; ++i) {
+                    const int q = t.unite[u][i];
+                    const std::uint16_t p = static_cast<std::uint16_t>(n);
+                    if (q != c && (base[q] >> d & 1)) pose(noeud(q, d, true), &p, 1, false);
+                }
+            } else if (places == 1) {
+                pose(noeud(seule, d, true), parents, k, false);
+            } else if (places == 0) {
+                contradiction(parents, k);
+            }
+        }
+    }
+
+    // Runs from the nodes set so far until nothing follows or a contradiction.
+    bool avance() {
+        while (!contredit) {
+            while (tete < fin && !contredit) {
+                const int n = file[tete++];
+                if (vrai(n))
+                    traite_vrai(n);
+                else
+                    traite_faux(n);
+            }
+            if (contredit || niveau == 0 || !imbrique()) break;
+        }
+        return contredit;
+    }
+
+    // Nested chains: a candidate whose assumption leads, one level down, to a contradiction is
+    // set false here. True when one was found.
+    bool imbrique() {
+        if (!dessous) {
+            dessous = std::make_unique<Propagation>();
+        }
+        Propagation& s = *dessous;
+        s.mode = Mode::dynamique;
+        s.niveau = niveau - 1;
+        // Every candidate is tried on the same state, then all those refuted are set false.
+        std::uint16_t refutes[81 * 9];
+        int n = 0;
+        for (int c = 0; c < 81; ++c) {
+            if (nb(cand[c]) < 2) continue;
+            for (unsigned x = cand[c]; x; x &= x - 1) {
+                const int d = std::countr_zero(x);
+                if (a(noeud(c, d, true))) continue;
+                s.part_de(cand);
+                s.pose(noeud(c, d, true), nullptr, 0, false);
+                if (s.avance()) refutes[n++] = static_cast<std::uint16_t>(noeud(c, d, false));
+            }
+        }
+        // Each sub-chain counts as one link resting on this branch's start.
+        const std::uint16_t p = file[0];
+        for (int i = 0; i < n; ++i) pose(refutes[i], &p, 1, false);
+        return n > 0;
+    }
+
+    // The number of nodes behind the given ones, themselves included.
+    int ancetres(const std::uint16_t* depart, int k, bool* x_seul = nullptr,
+                 bool* y_seul = nullptr) {
+        ++tour;
+        if (tour == 0) {
+            for (auto& v : vu) v = 0;
+            tour = 1;
+        }
+        std::uint16_t pile[noeuds];
+        int h = 0, total = 0;
+        bool x = true, y = true;
+        for (int i = 0; i < k; ++i)
+            if (vu[depart[i]] != tour) {
+                vu[depart[i]] = tour;
+                pile[h++] = depart[i];
+            }
+        while (h) {
+            const int n = pile[--h];
+            ++total;
+            // X: one digit throughout; Y: every true node found as a cell's last candidate
+            if (chiffre_de(n) != chiffre_de(depart[0])) x = false;
+            if (vrai(n) && nb_parents[n] && !lien_y[n]) y = false;
+            for (int i = 0; i < nb_parents[n]; ++i) {
+                const int p = reserve[debut[n] + i];
+                if (vu[p] != tour) {
+                    vu[p] = tour;
+                    pile[h++] = static_cast<std::uint16_t>(p);
+                }
+            }
+        }
+        if (x_seul) *x_seul = x;
+        if (y_seul) *y_seul = y;
+        return total;
+    }
+
+    int ancetres_contradiction(bool* x_seul = nullptr, bool* y_seul = nullptr) {
+        return ancetres(raison, nb_raison, x_seul, y_seul);
+    }
+
+    // The chains behind the contradiction, each from the start, into the step.
+    void ecrit_chaine(Etape& e) {
+        e.longueur = 0;
+        e.separation = 0;
+        for (int b = 0; b < std::min(nb_raison, 2); ++b) {
+            std::uint16_t inverse[24];
+            int k = 0;
+            for (int x = raison[b]; k < 24;) {
+                inverse[k++] = static_cast<std::uint16_t>(x);
+                if (!nb_parents[x]) break;
+                x = reserve[debut[x]];
+            }
+            if (b == 1) e.separation = e.longueur;
+            for (int i = 0; i < k; ++i) e.chaine[e.longueur++] = inverse[k - 1 - i];
+        }
+    }
+};
+
+Propagation& propagation(int i) {
+    thread_local std::unique_ptr<Propagation> p[10];
+    if (!p[i]) p[i] = std::make_unique<Propagation>();
+    return *p[i];
+}
+
+// The furthest depth a chain may reach and still rate below `meilleure` (when found), given
+// that its length is at least depth + `ecart` and rates base + supplement(length).
+int limite_pour(int base, int ecart, const Etape& meilleure, bool trouve) {
+    if (!trouve) return 1000;
+    int d = 0;
+    while (d < 250 && base + supplement_longueur(d + 1 + ecart) < meilleure.difficulte) ++d;
+    return d;
+}
+
+void commence(Etape& e, Technique t, int difficulte) {
+    e = Etape{};
+    e.technique = t;
+    e.difficulte = difficulte;
+}
+
+// Loops of bivalue cells, each seeing the next and sharing a digit with it: on every link,
+// the digit cannot be elsewhere in cells seeing both ends.
+bool cycle_y(const Moteur& m, Etape& meilleure, bool& trouve) {
+    const Tables& t = tables();
+    std::int16_t precedent[81 * 9];
+    std::uint8_t profondeur[81 * 9];
+    std::uint16_t file[81 * 9];
+    bool vu_ici = false;
+    pour_chaque(m.ouvertes, [&](int c1) {
+        if (nb(m.cand[c1]) != 2) return;
+        for (unsigned x0m = m.cand[c1]; x0m; x0m &= x0m - 1) {
+            const int x0 = std::countr_zero(x0m);
+            // state = cell x 9 + the digit it was entered by
+            for (auto& p : precedent) p = -2;
+            int tete = 0, fin = 0;
+            const int depart = c1 * 9 + x0;
+            precedent[depart] = -1;
+            profondeur[depart] = 0;
+            file[fin++] = static_cast<std::uint16_t>(depart);
+            int but = -1;
+            while (tete < fin && but < 0) {
+                const int s = file[tete++];
+                const int c = s / 9, x = s % 9;
+                const int y = std::countr_zero(static_cast<unsigned>(m.cand[c] & ~(1u << x)));
+                if (profondeur[s] >= 12) continue;
+                for (const int q : t.pairs[c]) {
+                    if (nb(m.cand[q]) != 2 || !(m.cand[q] >> y & 1)) continue;
+                    if (q == c1) {
+                        if (y == x0 && profondeur[s] >= 3) {
+                            but = s;
+                            break;
+                        }
+                        continue;
+                    }
+                    const int s2 = q * 9 + y;
+                    if (precedent[s2] != -2) continue;
+                    precedent[s2] = static_cast<std::int16_t>(s);
+                    profondeur[s2] = static_cast<std::uint8_t>(profondeur[s] + 1);
+                    file[fin++] = static_cast<std::uint16_t>(s2);
+                }
+            }
+            if (but < 0) continue;
+            int chemin[16], k = 0;
+            for (int s = but; s >= 0 && k < 16; s = precedent[s]) chemin[k++] = s;
+            // distinct cells
+            Cases cellules;
+            for (int i = 0; i < k; ++i) cellules.ajoute(chemin[i] / 9);
+            if (cellules.nombre() != k) continue;
+            const int v = 65 + supplement_longueur(2 * k - 2);
+            if (trouve && v >= meilleure.difficulte) continue;
+            Etape e;
+            commence(e, Technique::cycle_y, v);
+            bool retire = false;
+            // chemin runs backwards: chemin[i] entered by digit chemin[i] % 9 from chemin[i+1]
+            for (int i = 0; i < k; ++i) {
+                const int a = chemin[i] / 9;
+                const int b = chemin[(i + 1) % k] / 9;
+                const int d = i == k - 1 ? x0 : chemin[i] % 9;
+                const Cases cibles = (t.vues[a] & t.vues[b] & m.ou[d]).sauf(cellules);
+                pour_chaque(cibles, [&](int c) {
+                    e.retraits[c] |= static_cast<std::uint16_t>(1u << d);
+                    retire = true;
+                });
+            }
+            if (!retire) continue;
+            pour_chaque(cellules, [&](int c) { e.appuis[c] = m.cand[c]; });
+            e.longueur = k;
+            for (int i = 0; i < k; ++i)
+                e.chaine[i] = static_cast<std::uint16_t>((chemin[k - 1 - i] / 9) * 18);
+            meilleure = e;
+            trouve = vu_ici = true;
+        }
+    });
+    return vu_ici;
+}
+
+// Loops of alternating links, strong (the only other candidate of a cell, the only other place
+// of a digit in a unit) and weak: every weak link of the loop becomes strong, so a digit seen
+// by both ends of a weak link between cells, or another candidate of a cell holding a weak
+// link, goes. A loop of one digit rates like an X-cycle, one of bivalue cells like a Y-cycle.
+void cycles(const Moteur& m, Etape& meilleure, bool& trouve) {
+    const Tables& t = tables();
+    Propagation& p = propagation(0);
+    p.mode = Mode::statique;
+    p.niveau = 0;
+    pour_chaque(m.ouvertes, [&](int c) {
+        for (unsigned x = m.cand[c]; x; x &= x - 1) {
+            const int d = std::countr_zero(x);
+            p.part_de(m.cand);
+            p.limite = limite_pour(65, -2, meilleure, trouve);
+            const int depart = noeud(c, d, true);
+            p.pose(depart, nullptr, 0, false);
+            p.avance();
+            // The start's strong partners: the cell's other candidate, the digit's other place.
+            int partenaires[4], np = 0;
+            if (nb(m.cand[c]) == 2)
+                partenaires[np++] = noeud(
+                    c, std::countr_zero(static_cast<unsigned>(m.cand[c] & ~(1u << d))), false);
+            for (const int u : t.unites_de[c])
+                if (nb(m.pos[u][d]) == 2)
+                    for (int i = 0; i < 9; ++i) {
+                        const int q = t.unite[u][i];
+                        if (q != c && (m.cand[q] >> d & 1)) partenaires[np++] = noeud(q, d, false);
+                    }
+            if (!np) continue;
+            // The first true node, in order of depth, weakly linked to a partner closes the loop:
+            // start ... y, y - partner weak, partner = start strong.
+            std::uint16_t boucle[64];
+            int k = 0;
+            for (int j = 1; j < p.fin && !k; ++j) {
+                const int y = p.file[j];
+                if (!vrai(y) || p.prof[y] < 2 || p.prof[y] > 60) continue;
+                for (int i = 0; i < np && !k; ++i) {
+                    const int q = partenaires[i];
+                    const int cy = case_de(y), cq = case_de(q);
+                    const bool faible =
+                        cy == cq ? chiffre_de(y) != chiffre_de(q)
+                                 : chiffre_de(y) == chiffre_de(q) && t.vues[cy].contient(cq);
+                    if (!faible) continue;
+                    int n = 0;
+                    std::uint16_t chemin[64];
+                    chemin[n++] = static_cast<std::uint16_t>(q);
+                    for (int x = y; n < 64;) {
+                        chemin[n++] = static_cast<std::uint16_t>(x);
+                        if (!p.nb_parents[x]) break;
+                        x = p.reserve[p.debut[x]];
+                    }
+                    if (n >= 64 || chemin[n - 1] != depart) continue;
+                    // chemin runs backwards from the partner to the start; keep that order
+                    for (int z = 0; z < n; ++z) boucle[z] = chemin[z];
+                    bool simple = true;
+                    for (int z = 0; z < n && simple; ++z)
+                        for (int w = z + 1; w < n; ++w)
+                            if (boucle[z] / 2 == boucle[w] / 2) simple = false;
+                    if (simple) k = n;
+                }
+            }
+            if (k < 4) continue;
+            bool x_seul = true, y_seul = true;
+            for (int i = 0; i < k; ++i) {
+                if (chiffre_de(boucle[i]) != d) x_seul = false;
+                if (vrai(boucle[i]) && case_de(boucle[i]) != case_de(boucle[(i + 1) % k]) &&
+                    case_de(boucle[i]) != case_de(boucle[(i + k - 1) % k]))
+                    y_seul = false;
+            }
+            const int v = ((x_seul || y_seul) ? 65 : 70) + supplement_longueur(k - 2);
+            if (trouve && v >= meilleure.difficulte) continue;
+            Etape e;
+            commence(e, Technique::cycle, v);
+            Cases dans_boucle;
+            for (int i = 0; i < k; ++i) dans_boucle.ajoute(case_de(boucle[i]));
+            bool retire = false;
+            // boucle runs backwards: boucle[i] follows from boucle[i + 1]
+            for (int i = 0; i < k; ++i) {
+                const int a = boucle[(i + 1) % k], b = boucle[i];
+                if (!vrai(a) || vrai(b)) continue; // a weak link: a true, b false
+                const int ca = case_de(a), cb = case_de(b);
+                if (ca == cb) {
+                    const unsigned autres =
+                        m.cand[ca] & ~(1u << chiffre_de(a)) & ~(1u << chiffre_de(b));
+                    if (autres) {
+                        e.retraits[ca] |= static_cast<std::uint16_t>(autres);
+                        retire = true;
+                    }
+                } else {
+                    const int dd = chiffre_de(a);
+                    const Cases cibles = t.vues[ca] & t.vues[cb] & m.ou[dd];
+                    pour_chaque(cibles, [&](int q) {
+                        for (int j = 0; j < k; ++j)
+                            if (boucle[j] / 2 == candidat(q, dd + 1)) return;
+                        e.retraits[q] |= static_cast<std::uint16_t>(1u << dd);
+                        retire = true;
+                    });
+                }
+            }
+            if (!retire) continue;
+            for (int i = 0; i < k; ++i)
+                e.appuis[case_de(boucle[i])] |=
+                    static_cast<std::uint16_t>(1u << chiffre_de(boucle[i]));
+            e.longueur = std::min(k, 48);
+            for (int i = 0; i < e.longueur; ++i) e.chaine[i] = boucle[k - 1 - i];
+            if (x_seul)
+                e.technique = Technique::cycle;
+            else if (y_seul)
+                e.technique = Technique::cycle_y;
+            meilleure = e;
+            trouve = true;
+        }
+    });
+}
+
+// From every candidate assumed true, then false, through the given mode: a contradiction
+// proves the opposite. Keeps the cheapest in `meilleure`.
+void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& trouve) {
+    Propagation& p = propagation(0);
+    p.mode = mode;
+    p.niveau = niveau;
+    bool fini = false;
+    pour_chaque(m.ouvertes, [&](int c) {
+        for (unsigned x = m.cand[c]; x && !fini; x &= x - 1) {
+            const int d = std::countr_zero(x);
+            for (const bool suppose : {true, false}) {
+                if (fini || (mode == Mode::nishio && !suppose)) continue;
+                p.part_de(m.cand);
+                p.limite = mode == Mode::statique ? limite_pour(66, -2, meilleure, trouve)
+                           : mode == Mode::nishio
+                               ? limite_pour(75, -1, meilleure, trouve)
+                               : limite_pour(niveau ? 90 + 5 * niveau : 85, -1, meilleure, trouve);
+                if (p.limite < 0) return;
+                p.pose(noeud(c, d, suppose), nullptr, 0, false);
+                if (!p.avance()) continue;
+                bool xs = false, ys = false;
+                const int n = p.ancetres_contradiction(&xs, &ys);
+                int v;
+                Technique t;
+                switch (mode) {
+                case Mode::statique:
+                    v = (xs ? 66 : 70) + supplement_longueur(n - 2);
+                    t = xs   ? Technique::x_chaine
+                        : ys ? Technique::xy_chaine
+                             : Technique::chaine_forcee;
+                    break;
+                case Mode::nishio:
+                    v = 75 + supplement_longueur(n - 1);
+                    t = Technique::nishio;
+                    break;
+                default:
+                    v = (niveau ? 90 + 5 * niveau : 85) + supplement_longueur(n - 1);
+                    t = niveau ? Technique::chaines_imbriquees : Technique::chaine_dynamique;
+                }
+                if (trouve && v >= meilleure.difficulte) continue;
+                if (niveau > 0) fini = true; // nested chains: the first found will do
+                commence(meilleure, t, v);
+                if (suppose)
+                    meilleure.retraits[c] = static_cast<std::uint16_t>(1u << d);
+                else {
+                    meilleure.case_placee = c;
+                    meilleure.chiffre = d + 1;
+                }
+                meilleure.appuis[c] = static_cast<std::uint16_t>(1u << d);
+                p.ecrit_chaine(meilleure);
+                meilleure.chiffres = static_cast<std::uint16_t>(1u << d);
+                trouve = true;
+            }
+        }
+    });
+}
+
+// Every branch of a cell's candidates or of a digit's places in a unit leads to the same
+// node: it holds. Keeps the cheapest in `meilleure`.
+void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& trouve) {
+    const Tables& t = tables();
+    std::uint16_t departs[9];
+    auto essaie = [&](int k, Technique tech, int unite, int chiffre) {
+        for (int i = 0; i < k; ++i) {
+            Propagation& p = propagation(i);
+            p.mode = mode;
+            p.niveau = niveau;
+            p.part_de(m.cand);
+            p.limite = limite_pour(mode == Mode::statique ? 80
+                                   : niveau               ? 90 + 5 * niveau
+                                                          : 85,
+                                   -1, meilleure, trouve);
+            if (p.limite < 0) return;
+            p.pose(departs[i], nullptr, 0, false);
+            if (p.avance()) return; // a branch that fails: found by the simpler chains
+        }
+        Propagation& p0 = propagation(0);
+        for (int j = 0; j < p0.fin; ++j) {
+            const int n = p0.file[j];
+            const int c = case_de(n), d = chiffre_de(n);
+            if (vrai(n) ? m.valeur[c] != 0 : !(m.cand[c] >> d & 1)) continue;
+            bool partout = true;
+            for (int i = 1; i < k && partout; ++i) partout = propagation(i).a(n);
+            if (!partout) continue;
+            bool est_depart = false;
+            for (int i = 0; i < k; ++i) est_depart = est_depart || departs[i] == n;
+            if (est_depart) continue;
+            int total = 0;
+            for (int i = 0; i < k; ++i) {
+                const std::uint16_t x = static_cast<std::uint16_t>(n);
+                total += propagation(i).ancetres(&x, 1) - 1;
+            }
+            const int v = (mode == Mode::statique ? 80
+                           : niveau               ? 90 + 5 * niveau
+                                                  : 85) +
+                          supplement_longueur(total);
+            if (trouve && v >= meilleure.difficulte) continue;
+            commence(meilleure,
+                     mode == Mode::statique ? tech
+                     : niveau               ? Technique::chaines_imbriquees
+                                            : Technique::chaine_dynamique,
+                     v);
+            if (vrai(n)) {
+                meilleure.case_placee = c;
+                meilleure.chiffre = d + 1;
+            } else {
+                meilleure.retraits[c] = static_cast<std::uint16_t>(1u << d);
+            }
+            for (int i = 0; i < k; ++i)
+                meilleure.appuis[case_de(departs[i])] |=
+                    static_cast<std::uint16_t>(1u << chiffre_de(departs[i]));
+            meilleure.unite = unite;
+            meilleure.chiffres = static_cast<std::uint16_t>(chiffre >= 0 ? 1u << chiffre : 0);
+            trouve = true;
+        }
+    };
+    pour_chaque(m.ouvertes, [&](int c) {
+        int k = 0;
+        for (unsigned x = m.cand[c]; x; x &= x - 1)
+            departs[k++] = static_cast<std::uint16_t>(noeud(c, std::countr_zero(x), true));
+        if (k >= 2) essaie(k, Technique::chaines_case, -1, -1);
+    });
+    for (int u = 0; u < 27; ++u)
+        for (int d = 0; d < 9; ++d) {
+            const unsigned p = m.pos[u][d];
+            if (nb(p) < 2) continue;
+            int k = 0;
+            for (unsigned x = p; x; x &= x - 1)
+                departs[k++] =
+                    static_cast<std::uint16_t>(noeud(t.unite[u][std::countr_zero(x)], d, true));
+            essaie(k, Technique::chaines_unite, u, d);
+        }
+}
+
+} // namespace
+
+bool cherche_chaines_forcees(const Moteur& m, Etape& e) {
+    bool trouve = false;
+    cycle_y(m, e, trouve);
+    cycles(m, e, trouve);
+    contradictions(m, Mode::statique, 0, e, trouve);
+    return trouve;
+}
+
+bool cherche_nishio(const Moteur& m, Etape& e) {
+    bool trouve = false;
+    contradictions(m, Mode::nishio, 0, e, trouve);
+    return trouve;
+}
+
+bool cherche_chaines_multiples(const Moteur& m, Etape& e, bool dynamique, int profondeur) {
+    bool trouve = false;
+    if (dynamique) contradictions(m, Mode::dynamique, profondeur, e, trouve);
+    // Nested chains are the last resort: the first contradiction found is the step.
+    if (profondeur == 0) multiples(m, dynamique ? Mode::dynamique : Mode::statique, 0, e, trouve);
+    return trouve;
+}
+
+bool cherche_cycles(const Moteur& m, Etape& e) {
+    bool trouve = false;
+    cycle_y(m, e, trouve);
+    return trouve;
+}
+
+} // namespace korvane::raisonnement

@@ -1,0 +1,377 @@
+#include "solver/generation.h"
+
+#include <bit>
+#include <exception>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "solver/compte.h"
+#include "solver/plan.h"
+#include "solver/recherche.h"
+#include "solver/recherche_libre.h"
+
+namespace korvane {
+
+namespace {
+
+std::uint64_t splitmix64(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    return z ^ (z >> 31);
+}
+
+// The partner of cell c under the symmetry (c itself without one).
+int partenaire(int c, Symetrie symetrie) {
+    return symetrie == Symetrie::demi_tour ? 80 - c : c;
+}
+
+// Digits in a 9-bit mask (bits 1 to 9): a table, since the baseline instruction set has no
+// popcount instruction.
+struct Comptes {
+    std::uint8_t n[1024];
+    constexpr Comptes() : n() {
+        for (int m = 1; m < 1024; ++m) n[m] = static_cast<std::uint8_t>(n[m >> 1] + (m & 1));
+    }
+};
+constexpr Comptes comptes;
+
+// Random full grid: boxes 0, 4 and 8, which share no row or column, each a random order of
+// the digits; then backtracking on the open cell with the fewest candidates, its digits tried
+// in a random order. Any filling of those three boxes completes, and the rest has so many
+// completions that the search almost never backs up.
+class Remplissage {
+public:
+    explicit Remplissage(Aleas& aleas) : aleas_(aleas) {
+        for (const int b : {0, 4, 8}) {
+            std::uint8_t chiffres[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+            for (int i = 8; i > 0; --i)
+                std::swap(chiffres[i], chiffres[aleas_.sous(static_cast<std::uint32_t>(i + 1))]);
+            for (int k = 0; k < 9; ++k)
+                pose(b / 3 * 27 + b % 3 * 3 + k / 3 * 9 + k % 3, chiffres[k]);
+        }
+    }
+
+    bool remplit(int restantes) {
+        if (restantes == 0) return true;
+        int meilleure = -1, nombre_min = 10;
+        unsigned permis_min = 0;
+        for (int i = 0; i < 81; ++i) {
+            if (grille[i]) continue;
+            const unsigned permis = ~(ligne_[i / 9] | colonne_[i % 9] | boite_[boite(i)]) & 0x3FE;
+            const int n = comptes.n[permis];
+            if (n == 0) return false;
+            if (n < nombre_min) nombre_min = n, meilleure = i, permis_min = permis;
+        }
+        for (unsigned reste = permis_min; reste;) {
+            // The k-th digit still to try, k drawn among them.
+            unsigned k = aleas_.sous(comptes.n[reste]);
+            unsigned r = reste;
+            while (k--) r &= r - 1;
+            const int d = std::countr_zero(r);
+            reste &= ~(1u << d);
+            pose(meilleure, d);
+            if (remplit(restantes - 1)) return true;
+            enleve(meilleure, d);
+        }
+        return false;
+    }
+
+    Chiffres grille{};
+
+private:
+    static int boite(int i) { return i / 27 * 3 + i % 9 / 3; }
+    void pose(int i, int d) {
+        grille[i] = static_cast<std::uint8_t>(d);
+        ligne_[i / 9] |= 1u << d;
+        colonne_[i % 9] |= 1u << d;
+        boite_[boite(i)] |= 1u << d;
+    }
+    void enleve(int i, int d) {
+        grille[i] = 0;
+        ligne_[i / 9] &= ~(1u << d);
+        colonne_[i % 9] &= ~(1u << d);
+        boite_[boite(i)] &= ~(1u << d);
+    }
+
+    Aleas& aleas_;
+    unsigned ligne_[9] = {}, colonne_[9] = {}, boite_[9] = {};
+};
+
+// The decided cells of `g`, taken from a full grid, have exactly one completion: the free
+// search stops at the second one.
+bool unique(const GrilleDepart& g) {
+    plan::Noeud racine;
+    plan::Regles regles;
+    plan::charge(g, racine, regles);
+    RechercheLibre libre(regles, racine.ouvertes);
+    RechercheLibre::Options options;
+    options.limite = 2;
+    return libre.compte(racine, options) == 1;
+}
+
+// `solution` without the first `k` removals of `ordre`.
+void sans_retraits(const Chiffres& solution, const std::array<std::uint8_t, 81>& ordre, int k,
+                   Symetrie symetrie, Chiffres& grille) {
+    grille = solution;
+    for (int j = 0; j < k; ++j) grille[ordre[j]] = grille[partenaire(ordre[j], symetrie)] = 0;
+}
+
+int compte_donnees(const Chiffres& grille) {
+    int n = 0;
+    for (const std::uint8_t c : grille) n += c != 0;
+    return n;
+}
+
+} // namespace
+
+int cotation_au_plus(const Chiffres& grille) {
+    GrilleDepart g;
+    for (int i = 0; i < 81; ++i) {
+        g.decidee[i] = grille[i] != 0;
+        g.chiffre[i] = grille[i];
+    }
+    plan::Noeud e;
+    plan::Regles regles;
+    plan::charge(g, e, regles);
+    // Hidden singles alone, to a fixed point.
+    plan::Noeud k = e;
+    for (;;) {
+        plan::Plan seul[9];
+        if (!plan::caches(k, regles, seul)) return 0;
+        bool avance = false;
+        for (int d = 0; d < 9; ++d) {
+            // A cell that another digit took in this round is no longer open.
+            plan::chaque_case(seul[d] & k.ouvertes, [&](int c, int, int) {
+                plan::pose(k, c, d);
+                return true;
+            });
+            avance = avance || !plan::vide(seul[d]);
+        }
+        if (plan::vide(k.ouvertes)) return 15;
+        if (!avance) break;
+    }
+    plan::Plan deux, trois;
+    return plan::resserre(e, regles, deux, trois) && plan::vide(e.ouvertes) ? 23 : 0;
+}
+
+Aleas::Aleas(std::uint64_t graine) {
+    for (auto& s : s_) s = splitmix64(graine);
+}
+
+std::uint64_t Aleas::suivant() {
+    const std::uint64_t resultat = std::rotl(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = std::rotl(s_[3], 45);
+    return resultat;
+}
+
+std::uint32_t Aleas::sous(std::uint32_t n) {
+    // Draws below 2^64 mod n are thrown away: the others fall evenly on 0 to n - 1.
+    const std::uint64_t seuil = (0 - static_cast<std::uint64_t>(n)) % n;
+    std::uint64_t x;
+    do x = suivant();
+    while (x < seuil);
+    return static_cast<std::uint32_t>(x % n);
+}
+
+Chiffres grille_pleine(Aleas& aleas) {
+    // Should three boxes ever fail to complete, others are drawn from the same generator.
+    for (;;) {
+        Remplissage r(aleas);
+        if (r.remplit(54)) return r.grille;
+    }
+}
+
+int creuse(const Chiffres& solution, Aleas& aleas, Symetrie symetrie, Chiffres& grille,
+           std::array<std::uint8_t, 81>& ordre) {
+    // The cells or pairs to try, as their lower cell, in a random order (Fisher-Yates).
+    const int n = symetrie == Symetrie::demi_tour ? 41 : 81;
+    std::uint8_t essais[81];
+    for (int i = 0; i < n; ++i) essais[i] = static_cast<std::uint8_t>(i);
+    for (int i = n - 1; i > 0; --i) {
+        const int j = static_cast<int>(aleas.sous(static_cast<std::uint32_t>(i + 1)));
+        std::swap(essais[i], essais[j]);
+    }
+    GrilleDepart g;
+    for (int i = 0; i < 81; ++i) {
+        g.decidee[i] = true;
+        g.chiffre[i] = solution[i];
+    }
+    // The digits given in each row, column and box (bit d for digit d).
+    unsigned ligne[9], colonne[9], boite[9];
+    for (int u = 0; u < 9; ++u) ligne[u] = colonne[u] = boite[u] = 0x3FE;
+    const auto bascule = [&](int c) {
+        const unsigned b = 1u << solution[c];
+        ligne[c / 9] ^= b;
+        colonne[c % 9] ^= b;
+        boite[c / 27 * 3 + c % 9 / 3] ^= b;
+    };
+    // The givens of its peers leave cell c one digit, its own.
+    const auto forcee = [&](int c) {
+        return (ligne[c / 9] | colonne[c % 9] | boite[c / 27 * 3 + c % 9 / 3]) ==
+               (0x3FEu & ~(1u << solution[c]));
+    };
+    // One pass is enough for a minimal grid: a pair that cannot go now cannot go later either,
+    // since removing more givens only adds solutions.
+    int retires = 0;
+    for (int k = 0; k < n; ++k) {
+        const int c = essais[k], p = partenaire(c, symetrie);
+        g.decidee[c] = g.decidee[p] = false;
+        bascule(c);
+        if (p != c) bascule(p);
+        // Cells that the givens of their peers force make no second solution: no search.
+        if ((forcee(c) && forcee(p)) || unique(g)) {
+            ordre[retires++] = static_cast<std::uint8_t>(c);
+        } else {
+            g.decidee[c] = g.decidee[p] = true;
+            bascule(c);
+            if (p != c) bascule(p);
+        }
+    }
+    for (int i = 0; i < 81; ++i) grille[i] = g.decidee[i] ? solution[i] : 0;
+    return retires;
+}
+
+std::string_view nom_niveau(Niveau niveau) {
+    constexpr std::string_view noms[nombre_niveaux] = {"Facile", "Moyen", "Difficile", "Expert",
+                                                       "Diabolique"};
+    return noms[static_cast<int>(niveau)];
+}
+
+std::optional<Niveau> niveau_de_nom(std::string_view nom) {
+    for (int n = 0; n < nombre_niveaux; ++n) {
+        const std::string_view connu = nom_niveau(static_cast<Niveau>(n));
+        if (connu.size() != nom.size()) continue;
+        bool egal = true;
+        for (std::size_t i = 0; i < nom.size() && egal; ++i) {
+            const char a = nom[i] >= 'A' && nom[i] <= 'Z' ? static_cast<char>(nom[i] + 32) : nom[i];
+            const char b =
+                connu[i] >= 'A' && connu[i] <= 'Z' ? static_cast<char>(connu[i] + 32) : connu[i];
+            egal = a == b;
+        }
+        if (egal) return static_cast<Niveau>(n);
+    }
+    return std::nullopt;
+}
+
+std::string nom_tirage(Niveau niveau, std::uint64_t graine) {
+    return std::string(nom_niveau(niveau)) + " n° " + std::to_string(graine);
+}
+
+std::uint64_t graine_essai(std::uint64_t graine, std::uint64_t k) {
+    return graine + k * 0xD1B54A32D192ED03;
+}
+
+namespace {
+
+// Grid k of a deal: made, rated and brought back to the band. True when it is dealt.
+bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTirage& options,
+           Tirage& t) {
+    const Bande b = bande(niveau);
+    const auto dans_bande = [&](int c) { return c >= b.min && c <= b.max; };
+    std::array<std::uint8_t, 81> ordre;
+    Aleas aleas(graine_essai(graine, k));
+    t.solution = grille_pleine(aleas);
+    const int retires = creuse(t.solution, aleas, options.symetrie, t.grille, ordre);
+    t.essais = k + 1;
+    if (options.controle) options.controle->essais.fetch_add(1, std::memory_order_relaxed);
+    if (options.cotation) {
+        const int au_plus = cotation_au_plus(t.grille);
+        if (au_plus && au_plus < b.min) return false;
+    }
+    t.cotation = options.cotation ? options.cotation(t.grille, b.max) : 0;
+    if (!options.cotation || dans_bande(t.cotation)) {
+        t.donnees = compte_donnees(t.grille);
+        return true;
+    }
+    if (options.minimale || t.cotation < b.min) return false;
+    // Too hard: the most removals whose grid is rated at most the band's top, by halves. The
+    // grid with no removal is taken as rated below it, and is never dealt.
+    int bas = 0, haut = retires, cotation_bas = 0;
+    while (haut - bas > 1) {
+        const int milieu = (bas + haut) / 2;
+        sans_retraits(t.solution, ordre, milieu, options.symetrie, t.grille);
+        const int c = options.cotation(t.grille, b.max);
+        if (c > 0 && c <= b.max)
+            bas = milieu, cotation_bas = c;
+        else
+            haut = milieu;
+    }
+    if (bas == 0 || !dans_bande(cotation_bas)) return false;
+    sans_retraits(t.solution, ordre, bas, options.symetrie, t.grille);
+    t.cotation = cotation_bas;
+    t.donnees = compte_donnees(t.grille);
+    return true;
+}
+
+bool annule(const OptionsTirage& options) {
+    return options.controle && options.controle->annule.load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+std::optional<Tirage> tire(Niveau niveau, std::uint64_t graine, const OptionsTirage& options) {
+    Tirage t;
+    const int fils = options.cotation ? fils_de_calcul(options.fils) : 1;
+    if (fils == 1) {
+        for (std::uint64_t k = 0; !options.essais_max || k < options.essais_max; ++k) {
+            if (annule(options)) return std::nullopt;
+            if (essai(niveau, graine, k, options, t)) return t;
+        }
+        return std::nullopt;
+    }
+    // Each thread takes the next grid while none before it was dealt; every grid before the
+    // lowest dealt one has been taken, and is finished before the threads are joined.
+    constexpr std::uint64_t aucun = ~std::uint64_t{0};
+    std::atomic<std::uint64_t> prochain{0}, premier{aucun};
+    std::mutex verrou;
+    std::exception_ptr erreur; // the first error of a rating, raised again here
+    std::atomic<bool> arret{false};
+    const auto travaille = [&] {
+        Tirage essaye;
+        for (;;) {
+            const std::uint64_t k = prochain.fetch_add(1);
+            if (k >= premier.load() || (options.essais_max && k >= options.essais_max) ||
+                annule(options) || arret.load())
+                return;
+            try {
+                if (!essai(niveau, graine, k, options, essaye)) continue;
+            } catch (...) {
+                const std::lock_guard<std::mutex> garde(verrou);
+                if (!erreur) erreur = std::current_exception();
+                arret = true;
+                return;
+            }
+            const std::lock_guard<std::mutex> garde(verrou);
+            if (k < premier.load()) {
+                premier = k;
+                t = essaye;
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> equipe;
+        for (int i = 1; i < fils; ++i) equipe.emplace_back(travaille);
+        travaille();
+    }
+    if (erreur) std::rethrow_exception(erreur);
+    // A cancelled deal may have skipped a grid before the lowest found: nothing, as on one
+    // thread.
+    if (premier.load() == aucun || annule(options)) return std::nullopt;
+    return t;
+}
+
+std::uint64_t graine_nouvelle() {
+    std::random_device entropie;
+    return 1 + (static_cast<std::uint64_t>(entropie()) << 32 | entropie()) % 999999;
+}
+
+} // namespace korvane

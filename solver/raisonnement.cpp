@@ -1,0 +1,1055 @@
+// The reasoning engine's simple techniques, from the last free cell to the bivalue grave, and
+// the loop that always applies the simplest step found. The chains live in chaines.cpp.
+#include "solver/raisonnement.h"
+
+#include <algorithm>
+
+#include "solver/raisonnement_interne.h"
+#include "solver/verification.h"
+
+namespace korvane {
+
+namespace raisonnement {
+
+namespace {
+
+Tables fais_tables() {
+    Tables t{};
+    for (int u = 0; u < 9; ++u)
+        for (int i = 0; i < 9; ++i) {
+            t.unite[u][i] = static_cast<std::uint8_t>(u * 9 + i);
+            t.unite[9 + u][i] = static_cast<std::uint8_t>(i * 9 + u);
+            t.unite[18 + u][i] =
+                static_cast<std::uint8_t>((u / 3) * 27 + (u % 3) * 3 + (i / 3) * 9 + i % 3);
+        }
+    for (int u = 0; u < 27; ++u)
+        for (int i = 0; i < 9; ++i) t.dans[u].ajoute(t.unite[u][i]);
+    for (int c = 0; c < 81; ++c) {
+        t.unites_de[c][0] = static_cast<std::uint8_t>(ligne_de(c));
+        t.unites_de[c][1] = static_cast<std::uint8_t>(9 + colonne_de(c));
+        t.unites_de[c][2] = static_cast<std::uint8_t>(18 + carre_de(c));
+        Cases v = t.dans[ligne_de(c)] | t.dans[9 + colonne_de(c)] | t.dans[18 + carre_de(c)];
+        v.enleve(c);
+        t.vues[c] = v;
+        int n = 0;
+        pour_chaque(v, [&](int p) { t.pairs[c][n++] = static_cast<std::uint8_t>(p); });
+    }
+    return t;
+}
+
+} // namespace
+
+const Tables& tables() {
+    static const Tables t = fais_tables();
+    return t;
+}
+
+int supplement_longueur(int longueur) {
+    int ajout = 0, plafond = 4;
+    bool impair = false;
+    while (longueur > plafond) {
+        ++ajout;
+        plafond = impair ? plafond * 4 / 3 : plafond * 3 / 2;
+        impair = !impair;
+    }
+    return ajout;
+}
+
+void Moteur::charge(const EtatRaisonnement& e) {
+    for (int c = 0; c < 81; ++c) {
+        valeur[c] = e.valeur[c];
+        cand[c] = e.valeur[c] ? 0 : e.candidats[c];
+    }
+    prepare();
+}
+
+void Moteur::prepare() {
+    const Tables& t = tables();
+    ouvertes = {};
+    for (auto& o : ou) o = {};
+    for (int c = 0; c < 81; ++c) {
+        if (valeur[c]) continue;
+        ouvertes.ajoute(c);
+        for (unsigned m = cand[c]; m; m &= m - 1) ou[std::countr_zero(m)].ajoute(c);
+    }
+    for (int u = 0; u < 27; ++u)
+        for (int d = 0; d < 9; ++d) {
+            std::uint16_t p = 0;
+            for (int i = 0; i < 9; ++i)
+                if (cand[t.unite[u][i]] >> d & 1) p |= static_cast<std::uint16_t>(1u << i);
+            pos[u][d] = p;
+        }
+}
+
+bool Moteur::contradiction() const {
+    const Tables& t = tables();
+    bool vu = false;
+    pour_chaque(ouvertes, [&](int c) { vu = vu || cand[c] == 0; });
+    if (vu) return true;
+    for (int u = 0; u < 27; ++u) {
+        unsigned places = 0;
+        for (int i = 0; i < 9; ++i) {
+            const int c = t.unite[u][i];
+            if (valeur[c]) places |= 1u << (valeur[c] - 1);
+        }
+        for (int d = 0; d < 9; ++d)
+            if (!(places >> d & 1) && !pos[u][d]) return true;
+    }
+    return false;
+}
+
+void Moteur::place(int c, int d) {
+    valeur[c] = static_cast<std::uint8_t>(d);
+    cand[c] = 0;
+    for (const int p : tables().pairs[c]) retire(p, d);
+}
+
+namespace {
+
+using T = Technique;
+
+void commence(Etape& e, T t, int difficulte) {
+    e = Etape{};
+    e.technique = t;
+    e.difficulte = difficulte;
+}
+
+void appuie(Etape& e, int c, unsigned masque) {
+    e.appuis[c] |= static_cast<std::uint16_t>(masque);
+}
+
+// Cells of unit u given by a position mask.
+Cases cases_de(int u, unsigned positions) {
+    Cases s;
+    for (unsigned m = positions; m; m &= m - 1) s.ajoute(tables().unite[u][std::countr_zero(m)]);
+    return s;
+}
+
+// The cells every cell of s sees.
+Cases vues_communes(Cases s) {
+    Cases v{~std::uint64_t{0}, (std::uint64_t{1} << 17) - 1};
+    pour_chaque(s, [&](int c) { v = v & tables().vues[c]; });
+    return v;
+}
+
+// Records the removal of digit d (1 to 9) from the cells of s that hold it; true when any.
+bool retire_de(const Moteur& m, Etape& e, Cases s, int d) {
+    bool vu = false;
+    pour_chaque(s & m.ou[d - 1], [&](int c) {
+        e.retraits[c] |= static_cast<std::uint16_t>(1u << (d - 1));
+        vu = true;
+    });
+    return vu;
+}
+
+// ---- Singles ----
+
+bool derniere_case(const Moteur& m, Etape& e) {
+    const Tables& t = tables();
+    for (int u : {18, 19, 20, 21, 22, 23, 24, 25, 26, 0,  1,  2,  3, 4,
+                  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17}) {
+        Cases libres = t.dans[u] & m.ouvertes;
+        if (libres.nombre() != 1) continue;
+        const int c = libres.premiere();
+        if (nb(m.cand[c]) != 1) continue;
+        commence(e, T::derniere_case, 10);
+        e.case_placee = c;
+        e.chiffre = std::countr_zero(static_cast<unsigned>(m.cand[c])) + 1;
+        e.unite = u;
+        return true;
+    }
+    return false;
+}
+
+bool singleton_cache(const Moteur& m, Etape& e, int premiere, int derniere, T t, int difficulte) {
+    for (int u = premiere; u <= derniere; ++u)
+        for (int d = 0; d < 9; ++d) {
+            if (nb(m.pos[u][d]) != 1) continue;
+            commence(e, t, difficulte);
+            e.case_placee = tables().unite[u][std::countr_zero(static_cast<unsigned>(m.pos[u][d]))];
+            e.chiffre = d + 1;
+            e.unite = u;
+            return true;
+        }
+    return false;
+}
+
+bool singleton_nu(const Moteur& m, Etape& e) {
+    int trouvee = -1;
+    pour_chaque(m.ouvertes, [&](int c) {
+        if (trouvee < 0 && nb(m.cand[c]) == 1) trouvee = c;
+    });
+    if (trouvee < 0) return false;
+    commence(e, T::singleton_nu, 23);
+    e.case_placee = trouvee;
+    e.chiffre = std::countr_zero(static_cast<unsigned>(m.cand[trouvee])) + 1;
+    return true;
+}
+
+// After removing digit d from the cells of `retires`, a unit that loses one of them and keeps a
+// single place for d gives that place: the "direct" techniques. Fills e's value.
+// Only units of the same kind as `modele` (a row for a row) count.
+bool singleton_apres(const Moteur& m, Etape& e, Cases retires, int d, int modele) {
+    const Tables& t = tables();
+    for (int u = modele / 9 * 9; u < modele / 9 * 9 + 9; ++u) {
+        if ((retires & t.dans[u]).vide()) continue;
+        const Cases reste = (m.ou[d - 1] & t.dans[u]).sauf(retires);
+        if (reste.nombre() != 1) continue;
+        e.case_placee = reste.premiere();
+        e.chiffre = d;
+        e.unite2 = u;
+        return true;
+    }
+    return false;
+}
+
+// ---- Intersections ----
+
+// A digit of a box confined to one line (pointing), or of a line confined to one box
+// (claiming). With `direct`, only one whose removals leave a digit a single place counts, and
+// it places that digit.
+bool intersection(const Moteur& m, Etape& e, bool pointe, bool direct) {
+    const Tables& t = tables();
+    for (int u = pointe ? 18 : 0; u < (pointe ? 27 : 18); ++u)
+        for (int d = 1; d <= 9; ++d) {
+            const unsigned p = m.pos[u][d - 1];
+            if (nb(p) < 2) continue;
+            const Cases ici = cases_de(u, p);
+            int autre = -1;
+            for (int v = 0; v < 27 && autre < 0; ++v) {
+                if (v == u || (pointe ? v >= 18 : v < 18)) continue;
+                if ((ici & t.dans[v]) == ici) autre = v;
+            }
+            if (autre < 0) continue;
+            const Cases retires = (t.dans[autre] & m.ou[d - 1]).sauf(t.dans[u]);
+            if (retires.vide()) continue;
+            if (direct) {
+                commence(e, pointe ? T::pointage_direct : T::ligne_carre_direct, pointe ? 17 : 19);
+                if (!singleton_apres(m, e, retires, d, u)) continue;
+            } else {
+                commence(e, pointe ? T::pointage : T::ligne_carre, pointe ? 26 : 28);
+                retire_de(m, e, retires, d);
+            }
+            pour_chaque(ici, [&](int c) { appuie(e, c, 1u << (d - 1)); });
+            e.unite = u;
+            if (!direct) e.unite2 = autre;
+            e.chiffres = static_cast<std::uint16_t>(1u << (d - 1));
+            return true;
+        }
+    return false;
+}
+
+// ---- Subsets ----
+
+struct Choix {
+    int n = 0;
+    std::uint8_t el[9];
+};
+
+// Naked subset of k cells in a unit: k cells holding k digits between them.
+bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
+    const Tables& tb = tables();
+    for (int u = 0; u < 27; ++u) {
+        std::uint8_t cases[9];
+        int n = 0;
+        for (int i = 0; i < 9; ++i) {
+            const int c = tb.unite[u][i];
+            if (!m.valeur[c] && nb(m.cand[c]) >= 2 && nb(m.cand[c]) <= k)
+                cases[n++] = static_cast<std::uint8_t>(c);
+        }
+        if (n < k) continue;
+        int idx[9];
+        // Iterative choice of k among n with the union kept small.
+        auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
+            if (prof == k) {
+                if (nb(uni) != k) return false;
+                Cases dedans;
+                for (int j = 0; j < k; ++j) dedans.ajoute(cases[idx[j]]);
+                commence(e, t, difficulte);
+                bool vu = false;
+                for (int d = 1; d <= 9; ++d)
+                    if (uni >> (d - 1) & 1) vu = retire_de(m, e, tb.dans[u].sauf(dedans), d) || vu;
+                if (!vu) return false;
+                pour_chaque(dedans, [&](int c) { appuie(e, c, m.cand[c]); });
+                e.unite = u;
+                e.chiffres = static_cast<std::uint16_t>(uni);
+                return true;
+            }
+            for (int j = depuis; j < n; ++j) {
+                const unsigned u2 = uni | m.cand[cases[j]];
+                if (nb(u2) > k) continue;
+                idx[prof] = j;
+                if (soi(soi, prof + 1, j + 1, u2)) return true;
+            }
+            return false;
+        };
+        if (essaie(essaie, 0, 0, 0)) return true;
+    }
+    return false;
+}
+
+// Hidden subset of k digits in a unit: k digits with only k places between them. With
+// `direct`, it counts only when a removed candidate leaves a digit a single place.
+bool sous_ensemble_cache(const Moteur& m, Etape& e, int k, T t, int difficulte, bool direct) {
+    for (int u = 0; u < 27; ++u) {
+        std::uint8_t chiffres[9];
+        int n = 0;
+        for (int d = 0; d < 9; ++d)
+            if (nb(m.pos[u][d]) >= 2 && nb(m.pos[u][d]) <= k)
+                chiffres[n++] = static_cast<std::uint8_t>(d);
+        if (n < k) continue;
+        int idx[9];
+        auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
+            if (prof == k) {
+                if (nb(uni) != k) return false;
+                unsigned garde = 0;
+                for (int j = 0; j < k; ++j) garde |= 1u << chiffres[idx[j]];
+                const Cases dedans = cases_de(u, uni);
+                commence(e, t, difficulte);
+                bool vu = false;
+                for (int d = 1; d <= 9; ++d) {
+                    if (garde >> (d - 1) & 1) continue;
+                    if (direct) {
+                        const Cases retires = dedans & m.ou[d - 1];
+                        if (!retires.vide() && singleton_apres(m, e, retires, d, u)) {
+                            vu = true;
+                            break;
+                        }
+                    } else {
+                        vu = retire_de(m, e, dedans, d) || vu;
+                    }
+                }
+                if (!vu) return false;
+                pour_chaque(dedans, [&](int c) { appuie(e, c, m.cand[c] & garde); });
+                e.unite = u;
+                e.chiffres = static_cast<std::uint16_t>(garde);
+                return true;
+            }
+            for (int j = depuis; j < n; ++j) {
+                const unsigned u2 = uni | m.pos[u][chiffres[j]];
+                if (nb(u2) > k) continue;
+                idx[prof] = j;
+                if (soi(soi, prof + 1, j + 1, u2)) return true;
+            }
+            return false;
+        };
+        if (essaie(essaie, 0, 0, 0)) return true;
+    }
+    return false;
+}
+
+// ---- Fish ----
+
+bool poisson(const Moteur& m, Etape& e, int k, T t, int difficulte) {
+    const Tables& tb = tables();
+    for (int d = 0; d < 9; ++d)
+        for (int sens = 0; sens < 2; ++sens) {
+            const int base = sens ? 9 : 0, couvre = sens ? 0 : 9;
+            std::uint8_t lignes[9];
+            int n = 0;
+            for (int l = 0; l < 9; ++l)
+                if (nb(m.pos[base + l][d]) >= 2 && nb(m.pos[base + l][d]) <= k)
+                    lignes[n++] = static_cast<std::uint8_t>(l);
+            if (n < k) continue;
+            int idx[9];
+            auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
+                if (prof == k) {
+                    if (nb(uni) != k) return false;
+                    Cases bases, couvertures;
+                    for (int j = 0; j < k; ++j) bases = bases | tb.dans[base + lignes[idx[j]]];
+                    for (unsigned x = uni; x; x &= x - 1)
+                        couvertures = couvertures | tb.dans[couvre + std::countr_zero(x)];
+                    commence(e, t, difficulte);
+                    if (!retire_de(m, e, couvertures.sauf(bases), d + 1)) return false;
+                    pour_chaque(bases & couvertures & m.ou[d],
+                                [&](int c) { appuie(e, c, 1u << d); });
+                    e.chiffres = static_cast<std::uint16_t>(1u << d);
+                    e.unite = base + lignes[idx[0]];
+                    return true;
+                }
+                for (int j = depuis; j < n; ++j) {
+                    const unsigned u2 = uni | m.pos[base + lignes[j]][d];
+                    if (nb(u2) > k) continue;
+                    idx[prof] = j;
+                    if (soi(soi, prof + 1, j + 1, u2)) return true;
+                }
+                return false;
+            };
+            if (essaie(essaie, 0, 0, 0)) return true;
+        }
+    return false;
+}
+
+// ---- Strong links on one digit (skyscraper, kite, turbot fish, their grouped forms) ----
+
+struct Lien {
+    Cases a, b;   // the two ends: one of them holds the digit
+    Cases va, vb; // the cells each end sees whole
+    std::uint8_t unite;
+    bool groupe;
+};
+
+// The strong links of digit d: units where its places split into two groups, each inside a
+// box-line intersection (one cell at the simplest).
+int liens_forts(const Moteur& m, int d, Lien* liens) {
+    int n = 0;
+    for (int u = 0; u < 27; ++u) {
+        const unsigned p = m.pos[u][d];
+        const int k = nb(p);
+        if (k < 2 || k > 6) continue;
+        auto segment = [&](unsigned s) {
+            if (nb(s) == 1) return true;
+            if (u < 18) return (s & 0x1c0u) == s || (s & 0x38u) == s || (s & 0x7u) == s;
+            for (unsigned bloc : {0x7u, 0x38u, 0x1c0u, 0x49u, 0x92u, 0x124u})
+                if ((s & bloc) == s) return true;
+            return false;
+        };
+        // Every split of the places into two segments, each counted once.
+        const unsigned bas = p & (~p + 1);
+        for (unsigned s = p; s; s = (s - 1) & p) {
+            if (!(s & bas) || s == p) continue;
+            const unsigned r = p & ~s;
+            if (!segment(s) || !segment(r) || n == 96) continue;
+            Lien& l = liens[n++];
+            l.a = cases_de(u, s);
+            l.b = cases_de(u, r);
+            l.va = vues_communes(l.a);
+            l.vb = vues_communes(l.b);
+            l.unite = static_cast<std::uint8_t>(u);
+            l.groupe = nb(s) > 1 || nb(r) > 1;
+        }
+    }
+    return n;
+}
+
+// 0 row, 1 column, 2 box.
+int genre(int u) {
+    return u / 9;
+}
+
+// Chains of two or three strong links on one digit, joined by weak links: the ends' common
+// sight loses the digit. Two links rate 4.0 (both rows or both columns), 4.1 otherwise, 4.3
+// grouped; three links 5.4, 5.5 and 5.7.
+bool liens_chaines(const Moteur& m, Etape& e, int combien) {
+    Lien liens[96];
+    Etape meilleure;
+    bool trouve = false;
+    for (int d = 0; d < 9; ++d) {
+        const int n = liens_forts(m, d, liens);
+        auto note = [&](const Lien* const* ls, int k) {
+            bool groupe = false, memes = true;
+            for (int i = 0; i < k; ++i) {
+                groupe = groupe || ls[i]->groupe;
+                memes =
+                    memes && genre(ls[i]->unite) < 2 && genre(ls[i]->unite) == genre(ls[0]->unite);
+            }
+            if (k == 2) return groupe ? 43 : memes ? 40 : 41;
+            return groupe ? 57 : memes ? 54 : 55;
+        };
+        // Each link read in both directions: ends (x, y).
+        for (int i = 0; i < n; ++i)
+            for (int si = 0; si < 2; ++si) {
+                const Cases x1 = si ? liens[i].b : liens[i].a, y1 = si ? liens[i].a : liens[i].b;
+                const Cases vx1 = si ? liens[i].vb : liens[i].va;
+                const Cases vy1 = si ? liens[i].va : liens[i].vb;
+                for (int j = 0; j < n; ++j) {
+                    if (j == i || liens[j].unite == liens[i].unite) continue;
+                    for (int sj = 0; sj < 2; ++sj) {
+                        const Cases x2 = sj ? liens[j].b : liens[j].a;
+                        const Cases y2 = sj ? liens[j].a : liens[j].b;
+                        const Cases vy2 = sj ? liens[j].va : liens[j].vb;
+                        // y1 and x2 see each other whole, all ends apart.
+                        if (!(x2.sauf(vy1)).vide()) continue;
+                        const Cases quatre = x1 | y1 | x2 | y2;
+                        if (quatre.nombre() !=
+                            x1.nombre() + y1.nombre() + x2.nombre() + y2.nombre())
+                            continue;
+                        if (combien == 2) {
+                            const Cases cibles = (vx1 & vy2 & m.ou[d]).sauf(quatre);
+                            if (cibles.vide()) continue;
+                            const Lien* ls[2] = {&liens[i], &liens[j]};
+                            const int v = note(ls, 2);
+                            if (trouve && v >= meilleure.difficulte) continue;
+                            commence(meilleure, T::deux_liens_forts, v);
+                            retire_de(m, meilleure, cibles, d + 1);
+                            pour_chaque(quatre, [&](int c) { appuie(meilleure, c, 1u << d); });
+                            meilleure.chiffres = static_cast<std::uint16_t>(1u << d);
+                            meilleure.unite = liens[i].unite;
+                            meilleure.unite2 = liens[j].unite;
+                            trouve = true;
+                            continue;
+                        }
+                        for (int k = 0; k < n; ++k) {
+                            if (k == i || k == j || liens[k].unite == liens[i].unite ||
+                                liens[k].unite == liens[j].unite)
+                                continue;
+                            for (int sk = 0; sk < 2; ++sk) {
+                                const Cases x3 = sk ? liens[k].b : liens[k].a;
+                                const Cases y3 = sk ? liens[k].a : liens[k].b;
+                                const Cases vy3 = sk ? liens[k].va : liens[k].vb;
+                                if (!(x3.sauf(vy2)).vide()) continue;
+                                const Cases six = quatre | x3 | y3;
+                                if (six.nombre() != quatre.nombre() + x3.nombre() + y3.nombre())
+                                    continue;
+                                const Cases cibles = (vx1 & vy3 & m.ou[d]).sauf(six);
+                                if (cibles.vide()) continue;
+                                const Lien* ls[3] = {&liens[i], &liens[j], &liens[k]};
+                                const int v = note(ls, 3);
+                                if (trouve && v >= meilleure.difficulte) continue;
+                                commence(meilleure, T::trois_liens_forts, v);
+                                retire_de(m, meilleure, cibles, d + 1);
+                                pour_chaque(six, [&](int c) { appuie(meilleure, c, 1u << d); });
+                                meilleure.chiffres = static_cast<std::uint16_t>(1u << d);
+                                meilleure.unite = liens[i].unite;
+                                meilleure.unite2 = liens[k].unite;
+                                trouve = true;
+                            }
+                        }
+                    }
+                }
+            }
+    }
+    if (trouve) e = meilleure;
+    return trouve;
+}
+
+// ---- Wings: n cells holding n digits, all but one digit seeing each other ----
+
+// Cells that share a unit pairwise for digit d.
+bool restreint(Cases s) {
+    bool ok = true;
+    pour_chaque(s, [&](int c) { ok = ok && (s.sauf(tables().vues[c])).nombre() == 1; });
+    return ok;
+}
+
+bool dans_une_unite(Cases s) {
+    for (int u = 0; u < 27; ++u)
+        if ((s & tables().dans[u]) == s) return true;
+    return false;
+}
+
+// n cells inside two crossing units holding n digits between them, not all in one unit. Every
+// digit but one (z) has its cells seeing each other, so z is in the set: cells seeing all its
+// z cells lose z. With every digit so, each digit is in the set. For n = 3 `bivalentes` asks
+// for three cells of two candidates (the XY-wing) or else at least one of three (the XYZ-wing).
+bool aile(const Moteur& m, Etape& e, int n, T t, int difficulte, bool bivalentes) {
+    const Tables& tb = tables();
+    for (int u1 = 0; u1 < 27; ++u1)
+        for (int u2 = u1 + 1; u2 < 27; ++u2) {
+            if ((tb.dans[u1] & tb.dans[u2]).vide()) continue;
+            std::uint8_t cases[17];
+            int k = 0;
+            pour_chaque((tb.dans[u1] | tb.dans[u2]) & m.ouvertes, [&](int c) {
+                if (nb(m.cand[c]) <= n && (!bivalentes || nb(m.cand[c]) == 2))
+                    cases[k++] = static_cast<std::uint8_t>(c);
+            });
+            if (k < n) continue;
+            int idx[9];
+            auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
+                if (prof == n) {
+                    if (nb(uni) != n) return false;
+                    Cases s;
+                    bool large = false;
+                    for (int j = 0; j < n; ++j) {
+                        s.ajoute(cases[idx[j]]);
+                        large = large || nb(m.cand[cases[idx[j]]]) > 2;
+                    }
+                    if (n == 3 && !bivalentes && !large) return false;
+                    if (dans_une_unite(s)) return false;
+                    int libre = -1, libres = 0;
+                    Cases par[9];
+                    for (unsigned x = uni; x; x &= x - 1) {
+                        const int d = std::countr_zero(x);
+                        par[d] = s & m.ou[d];
+                        if (!restreint(par[d])) {
+                            libre = d;
+                            ++libres;
+                        }
+                    }
+                    if (libres > 1) return false;
+                    commence(e, t, difficulte);
+                    bool vu = false;
+                    for (unsigned x = uni; x; x &= x - 1) {
+                        const int d = std::countr_zero(x);
+                        if (libres == 1 && d != libre) continue;
+                        vu = retire_de(m, e, vues_communes(par[d]).sauf(s), d + 1) || vu;
+                    }
+                    if (!vu) return false;
+                    pour_chaque(s, [&](int c) { appuie(e, c, m.cand[c]); });
+                    e.chiffres = static_cast<std::uint16_t>(libres == 1 ? 1u << libre : uni);
+                    return true;
+                }
+                for (int j = depuis; j < k; ++j) {
+                    const unsigned u2b = uni | m.cand[cases[j]];
+                    if (nb(u2b) > n) continue;
+                    idx[prof] = j;
+                    if (soi(soi, prof + 1, j + 1, u2b)) return true;
+                }
+                return false;
+            };
+            if (essaie(essaie, 0, 0, 0)) return true;
+        }
+    return false;
+}
+
+// n - 1 cells of one unit holding n digits (an almost locked set) and a bivalue cell outside
+// it, xz, whose x the set's x cells all see: one of them holds x, or the cell does and then z
+// would leave the set n - 1 digits for n - 1 cells. Either way z is in the pattern, and cells
+// seeing all its z cells lose z. When the set's z cells also all see the cell, every digit is
+// placed in the pattern. The rating grows with the pattern and with its largest cell.
+bool aile_als(const Moteur& m, Etape& e, int n, T t) {
+    const Tables& tb = tables();
+    auto note = [&](int plus_grande) {
+        if (n == 4) return plus_grande == 3 ? 56 : 55;
+        if (n == 5) return plus_grande == 3 ? 64 : plus_grande == 5 ? 62 : 63;
+        return 66;
+    };
+    for (int u = 0; u < 27; ++u) {
+        std::uint8_t cases[9];
+        int k = 0;
+        pour_chaque(tb.dans[u] & m.ouvertes, [&](int c) {
+            if (nb(m.cand[c]) <= n) cases[k++] = static_cast<std::uint8_t>(c);
+        });
+        if (k < n - 1) continue;
+        int idx[9];
+        auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
+            if (prof == n - 1) {
+                if (nb(uni) != n) return false;
+                Cases als;
+                int plus_grande = 2;
+                for (int j = 0; j < n - 1; ++j) {
+                    als.ajoute(cases[idx[j]]);
+                    plus_grande = std::max(plus_grande, nb(m.cand[cases[idx[j]]]));
+                }
+                bool trouve = false;
+                pour_chaque(m.ouvertes.sauf(tb.dans[u]), [&](int b) {
+                    if (trouve || nb(m.cand[b]) != 2 || (m.cand[b] & ~uni)) return;
+                    const Cases vue_b = tb.vues[b];
+                    for (unsigned w = m.cand[b]; w && !trouve; w &= w - 1) {
+                        const int x = std::countr_zero(w);
+                        const int z =
+                            std::countr_zero(static_cast<unsigned>(m.cand[b] & ~(1u << x)));
+                        if (!((als & m.ou[x]).sauf(vue_b)).vide()) continue;
+                        Cases s = als;
+                        s.ajoute(b);
+                        const bool double_lien = ((als & m.ou[z]).sauf(vue_b)).vide();
+                        commence(e, t, note(plus_grande));
+                        bool vu = false;
+                        for (unsigned y = uni; y; y &= y - 1) {
+                            const int d = std::countr_zero(y);
+                            if (!double_lien && d != z) continue;
+                            if (double_lien && !(m.cand[b] >> d & 1)) {
+                                // the set alone keeps its other digits
+                                vu = retire_de(m, e, vues_communes(als & m.ou[d]).sauf(s), d + 1) ||
+                                     vu;
+                                continue;
+                            }
+                            vu = retire_de(m, e, vues_communes(s & m.ou[d]).sauf(s), d + 1) || vu;
+                        }
+                        if (!vu) continue;
+                        pour_chaque(s, [&](int c) { appuie(e, c, m.cand[c]); });
+                        e.unite = u;
+                        e.chiffres = static_cast<std::uint16_t>(double_lien ? m.cand[b] : 1u << z);
+                        trouve = true;
+                    }
+                });
+                return trouve;
+            }
+            for (int j = depuis; j < k; ++j) {
+                const unsigned u2 = uni | m.cand[cases[j]];
+                if (nb(u2) > n) continue;
+                idx[prof] = j;
+                if (soi(soi, prof + 1, j + 1, u2)) return true;
+            }
+            return false;
+        };
+        if (essaie(essaie, 0, 0, 0)) return true;
+    }
+    return false;
+}
+
+// ---- Uniqueness ----
+
+// Four cells on two rows, two columns and two boxes that could swap two digits would give a
+// second solution: a grid with one solution forbids the pattern.
+bool rectangle(const Moteur& m, Etape& e) {
+    const Tables& tb = tables();
+    for (int r1 = 0; r1 < 9; ++r1)
+        for (int r2 = r1 + 1; r2 < 9; ++r2)
+            for (int c1 = 0; c1 < 9; ++c1)
+                for (int c2 = c1 + 1; c2 < 9; ++c2) {
+                    if ((r1 / 3 == r2 / 3) == (c1 / 3 == c2 / 3)) continue;
+                    const int q[4] = {r1 * 9 + c1, r1 * 9 + c2, r2 * 9 + c2, r2 * 9 + c1};
+                    unsigned commun = 0x1ff;
+                    for (int c : q) commun &= m.valeur[c] ? 0 : m.cand[c];
+                    if (nb(commun) < 2) continue;
+                    for (unsigned x = commun; x; x &= x - 1)
+                        for (unsigned y = x & (x - 1); y; y &= y - 1) {
+                            const unsigned ab = (x & (~x + 1)) | (y & (~y + 1));
+                            int plus[4], np = 0;
+                            for (int i = 0; i < 4; ++i)
+                                if (m.cand[q[i]] != ab) plus[np++] = i;
+                            Cases coins;
+                            for (int c : q) coins.ajoute(c);
+                            auto fin = [&](int difficulte) {
+                                e.technique = T::rectangle_unicite;
+                                e.difficulte = difficulte;
+                                for (int c : q) appuie(e, c, ab);
+                                e.chiffres = static_cast<std::uint16_t>(ab);
+                                return true;
+                            };
+                            if (np == 1) { // type 1: the odd corner loses both digits
+                                commence(e, T::rectangle_unicite, 45);
+                                const int c = q[plus[0]];
+                                e.retraits[c] = static_cast<std::uint16_t>(m.cand[c] & ab);
+                                return fin(45);
+                            }
+                            if (np != 2) continue;
+                            const int a = q[plus[0]], b = q[plus[1]];
+                            const unsigned ea = m.cand[a] & ~ab, eb = m.cand[b] & ~ab;
+                            Cases toit;
+                            toit.ajoute(a);
+                            toit.ajoute(b);
+                            if (ea == eb && nb(ea) == 1) { // type 2: one extra digit
+                                commence(e, T::rectangle_unicite, 45);
+                                const int z = std::countr_zero(ea);
+                                if (retire_de(m, e, vues_communes(toit).sauf(coins), z + 1))
+                                    return fin(45);
+                            }
+                            for (int u = 0; u < 27; ++u) {
+                                if ((tb.dans[u] & toit) != toit) continue;
+                                // type 4: one of the digits only on the roof in a shared unit
+                                for (unsigned w = ab; w; w &= w - 1) {
+                                    const int d = std::countr_zero(w);
+                                    if ((m.ou[d] & tb.dans[u]) != toit) continue;
+                                    const int autre = std::countr_zero(ab & ~(1u << d));
+                                    commence(e, T::rectangle_unicite, 45);
+                                    if (retire_de(m, e, toit, autre + 1)) return fin(45);
+                                }
+                                // type 3: the roof's extras with other cells make a naked set
+                                const unsigned extra = ea | eb;
+                                std::uint8_t autres[9];
+                                int na = 0;
+                                pour_chaque((tb.dans[u] & m.ouvertes).sauf(toit), [&](int c) {
+                                    if (!(m.cand[c] & ab))
+                                        autres[na++] = static_cast<std::uint8_t>(c);
+                                });
+                                for (int taille = 1; taille <= 3; ++taille) {
+                                    int idx[9];
+                                    auto essaie = [&](auto&& soi, int prof, int depuis,
+                                                      unsigned uni) -> bool {
+                                        if (prof == taille) {
+                                            if (nb(uni) != taille + 1) return false;
+                                            Cases pris = toit;
+                                            for (int j = 0; j < taille; ++j)
+                                                pris.ajoute(autres[idx[j]]);
+                                            commence(e, T::rectangle_unicite, 45 + taille);
+                                            bool vu = false;
+                                            for (unsigned v = uni; v; v &= v - 1)
+                                                vu = retire_de(m, e, tb.dans[u].sauf(pris),
+                                                               std::countr_zero(v) + 1) ||
+                                                     vu;
+                                            return vu;
+                                        }
+                                        for (int j = depuis; j < na; ++j) {
+                                            const unsigned u2 = uni | m.cand[autres[j]];
+                                            if (nb(u2) > taille + 1) continue;
+                                            idx[prof] = j;
+                                            if (soi(soi, prof + 1, j + 1, u2)) return true;
+                                        }
+                                        return false;
+                                    };
+                                    if (nb(extra) <= taille + 1 && essaie(essaie, 0, 0, extra))
+                                        return fin(45 + taille);
+                                }
+                            }
+                        }
+                }
+    return false;
+}
+
+// A loop of six or eight cells, every row, column and box holding two of them or none, each
+// cell with two digits a and b but one: the digits could swap around the loop, so the odd
+// cell keeps neither (a unique loop).
+bool boucle_unicite(const Moteur& m, Etape& e) {
+    const Tables& tb = tables();
+    for (unsigned x = 0x1ff; x; x &= x - 1)
+        for (unsigned y = x & (x - 1); y; y &= y - 1) {
+            const unsigned ab = (x & (~x + 1)) | (y & (~y + 1));
+            std::uint8_t paires[16];
+            int k = 0;
+            pour_chaque(m.ouvertes, [&](int c) {
+                if (m.cand[c] == ab && k < 16) paires[k++] = static_cast<std::uint8_t>(c);
+            });
+            for (int taille : {6, 8}) {
+                if (k < taille - 1) continue;
+                int idx[8];
+                auto essaie = [&](auto&& soi, int prof, int depuis) -> bool {
+                    if (prof == taille - 1) {
+                        int compte[27] = {};
+                        for (int j = 0; j < prof; ++j)
+                            for (const int u : tb.unites_de[paires[idx[j]]]) ++compte[u];
+                        int ligne = -1, colonne = -1;
+                        for (int u = 0; u < 18; ++u) {
+                            if (compte[u] == 1)
+                                (u < 9 ? ligne : colonne) = u;
+                            else if (compte[u] != 0 && compte[u] != 2)
+                                return false;
+                        }
+                        if (ligne < 0 || colonne < 0) return false;
+                        const int impaire = ligne * 9 + (colonne - 9);
+                        if (m.valeur[impaire] || (m.cand[impaire] & ab) != ab ||
+                            m.cand[impaire] == ab)
+                            return false;
+                        for (const int u : tb.unites_de[impaire]) ++compte[u];
+                        for (int u = 0; u < 27; ++u)
+                            if (compte[u] != 0 && compte[u] != 2) return false;
+                        // One loop whose cells two-colour along its units.
+                        int cellules[8];
+                        for (int j = 0; j < prof; ++j) cellules[j] = paires[idx[j]];
+                        cellules[prof] = impaire;
+                        int couleur[8];
+                        for (int& c : couleur) c = -1;
+                        couleur[0] = 0;
+                        int vues = 1;
+                        for (int tour = 0; tour < taille; ++tour)
+                            for (int i = 0; i < taille; ++i)
+                                for (int j = 0; j < taille; ++j) {
+                                    if (i == j || couleur[i] < 0) continue;
+                                    if (!tb.vues[cellules[i]].contient(cellules[j])) continue;
+                                    if (couleur[j] < 0) {
+                                        couleur[j] = 1 - couleur[i];
+                                        ++vues;
+                                    } else if (couleur[j] == couleur[i]) {
+                                        return false;
+                                    }
+                                }
+                        if (vues != taille) return false;
+                        commence(e, T::rectangle_unicite, taille == 6 ? 46 : 47);
+                        e.retraits[impaire] = static_cast<std::uint16_t>(ab);
+                        for (int i = 0; i < taille; ++i) appuie(e, cellules[i], ab);
+                        e.chiffres = static_cast<std::uint16_t>(ab);
+                        return true;
+                    }
+                    for (int j = depuis; j < k; ++j) {
+                        idx[prof] = j;
+                        if (soi(soi, prof + 1, j + 1)) return true;
+                    }
+                    return false;
+                };
+                if (essaie(essaie, 0, 0)) return true;
+            }
+        }
+    return false;
+}
+
+// Every open cell with two candidates but one with three, each digit twice in every unit:
+// the grid would have two solutions unless the three-candidate cell takes the digit that
+// appears three times in its row.
+bool bug(const Moteur& m, Etape& e) {
+    const Tables& tb = tables();
+    // The cells with three candidates and the digit each has too many of: three times in its
+    // row, column and box where every other digit is twice.
+    int cellules[8], surplus[8], n = 0;
+    bool ok = true;
+    pour_chaque(m.ouvertes, [&](int c) {
+        const int k = nb(m.cand[c]);
+        if (k == 2 || !ok) return;
+        if (k != 3 || n == 8) {
+            ok = false;
+            return;
+        }
+        int trouve = -1;
+        for (unsigned x = m.cand[c]; x; x &= x - 1) {
+            const int d = std::countr_zero(x);
+            bool trois = true;
+            for (const int u : tb.unites_de[c]) trois = trois && nb(m.pos[u][d]) == 3;
+            if (trois) trouve = trouve < 0 ? d : 9;
+        }
+        if (trouve < 0 || trouve == 9) ok = false;
+        cellules[n] = c;
+        surplus[n++] = trouve;
+    });
+    if (!ok || n == 0) return false;
+    // Without the surplus digits, every digit is twice or not at all in every unit.
+    for (int u = 0; u < 27; ++u)
+        for (int d = 0; d < 9; ++d) {
+            int compte = nb(m.pos[u][d]);
+            for (int i = 0; i < n; ++i)
+                if (surplus[i] == d && tb.dans[u].contient(cellules[i])) --compte;
+            if (compte != 0 && compte != 2) return false;
+        }
+    if (n == 1) { // the cell must take its surplus digit
+        commence(e, T::bug, 56);
+        e.case_placee = cellules[0];
+        e.chiffre = surplus[0] + 1;
+        pour_chaque(m.ouvertes, [&](int c) { appuie(e, c, m.cand[c]); });
+        return true;
+    }
+    // All with the same surplus digit: one of them holds it.
+    for (int i = 1; i < n; ++i)
+        if (surplus[i] != surplus[0]) return false;
+    Cases porteuses;
+    for (int i = 0; i < n; ++i) porteuses.ajoute(cellules[i]);
+    commence(e, T::bug, 57);
+    if (!retire_de(m, e, vues_communes(porteuses).sauf(porteuses), surplus[0] + 1)) return false;
+    pour_chaque(m.ouvertes, [&](int c) { appuie(e, c, m.cand[c]); });
+    e.chiffres = static_cast<std::uint16_t>(1u << surplus[0]);
+    return true;
+}
+
+} // namespace
+
+// The techniques in the order they are tried, the simplest first.
+bool trouve_etape(const Moteur& m, Etape& e) {
+    if (m.resolue() || m.contradiction()) return false;
+    return derniere_case(m, e) || singleton_cache(m, e, 18, 26, T::singleton_cache_carre, 12) ||
+           singleton_cache(m, e, 0, 17, T::singleton_cache_ligne, 15) ||
+           intersection(m, e, true, true) || intersection(m, e, false, true) ||
+           sous_ensemble_cache(m, e, 2, T::paire_cachee_directe, 20, true) || singleton_nu(m, e) ||
+           sous_ensemble_cache(m, e, 3, T::triplet_cache_direct, 25, true) ||
+           intersection(m, e, true, false) || intersection(m, e, false, false) ||
+           sous_ensemble_nu(m, e, 2, T::paire_nue, 30) || poisson(m, e, 2, T::x_wing, 32) ||
+           sous_ensemble_cache(m, e, 2, T::paire_cachee, 34, false) ||
+           sous_ensemble_nu(m, e, 3, T::triplet_nu, 36) || poisson(m, e, 3, T::swordfish, 38) ||
+           sous_ensemble_cache(m, e, 3, T::triplet_cache, 40, false) || liens_chaines(m, e, 2) ||
+           aile(m, e, 3, T::xy_wing, 42, true) || aile(m, e, 3, T::xyz_wing, 44, false) ||
+           rectangle(m, e) || boucle_unicite(m, e) ||
+           sous_ensemble_nu(m, e, 4, T::quadruplet_nu, 50) || poisson(m, e, 4, T::jellyfish, 52) ||
+           liens_chaines(m, e, 3) || sous_ensemble_cache(m, e, 4, T::quadruplet_cache, 54, false) ||
+           aile_als(m, e, 4, T::aile_4) || bug(m, e) || aile_als(m, e, 5, T::aile_5) ||
+           aile_als(m, e, 6, T::aile_6) || cherche_chaines_forcees(m, e) || cherche_nishio(m, e) ||
+           cherche_chaines_multiples(m, e, false, 0) || cherche_chaines_multiples(m, e, true, 0) ||
+           cherche_chaines_multiples(m, e, true, 1) || cherche_chaines_multiples(m, e, true, 2);
+}
+
+void applique(Moteur& m, const Etape& e) {
+    for (int c = 0; c < 81; ++c) m.cand[c] &= static_cast<std::uint16_t>(~e.retraits[c]);
+    if (e.case_placee >= 0) m.place(e.case_placee, e.chiffre);
+    m.prepare();
+}
+
+} // namespace raisonnement
+
+using namespace raisonnement;
+
+EtatRaisonnement etat_de(const std::array<std::uint8_t, 81>& valeurs,
+                         const std::array<std::uint16_t, 81>* masques) {
+    EtatRaisonnement e;
+    for (int c = 0; c < 81; ++c) {
+        e.valeur[c] = valeurs[c] <= 9 ? valeurs[c] : 0;
+        e.candidats[c] = 0x1ff;
+    }
+    for (int c = 0; c < 81; ++c) {
+        if (!e.valeur[c]) continue;
+        e.candidats[c] = 0;
+        for (const int p : tables().pairs[c])
+            e.candidats[p] &= static_cast<std::uint16_t>(~(1u << (e.valeur[c] - 1)));
+    }
+    for (int c = 0; c < 81; ++c)
+        if (!e.valeur[c] && masques && (*masques)[c]) e.candidats[c] &= (*masques)[c];
+    return e;
+}
+
+namespace {
+
+// The number of completions of the state's decided cells (0, 1, or 2 for two or more), and
+// with one, whether every open cell keeps its solution digit among its candidates: the
+// uniqueness techniques and the chains only hold on such a state, and the nested chains would
+// search a grid with many solutions for a very long time.
+int completions_etat(const EtatRaisonnement& etat, std::array<std::uint8_t, 81>* solution) {
+    GrilleDepart d;
+    for (int c = 0; c < 81; ++c) {
+        d.decidee[c] = etat.valeur[c] != 0;
+        d.chiffre[c] = etat.valeur[c];
+    }
+    const Completions r = completions(d);
+    if (solution) *solution = r.premiere;
+    return r.nombre;
+}
+
+bool raisonnable(const EtatRaisonnement& etat) {
+    std::array<std::uint8_t, 81> solution{};
+    if (completions_etat(etat, &solution) != 1) return false;
+    for (int c = 0; c < 81; ++c)
+        if (!etat.valeur[c] && !(etat.candidats[c] >> (solution[c] - 1) & 1)) return false;
+    return true;
+}
+
+} // namespace
+
+bool prochaine_etape(const EtatRaisonnement& etat, Etape& etape) {
+    if (!raisonnable(etat)) return false;
+    Moteur m;
+    m.charge(etat);
+    return trouve_etape(m, etape);
+}
+
+void applique(EtatRaisonnement& etat, const Etape& etape) {
+    for (int c = 0; c < 81; ++c)
+        etat.candidats[c] &= static_cast<std::uint16_t>(~etape.retraits[c]);
+    if (etape.case_placee >= 0) {
+        const int c = etape.case_placee, d = etape.chiffre;
+        etat.valeur[c] = static_cast<std::uint8_t>(d);
+        etat.candidats[c] = 0;
+        for (const int p : tables().pairs[c])
+            etat.candidats[p] &= static_cast<std::uint16_t>(~(1u << (d - 1)));
+    }
+}
+
+std::vector<Etape> etapes(EtatRaisonnement& etat) {
+    std::vector<Etape> liste;
+    if (!raisonnable(etat)) return liste;
+    Moteur m;
+    m.charge(etat);
+    Etape e;
+    while (trouve_etape(m, e)) {
+        applique(m, e);
+        liste.push_back(e);
+    }
+    for (int c = 0; c < 81; ++c) {
+        etat.valeur[c] = m.valeur[c];
+        etat.candidats[c] = m.cand[c];
+    }
+    return liste;
+}
+
+std::vector<Etape> etapes_jusqu_au_placement(const EtatRaisonnement& etat) {
+    std::vector<Etape> liste;
+    if (!raisonnable(etat)) return liste;
+    Moteur m;
+    m.charge(etat);
+    Etape e;
+    while (trouve_etape(m, e)) {
+        applique(m, e);
+        liste.push_back(e);
+        if (e.case_placee >= 0) break;
+    }
+    return liste;
+}
+
+Note note_grille(const std::array<std::uint8_t, 81>& valeurs) {
+    Note note;
+    const EtatRaisonnement depart = etat_de(valeurs);
+    note.solutions = completions_etat(depart, nullptr);
+    if (note.solutions != 1) return note;
+    Moteur m;
+    m.charge(depart);
+    Etape e;
+    while (trouve_etape(m, e)) {
+        if (e.difficulte > note.difficulte) {
+            note.difficulte = e.difficulte;
+            note.technique = e.technique;
+        }
+        applique(m, e);
+    }
+    note.resolue = m.resolue() && !m.contradiction();
+    for (int c = 0; c < 81; ++c) note.solution[c] = m.valeur[c];
+    return note;
+}
+
+std::string texte_difficulte(int difficulte) {
+    return std::to_string(difficulte / 10) + "." + std::to_string(difficulte % 10);
+}
+
+} // namespace korvane

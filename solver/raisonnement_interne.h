@@ -1,0 +1,106 @@
+// What the reasoning engine's files share: the grid's tables, sets of cells on two words, and
+// the engine's working state.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "solver/raisonnement.h"
+
+namespace korvane::raisonnement {
+
+// A set of cells: bit c of `bas` for c < 64, bit c - 64 of `haut` otherwise.
+struct Cases {
+    std::uint64_t bas = 0, haut = 0;
+    void ajoute(int c) { (c < 64 ? bas : haut) |= std::uint64_t{1} << (c & 63); }
+    void enleve(int c) { (c < 64 ? bas : haut) &= ~(std::uint64_t{1} << (c & 63)); }
+    bool contient(int c) const { return ((c < 64 ? bas : haut) >> (c & 63)) & 1; }
+    bool vide() const { return !(bas | haut); }
+    int nombre() const {
+        int n = 0;
+        for (std::uint64_t x = bas; x; x &= x - 1) ++n;
+        for (std::uint64_t x = haut; x; x &= x - 1) ++n;
+        return n;
+    }
+    int premiere() const { return bas ? std::countr_zero(bas) : 64 + std::countr_zero(haut); }
+    Cases operator&(const Cases& o) const { return {bas & o.bas, haut & o.haut}; }
+    Cases operator|(const Cases& o) const { return {bas | o.bas, haut | o.haut}; }
+    Cases sauf(const Cases& o) const { return {bas & ~o.bas, haut & ~o.haut}; }
+    bool operator==(const Cases& o) const = default;
+};
+
+// Calls f(c) for every cell of s in increasing order.
+template <class F> inline void pour_chaque(Cases s, F&& f) {
+    while (s.bas) {
+        f(std::countr_zero(s.bas));
+        s.bas &= s.bas - 1;
+    }
+    while (s.haut) {
+        f(64 + std::countr_zero(s.haut));
+        s.haut &= s.haut - 1;
+    }
+}
+
+struct Tables {
+    std::uint8_t unite[27][9];     // the cells of each unit
+    std::uint8_t unites_de[81][3]; // row, column, box of each cell
+    std::uint8_t pairs[81][20];    // the other cells of its row, column and box
+    Cases vues[81];                // the same as a set
+    Cases dans[27];                // the cells of each unit
+};
+const Tables& tables();
+
+inline int ligne_de(int c) {
+    return c / 9;
+}
+inline int colonne_de(int c) {
+    return c % 9;
+}
+inline int carre_de(int c) {
+    return (c / 27) * 3 + (c % 9) / 3;
+}
+// The number of digits of a mask of up to 9 bits, by table: the baseline x86-64 instruction
+// set has no popcount instruction, and the library call costs more.
+struct TableCompte {
+    std::uint8_t n[512];
+    constexpr TableCompte() : n{} {
+        for (int i = 1; i < 512; ++i) n[i] = static_cast<std::uint8_t>(n[i >> 1] + (i & 1));
+    }
+};
+inline constexpr TableCompte table_compte{};
+inline int nb(unsigned m) {
+    return table_compte.n[m & 511];
+}
+
+// The engine's state while it looks for a step. `pos[u][d]` is where digit d + 1 may go in
+// unit u (bit i = i-th cell of the unit), kept in step with the candidates by `prepare`.
+struct Moteur {
+    std::uint8_t valeur[81];
+    std::uint16_t cand[81];
+    std::uint16_t pos[27][9];
+    Cases ou[9];    // the open cells where each digit is a candidate
+    Cases ouvertes; // the open cells
+
+    void charge(const EtatRaisonnement& e);
+    void prepare();
+    bool contradiction() const; // an open cell without candidates or a digit without a place
+    bool resolue() const { return ouvertes.vide(); }
+    void place(int c, int d); // d is 1 to 9
+    void retire(int c, int d) { cand[c] &= static_cast<std::uint16_t>(~(1u << (d - 1))); }
+};
+
+// Candidate numbering used by the chains: cell x 9 + digit - 1.
+inline int candidat(int c, int d) {
+    return c * 9 + d - 1;
+}
+
+// The technique groups of chaines.cpp: each fills `e` with the simplest step it finds.
+bool cherche_cycles(const Moteur& m, Etape& e);
+bool cherche_chaines_forcees(const Moteur& m, Etape& e);
+bool cherche_nishio(const Moteur& m, Etape& e);
+bool cherche_chaines_multiples(const Moteur& m, Etape& e, bool dynamique, int profondeur);
+
+// The rating of a chain's length: 0.1 more each time it passes 4, 6, 8, 12, 16, 24, ...
+int supplement_longueur(int longueur);
+
+} // namespace korvane::raisonnement

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "solver/raisonnement.h"
+#include "solver/verification.h"
+
+namespace korvane {
+
+namespace {
+
+std::array<std::uint8_t, 81> grille(const std::string& texte) {
+    std::array<std::uint8_t, 81> g{};
+    for (int c = 0; c < 81; ++c)
+        g[c] = texte[c] >= '1' && texte[c] <= '9' ? static_cast<std::uint8_t>(texte[c] - '0') : 0;
+    return g;
+}
+
+std::string chiffres(const std::array<std::uint8_t, 81>& a) {
+    std::string s;
+    for (auto c : a) s += static_cast<char>('0' + c);
+    return s;
+}
+
+// A position (givens and placed values) where the technique is the simplest step.
+struct CasTechnique {
+    Technique technique;
+    int difficulte;
+    const char* grille;
+};
+
+const CasTechnique cas_techniques[] = {
+    {Technique::derniere_case, 10,
+     "158703060367054800000816300000030000005000130730040086976000204840572093523409000"},
+    {Technique::singleton_cache_carre, 12,
+     "050703060007000800000816000000030000005000100730040086906000204840572093000409000"},
+    {Technique::singleton_cache_ligne, 15,
+     "320900000048000031000063020009427003003689200402135600030570000250300180000006350"},
+    {Technique::pointage_direct, 17,
+     "320941000648752931000863024069427013003689240402135600030578402250394180004216350"},
+    {Technique::paire_cachee_directe, 20,
+     "320941000648752931000863020069427003003689200402135600030578002250394180000216350"},
+    {Technique::singleton_nu, 23,
+     "320941000648752931000863020069427013003689200402135600030578002250394180000216350"},
+    {Technique::triplet_cache_direct, 25,
+     "060050030040306080307000456030000060614020790700060041470080010980147025251639874"},
+    {Technique::pointage, 26,
+     "600053007030700000080409203015300000008005300300007590809501030000030080203070004"},
+    {Technique::ligne_carre, 28,
+     "380251407570900100002307580821090075000715800705020041208006700003072018007009250"},
+    {Technique::paire_nue, 30,
+     "380251407570900100002307580821090075030715800705020041208006700003072018007009250"},
+    {Technique::x_wing, 32,
+     "687040001031008700049701008123596800956874123874123500005082410012400080408010002"},
+    {Technique::paire_cachee, 34,
+     "346020790501600240800004600659132487483000162000468359908740506005006904064090800"},
+    {Technique::triplet_nu, 36,
+     "013092460800360025000040000235984671978216543060735090089403710000109000000678000"},
+    {Technique::swordfish, 38,
+     "600000040875264319403580672706805431350040006140306000961008250034600187087000960"},
+    {Technique::deux_liens_forts, 40,
+     "639000275821975643547362981052000096018690532960520810170856029285039160096200058"},
+    {Technique::xy_wing, 42,
+     "596002341420600785780405269964001508300948126218560904802300617109006053630100092"},
+    {Technique::xyz_wing, 44,
+     "964821735005697000871000269493286157587000326010375090040000570708060900109700603"},
+    {Technique::rectangle_unicite, 45,
+     "000861020681523794523749618000135270010687040050492180174956832935278461060314957"},
+    {Technique::aile_4, 56,
+     "000861325681523794523749618000135270010687540050492180174956832935278461060314957"},
+    {Technique::bug, 56,
+     "697485312800029005200016809173248596982657431546193287400861003700534008368972154"},
+    {Technique::aile_5, 64,
+     "301004768709386021068701093090160850100800900580249100835402600900638205600000380"},
+    {Technique::cycle_y, 67,
+     "593826147040910083008034902001402009469050821000109304004670298986241735700098416"},
+    {Technique::chaine_forcee, 71,
+     "574192368986007010312006709090001030831254976020009001163978524749625183258413697"},
+};
+
+class Technique_ : public testing::TestWithParam<CasTechnique> {};
+
+TEST_P(Technique_, EstLaPremiereEtape) {
+    const CasTechnique& cas = GetParam();
+    const EtatRaisonnement etat = etat_de(grille(cas.grille));
+    Etape e;
+    ASSERT_TRUE(prochaine_etape(etat, e));
+    EXPECT_EQ(e.technique, cas.technique) << nom_technique(e.technique);
+    EXPECT_EQ(e.difficulte, cas.difficulte);
+    // What it concludes agrees with the solution.
+    const Completions sol = [&] {
+        GrilleDepart d;
+        const auto g = grille(cas.grille);
+        for (int c = 0; c < 81; ++c) {
+            d.decidee[c] = g[c] != 0;
+            d.chiffre[c] = g[c];
+        }
+        return completions(d);
+    }();
+    ASSERT_EQ(sol.nombre, 1);
+    if (e.case_placee >= 0) {
+        EXPECT_EQ(e.chiffre, sol.premiere[e.case_placee]);
+    }
+    bool conclut = e.case_placee >= 0;
+    for (int c = 0; c < 81; ++c) {
+        if (sol.premiere[c]) {
+            EXPECT_FALSE(e.retraits[c] >> (sol.premiere[c] - 1) & 1) << "case " << c;
+        }
+        conclut = conclut || e.retraits[c];
+    }
+    EXPECT_TRUE(conclut);
+    EXPECT_FALSE(explique(e).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Raisonnement, Technique_, testing::ValuesIn(cas_techniques),
+                         [](const auto& info) {
+                             return "cas" + std::to_string(info.index) + "_" +
+                                    std::to_string(info.param.difficulte) + "_" +
+                                    std::to_string(static_cast<int>(info.param.technique));
+                         });
+
+struct CasNote {
+    const char* grille;
+    int difficulte;
+    Technique technique;
+};
+
+// Puzzles of the rated set whose rating the engine gives exactly, one per kind of hardest step.
+const CasNote cas_notes[] = {
+    {"040601050000050000006802100100493005360208074400000001200000003007000600010000080", 89,
+     Technique::chaine_dynamique},
+    // one of the hardest known puzzles (bench/difficiles-375.txt), 10.3 for the reference rater
+    {"000000008003000400090020060000079000000061200060502070008000500010000020405000003", 103,
+     Technique::chaines_imbriquees},
+    {"030000080000791000005000700004080500001204300200305008002508600000000000503010809", 46,
+     Technique::rectangle_unicite}, // a loop of six cells
+    {"006315200900070004000090000290080015008109600000000000040000060000204000150000027", 46,
+     Technique::rectangle_unicite}, // a rectangle whose extra digits make a naked pair
+    {"103070002000000040090005001020100503007000200405002060200800030050000000800020709", 54,
+     Technique::trois_liens_forts},
+    {"697000312800009005200010009070248000002607400000193080400060003700500008368000154", 56,
+     Technique::bug},
+    {"031006009000040060008007300184070020000000000090020148005800400040060000300500780", 63,
+     Technique::aile_5},
+    {"000400000450007002000056090370800900000203000001004063040670000200300071000002000", 66,
+     Technique::aile_6},
+    {"004070900700020008000000000003902500450000029090107080040000030006304200900080001", 70,
+     Technique::cycle},
+    {"000000000560000032230040079000060000070501090000708000053000920009806500700000004", 66,
+     Technique::cycle_y},
+    {"083020090000800100029300008000098700070000060006740000300006980002005000010030540", 72,
+     Technique::chaine_forcee},
+    {"502070430000400050000020700400502073000010000970603001008050000010004000059030807", 78,
+     Technique::nishio},
+    {"040280030010006007609070008000092000900000004000740000500020803400800010070035090", 84,
+     Technique::chaines_unite},
+    {"300090002020104000000300700603500080870000014010007605002001000000905020900030006", 85,
+     Technique::chaines_case},
+};
+
+class Note_ : public testing::TestWithParam<CasNote> {};
+
+TEST_P(Note_, DonneLaDifficulteDeReference) {
+    const CasNote& cas = GetParam();
+    const Note note = note_grille(grille(cas.grille));
+    EXPECT_TRUE(note.resolue);
+    EXPECT_EQ(note.difficulte, cas.difficulte);
+    EXPECT_EQ(note.technique, cas.technique) << nom_technique(note.technique);
+}
+
+INSTANTIATE_TEST_SUITE_P(Raisonnement, Note_, testing::ValuesIn(cas_notes), [](const auto& info) {
+    return "cas" + std::to_string(info.index) + "_" + std::to_string(info.param.difficulte) + "_" +
+           std::to_string(static_cast<int>(info.param.technique));
+});
+
+TEST(Raisonnement, ExpliqueUnSingletonCacheEnFrancais) {
+    Etape e;
+    e.technique = Technique::singleton_cache_carre;
+    e.difficulte = 12;
+    e.case_placee = 4 * 9 + 1;
+    e.chiffre = 7;
+    e.unite = 18 + 3;
+    EXPECT_EQ(explique(e),
+              "Dans le carré 4, le 7 ne peut aller qu'en ligne 5, colonne 2 : singleton caché.");
+    EXPECT_EQ(texte_difficulte(e.difficulte), "1.2");
+}
+
+TEST(Raisonnement, ExpliqueLePremierPasDUneGrille) {
+    // The fixture of the box's hidden single: the sentence names the unit, digit and cell found.
+    Etape e;
+    ASSERT_TRUE(prochaine_etape(
+        etat_de(grille(
+            "050703060007000800000816000000030000005000100730040086906000204840572093000409000")),
+        e));
+    ASSERT_EQ(e.technique, Technique::singleton_cache_carre);
+    const std::string attendu = "Dans le carré " + std::to_string(e.unite - 17) + ", le " +
+                                std::to_string(e.chiffre) + " ne peut aller qu'en ligne " +
+                                std::to_string(e.case_placee / 9 + 1) + ", colonne " +
+                                std::to_string(e.case_placee % 9 + 1) + " : singleton caché.";
+    EXPECT_EQ(explique(e), attendu);
+}
+
+TEST(Raisonnement, RienAFaireSurUneGrillePleineOuFausse) {
+    const auto pleine =
+        grille("534678912672195348198342567859761423426853791713924856961537284287419635345286179");
+    Etape e;
+    EXPECT_FALSE(prochaine_etape(etat_de(pleine), e));
+    // Two 5s in the first row: the cells between them keep no candidate for a 5 in that row,
+    // and the engine stops rather than reasoning on a broken grid.
+    auto fausse = pleine;
+    for (int c = 0; c < 9; ++c) fausse[c] = 0;
+    fausse[0] = 5;
+    fausse[1] = 5;
+    EXPECT_FALSE(prochaine_etape(etat_de(fausse), e));
+}
+
+TEST(Raisonnement, LesNotesDuJoueurLimitentLesCandidats) {
+    // Row 1 open, the rest solved: with the player's notes, cell 0 keeps only its digit.
+    auto g =
+        grille("000000000672195348198342567859761423426853791713924856961537284287419635345286179");
+    std::array<std::uint16_t, 81> notes{};
+    notes[0] = 1u << 4; // 5
+    const EtatRaisonnement etat = etat_de(g, &notes);
+    EXPECT_EQ(etat.candidats[0], 1u << 4);
+    EXPECT_EQ(etat_de(g).candidats[0], 1u << 4); // the column alone already says so
+    EtatRaisonnement e = etat;
+    const auto liste = etapes(e);
+    EXPECT_EQ(liste.size(), 9u);
+    EXPECT_EQ(chiffres(e.valeur),
+              "534678912672195348198342567859761423426853791713924856961537284287419635345286179");
+}
+
+TEST(Raisonnement, NeNotePasUneGrilleSansSolutionUnique) {
+    const std::array<std::uint8_t, 81> vide{};
+    const Note plusieurs = note_grille(vide);
+    EXPECT_EQ(plusieurs.solutions, 2);
+    EXPECT_FALSE(plusieurs.resolue);
+    EXPECT_EQ(plusieurs.difficulte, 0);
+    Etape e;
+    EXPECT_FALSE(prochaine_etape(etat_de(vide), e));
+    // A 5 added where the solution has a 4: no completion.
+    auto g =
+        grille("083020090000800100029300008000098700070000060006740000300006980002005000010030540");
+    g[0] = 5;
+    EXPECT_EQ(note_grille(g).solutions, 0);
+    EXPECT_EQ(note_grille(grille("08302009000080010002930000800009870007000006000674000030000698000"
+                                 "2005000010030540"))
+                  .solutions,
+              1);
+}
+
+TEST(Raisonnement, UneNoteQuiEcarteLaSolutionArreteLeRaisonnement) {
+    const auto g =
+        grille("083020090000800100029300008000098700070000060006740000300006980002005000010030540");
+    GrilleDepart d;
+    for (int c = 0; c < 81; ++c) {
+        d.decidee[c] = g[c] != 0;
+        d.chiffre[c] = g[c];
+    }
+    const Completions sol = completions(d);
+    ASSERT_EQ(sol.nombre, 1);
+    // The player's note on the first cell keeps every candidate but the right one.
+    std::array<std::uint16_t, 81> notes{};
+    notes[0] = static_cast<std::uint16_t>(etat_de(g).candidats[0] & ~(1u << (sol.premiere[0] - 1)));
+    ASSERT_NE(notes[0], 0);
+    Etape e;
+    EtatRaisonnement etat = etat_de(g, &notes);
+    EXPECT_FALSE(prochaine_etape(etat, e));
+    EXPECT_TRUE(etapes(etat).empty());
+    EXPECT_TRUE(prochaine_etape(etat_de(g), e));
+    EXPECT_FALSE(etapes_jusqu_au_placement(etat_de(g)).empty());
+    EXPECT_GE(etapes_jusqu_au_placement(etat_de(g)).back().case_placee, 0);
+}
+
+std::string fichier_notees(const std::string& nom) {
+    return std::string(KORVANE_SOURCE_DIR) + "/tests/solver/notees/" + nom;
+}
+
+// Every rated puzzle is solved by reasoning alone, to the solution the search finds.
+class Resolution_ : public testing::TestWithParam<const char*> {};
+
+TEST_P(Resolution_, ChaqueGrilleEstResolueParRaisonnement) {
+    std::ifstream in(fichier_notees(GetParam()));
+    ASSERT_TRUE(in) << fichier_notees(GetParam());
+    std::string ligne;
+    int n = 0;
+    while (std::getline(in, ligne)) {
+        if (ligne.size() < 81) continue;
+        ++n;
+        const auto g = grille(ligne);
+        const Note note = note_grille(g);
+        GrilleDepart d;
+        for (int c = 0; c < 81; ++c) {
+            d.decidee[c] = g[c] != 0;
+            d.chiffre[c] = g[c];
+        }
+        const Completions sol = completions(d);
+        ASSERT_EQ(sol.nombre, 1) << ligne;
+        EXPECT_TRUE(note.resolue) << ligne;
+        EXPECT_EQ(chiffres(note.solution), chiffres(sol.premiere)) << ligne;
+        EXPECT_GT(note.difficulte, 0) << ligne;
+    }
+    EXPECT_GE(n, 100);
+}
+
+// From a player's position (some right values placed, notes that keep the right digit), no
+// step concludes against the solution and the steps reach it.
+TEST(Raisonnement, DepuisLaPositionDuJoueurChaqueConclusionEstJuste) {
+    std::ifstream in(fichier_notees("hard.txt"));
+    ASSERT_TRUE(in);
+    std::mt19937 hasard(19);
+    std::string ligne;
+    int etats = 0;
+    while (std::getline(in, ligne) && etats < 150) {
+        const auto g = grille(ligne);
+        GrilleDepart d;
+        for (int c = 0; c < 81; ++c) {
+            d.decidee[c] = g[c] != 0;
+            d.chiffre[c] = g[c];
+        }
+        const Completions sol = completions(d);
+        ASSERT_EQ(sol.nombre, 1);
+        auto valeurs = g;
+        std::array<std::uint16_t, 81> notes{};
+        for (int c = 0; c < 81; ++c) {
+            if (valeurs[c]) continue;
+            if (hasard() % 6 == 0)
+                valeurs[c] = sol.premiere[c];
+            else if (hasard() % 3 == 0)
+                notes[c] =
+                    static_cast<std::uint16_t>((hasard() & 0x1ff) | (1u << (sol.premiere[c] - 1)));
+        }
+        EtatRaisonnement etat = etat_de(valeurs, &notes);
+        ++etats;
+        for (const Etape& e : etapes(etat)) {
+            if (e.case_placee >= 0) {
+                EXPECT_EQ(e.chiffre, sol.premiere[e.case_placee]) << ligne;
+            }
+            for (int c = 0; c < 81; ++c)
+                if (!valeurs[c]) {
+                    EXPECT_FALSE(e.retraits[c] >> (sol.premiere[c] - 1) & 1)
+                        << ligne << " " << nom_technique(e.technique);
+                }
+        }
+        EXPECT_EQ(chiffres(etat.valeur), chiffres(sol.premiere)) << ligne;
+    }
+    EXPECT_EQ(etats, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Raisonnement, Resolution_,
+                         testing::Values("easy.txt", "medium.txt", "hard.txt", "diabolical.txt"),
+                         [](const auto& info) {
+                             const std::string nom = info.param;
+                             return nom.substr(0, nom.find('.'));
+                         });
+
+} // namespace
+
+} // namespace korvane
