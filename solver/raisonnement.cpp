@@ -963,6 +963,13 @@ int completions_etat(const EtatRaisonnement& etat, std::array<std::uint8_t, 81>*
         d.decidee[c] = etat.valeur[c] != 0;
         d.chiffre[c] = etat.valeur[c];
     }
+    // Decided cells that repeat a digit have no completion; the search would take minutes to
+    // prove it on a nearly empty grid.
+    const auto conflits = cases_en_conflit(d);
+    if (std::find(conflits.begin(), conflits.end(), true) != conflits.end()) {
+        if (solution) solution->fill(0);
+        return 0;
+    }
     const Completions r = completions(d);
     if (solution) *solution = r.premiere;
     return r.nombre;
