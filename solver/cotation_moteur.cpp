@@ -4,11 +4,12 @@
 
 namespace korvane {
 
-int cote_par_raisonnement(const Chiffres& grille, int /*plafond*/) {
-    const Note note = note_grille(grille);
+int cote_par_raisonnement(const Chiffres& grille, int plafond) {
+    const Note note = note_grille(grille, plafond);
+    if (note.solutions != 1) return 0;
+    if (plafond > 0 && note.difficulte > plafond) return note.difficulte;
     // A grid the reasoning leaves unsolved has no rating on the scale: never dealt.
-    if (note.solutions != 1 || !note.resolue) return 0;
-    return note.difficulte;
+    return note.resolue ? note.difficulte : 0;
 }
 
 Cotation cotation_par_raisonnement() {

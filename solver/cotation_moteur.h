@@ -8,8 +8,9 @@ namespace korvane {
 
 // The engine's rating of `grille` in tenths (42 for 4.2), or 0 when the engine cannot rate it
 // (not exactly one solution, or not solved by reasoning). Safe to call from several threads at
-// once: the engine's buffers belong to each thread. `plafond` is accepted for the generator's
-// contract; the engine rates the whole grid, since the hardest step may come last.
+// once: the engine's buffers belong to each thread. The rating stops at the first step rated
+// above `plafond` (when positive) and gives that step's value: a grid too hard for the level
+// costs no more than reaching it.
 int cote_par_raisonnement(const Chiffres& grille, int plafond);
 
 // The rating to put in OptionsTirage::cotation.

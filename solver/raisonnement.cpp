@@ -1036,6 +1036,10 @@ std::vector<Etape> etapes_jusqu_au_placement(const EtatRaisonnement& etat) {
 }
 
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs) {
+    return note_grille(valeurs, 0);
+}
+
+Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond) {
     Note note;
     const EtatRaisonnement depart = etat_de(valeurs);
     note.solutions = completions_etat(depart, nullptr);
@@ -1047,6 +1051,7 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs) {
         if (e.difficulte > note.difficulte) {
             note.difficulte = e.difficulte;
             note.technique = e.technique;
+            if (plafond > 0 && note.difficulte > plafond) break;
         }
         applique(m, e);
     }

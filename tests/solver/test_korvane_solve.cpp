@@ -701,6 +701,10 @@ TEST(CotationParRaisonnement, GrillesSansNote) {
     EXPECT_EQ(cote_par_raisonnement(difficile, 1000), 43);
     // The whole grid is rated whatever the ceiling: above it, a value above it.
     EXPECT_GT(cote_par_raisonnement(difficile, 30), 30);
+    const Note arretee = note_grille(difficile, 30);
+    EXPECT_GT(arretee.difficulte, 30);
+    EXPECT_FALSE(arretee.resolue);
+    EXPECT_TRUE(note_grille(difficile, 43).resolue);
 }
 
 } // namespace
