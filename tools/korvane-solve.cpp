@@ -18,9 +18,10 @@
 // its size (a pipe too), and each answer is printed as soon as it is known.
 //
 // Exit status: 0 done; 2 bad arguments, or an input file that cannot be opened or read or that
-// is not grids (nothing touched; with --count and --check the answers of the lines before it
-// are printed); 1 the solve failed (a solution file could not be written) or the output could
-// not be written; 130 the solve was interrupted by Ctrl+C (the files written before stay).
+// is not grids (nothing touched; with --count, --check and --rate the answers of the lines
+// before it are printed); 1 the solve failed (a solution file could not be written), the
+// reasoning stopped short of a grid's end, or the output could not be written; 130 the solve was
+// interrupted by Ctrl+C (the files written before stay).
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -68,7 +69,7 @@ constexpr const char* usage =
     "        korvane-solve [--threads N] --generate NIVEAU [--seed S] [--nombre N]\n"
     "        korvane-solve --help | --version\n"
     "\n"
-    "Sans --count ni --check : résout la grille (neuf lignes de neuf chiffres, 0 pour une case\n"
+    "Sans autre option : résout la grille (neuf lignes de neuf chiffres, 0 pour une case\n"
     "vide), écrit chaque solution dans SolutionNNNNNN.txt du dossier courant comme la fenêtre,\n"
     "affiche le nombre de solutions sur la sortie standard et la durée sur la sortie d'erreur.\n"
     "Ctrl+C arrête la recherche et dit combien de fichiers de solution sont écrits.\n"
