@@ -4,20 +4,26 @@
 // that other work on a shared core does not count.
 //
 //   korvane-tirage [--nombre N] [--graine S] [--symetrie aucune] [--grilles]
+//   korvane-tirage --niveau NIVEAU [--nombre N] [--graine S] [--grilles]
 //
 //   --nombre N    grids to deal (default 1000), from seeds S, S + 1, ... (default S = 1)
 //   --symetrie aucune   givens removed one at a time (default: in half-turn pairs)
 //   --grilles     also print each grid, one line of 81 characters ("0" for an empty cell)
+//   --niveau NIVEAU     real deals of that level, rated by the reasoning engine: the time per
+//                 dealt grid (every grid made and rated for it included), the grids made per
+//                 grid dealt; with --grilles each grid is followed by its rating
 //
 // Each grid is the one a deal without rating gives for its seed (tire), made step by step so
 // that the two parts are timed apart.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <time.h>
 #include <vector>
 
+#include "solver/cotation_moteur.h"
 #include "solver/generation.h"
 
 namespace {
@@ -40,7 +46,7 @@ Resume resume(std::vector<double> v) {
 
 [[noreturn]] void usage() {
     std::fprintf(stderr, "usage : korvane-tirage [--nombre N] [--graine S] [--symetrie aucune] "
-                         "[--grilles]\n");
+                         "[--grilles] [--niveau NIVEAU]\n");
     std::exit(2);
 }
 
@@ -51,6 +57,7 @@ int main(int argc, char** argv) {
     std::uint64_t nombre = 1000, graine = 1;
     Symetrie symetrie = Symetrie::demi_tour;
     bool grilles = false;
+    std::optional<Niveau> niveau;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--nombre" && i + 1 < argc)
@@ -59,12 +66,41 @@ int main(int argc, char** argv) {
             graine = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--symetrie" && i + 1 < argc && std::string(argv[i + 1]) == "aucune")
             symetrie = Symetrie::aucune, ++i;
+        else if (a == "--niveau" && i + 1 < argc && (niveau = niveau_de_nom(argv[++i])))
+            ;
         else if (a == "--grilles")
             grilles = true;
         else
             usage();
     }
     if (nombre == 0) usage();
+    if (niveau) {
+        // Real deals, one thread each, as the window's deal on a one-core machine.
+        OptionsTirage options;
+        options.symetrie = symetrie;
+        options.cotation = cotation_par_raisonnement();
+        std::vector<double> temps;
+        double essais = 0;
+        for (std::uint64_t n = 0; n < nombre; ++n) {
+            const double t0 = maintenant();
+            const auto tirage = tire(*niveau, graine + n, options);
+            temps.push_back(maintenant() - t0);
+            if (!tirage) return 1;
+            essais += static_cast<double>(tirage->essais);
+            if (grilles) {
+                for (const auto c : tirage->grille) std::putchar('0' + c);
+                std::printf(" %d.%d\n", tirage->cotation / 10, tirage->cotation % 10);
+            }
+        }
+        const Resume r = resume(temps);
+        std::fprintf(stderr,
+                     "%s, %llu grilles : médiane %.2f ms, 90e centile %.2f ms, pire %.2f ms par "
+                     "grille tirée ; %.1f grilles faites par grille tirée\n",
+                     std::string(nom_niveau(*niveau)).c_str(),
+                     static_cast<unsigned long long>(nombre), r.mediane / 1e3, r.p90 / 1e3,
+                     r.pire / 1e3, essais / static_cast<double>(nombre));
+        return 0;
+    }
     std::vector<double> total, pleine, creusage;
     double donnees = 0;
     std::array<std::uint8_t, 81> ordre;

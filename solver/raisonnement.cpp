@@ -963,6 +963,13 @@ int completions_etat(const EtatRaisonnement& etat, std::array<std::uint8_t, 81>*
         d.decidee[c] = etat.valeur[c] != 0;
         d.chiffre[c] = etat.valeur[c];
     }
+    // Decided cells that repeat a digit have no completion; the search would take minutes to
+    // prove it on a nearly empty grid.
+    const auto conflits = cases_en_conflit(d);
+    if (std::find(conflits.begin(), conflits.end(), true) != conflits.end()) {
+        if (solution) solution->fill(0);
+        return 0;
+    }
     const Completions r = completions(d);
     if (solution) *solution = r.premiere;
     return r.nombre;
@@ -1029,6 +1036,10 @@ std::vector<Etape> etapes_jusqu_au_placement(const EtatRaisonnement& etat) {
 }
 
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs) {
+    return note_grille(valeurs, 0);
+}
+
+Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond) {
     Note note;
     const EtatRaisonnement depart = etat_de(valeurs);
     note.solutions = completions_etat(depart, nullptr);
@@ -1040,6 +1051,7 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs) {
         if (e.difficulte > note.difficulte) {
             note.difficulte = e.difficulte;
             note.technique = e.technique;
+            if (plafond > 0 && note.difficulte > plafond) break;
         }
         applique(m, e);
     }

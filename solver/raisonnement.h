@@ -118,6 +118,10 @@ struct Note {
 // Rates the grid of 81 digits (0 = open): the hardest step the engine needs to solve it. A
 // grid with no completion or several is not rated (`solutions` says which).
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs);
+// The same, stopping at the first step rated above `plafond` (tenths, when positive): the
+// rating is then that step's, some value above `plafond`, and `resolue` is false. What a
+// generator needs to throw away a grid too hard for its level at less cost.
+Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond);
 
 // The step in one French sentence, cells named by row and column, units numbered 1 to 9:
 // "Dans le carré 4, le 7 ne peut aller qu'en ligne 5, colonne 2 : singleton caché."

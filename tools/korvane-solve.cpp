@@ -5,16 +5,23 @@
 //   korvane-solve [--limit N] --count FILE    the number of solutions of each grid of FILE
 //   korvane-solve --check FILE                one verdict a grid: conflit, aucune, unique,
 //                                             plusieurs
-//   --threads N                               threads of the counts (default: every core)
+//   korvane-solve --rate FILE                 the rating and hardest technique of each grid
+//   korvane-solve --explain FILE              the steps of the first grid in French, then
+//                                             its solution
+//   korvane-solve --generate LEVEL [--seed S] [--nombre N]
+//                                             N new grids of a level, with rating and seed
+//   --threads N                               threads of the counts, checks, ratings and
+//                                             deals (default: every core)
 //
 // FILE holds one puzzle of 81 characters a line, or is a grid file of nine lines as the window
 // reads (told apart by its first line). It is read as a stream, in bounded memory, whatever
 // its size (a pipe too), and each answer is printed as soon as it is known.
 //
 // Exit status: 0 done; 2 bad arguments, or an input file that cannot be opened or read or that
-// is not grids (nothing touched; with --count and --check the answers of the lines before it
-// are printed); 1 the solve failed (a solution file could not be written) or the output could
-// not be written; 130 the solve was interrupted by Ctrl+C (the files written before stay).
+// is not grids (nothing touched; with --count, --check and --rate the answers of the lines
+// before it are printed); 1 the solve failed (a solution file could not be written), the
+// reasoning stopped short of a grid's end, or the output could not be written; 130 the solve was
+// interrupted by Ctrl+C (the files written before stay).
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -24,6 +31,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
@@ -40,6 +48,9 @@
 #include "io/flux_grilles.h"
 #include "io/lecture_grille.h"
 #include "solver/compte.h"
+#include "solver/cotation_moteur.h"
+#include "solver/generation.h"
+#include "solver/raisonnement.h"
 #include "solver/resout.h"
 #include "solver/verification.h"
 #include "version.h"
@@ -53,9 +64,12 @@ constexpr const char* usage =
     "Usage : korvane-solve [--limit N] FICHIER_GRILLE\n"
     "        korvane-solve [--limit N] [--threads N] --count FICHIER_GRILLES\n"
     "        korvane-solve [--threads N] --check FICHIER_GRILLES\n"
+    "        korvane-solve [--threads N] --rate FICHIER_GRILLES\n"
+    "        korvane-solve --explain FICHIER_GRILLES\n"
+    "        korvane-solve [--threads N] --generate NIVEAU [--seed S] [--nombre N]\n"
     "        korvane-solve --help | --version\n"
     "\n"
-    "Sans --count ni --check : résout la grille (neuf lignes de neuf chiffres, 0 pour une case\n"
+    "Sans autre option : résout la grille (neuf lignes de neuf chiffres, 0 pour une case\n"
     "vide), écrit chaque solution dans SolutionNNNNNN.txt du dossier courant comme la fenêtre,\n"
     "affiche le nombre de solutions sur la sortie standard et la durée sur la sortie d'erreur.\n"
     "Ctrl+C arrête la recherche et dit combien de fichiers de solution sont écrits.\n"
@@ -69,10 +83,20 @@ constexpr const char* usage =
     "Le fichier est lu au fur et à mesure, quelle que soit sa taille (un tube aussi) ; une\n"
     "ligne qui n'est pas une grille arrête la lecture avec le nom du fichier et le numéro de\n"
     "la ligne.\n"
+    "Avec --rate : lit les grilles comme --count et donne pour chacune, une par ligne, sa\n"
+    "cotation (une décimale), une espace et la technique la plus difficile qu'elle demande\n"
+    "(« 4.2 XY-wing ») ; une grille qui n'a pas exactement une solution reçoit le mot de\n"
+    "--check.\n"
+    "Avec --explain : les étapes de résolution de la première grille du fichier, en\n"
+    "français, une par ligne, puis la grille résolue en une ligne de 81 chiffres.\n"
+    "Avec --generate : N grilles nouvelles (1 par défaut) du NIVEAU facile, moyen,\n"
+    "difficile, expert ou diabolique, une par ligne : 81 caractères (0 pour une case vide),\n"
+    "une espace, sa cotation, une espace, sa graine. La grille i est celle de la graine S + i\n"
+    "(S tirée au hasard sans --seed) : la même graine donne la même grille partout.\n"
     "--limit N : arrête chaque recherche après N solutions (N entier décimal, de 1 à\n"
     "18446744073709551615).\n"
-    "--threads N : nombre de fils de calcul pour --count et --check (par défaut : tous les\n"
-    "cœurs).\n"
+    "--threads N : nombre de fils de calcul pour --count, --check, --rate et --generate (par\n"
+    "défaut : tous les cœurs).\n"
     "Sur un terminal, la progression s'affiche sur la sortie d'erreur après une seconde.\n"
     "\n"
     "Statut de sortie : 0 terminé ; 1 échec de l'écriture d'une solution ou de la sortie ;\n"
@@ -298,6 +322,194 @@ int compte_ou_verifie(const std::string& chemin, bool verification, std::uint64_
     return 0;
 }
 
+int nombre_de_fils(int fils) {
+    if (fils > 0) return fils;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// Computes texte(i) for i = 0 .. n-1 on `fils` threads and hands each to `ecrit` in order, as
+// soon as it and every one before it are known. `ecrit` runs under a lock, one at a time. The
+// first error thrown stops the work and is thrown again here once every thread has ended.
+void dans_l_ordre(std::size_t n, int fils, const std::function<std::string(std::size_t)>& texte,
+                  const std::function<void(const std::string&)>& ecrit) {
+    std::vector<std::optional<std::string>> prets(n);
+    std::atomic<std::size_t> suivant{0};
+    std::atomic<bool> arret{false};
+    std::mutex mutex;
+    std::size_t rendus = 0;
+    std::exception_ptr faute;
+    auto travaille = [&] {
+        for (;;) {
+            const std::size_t i = suivant.fetch_add(1);
+            if (i >= n || arret.load()) return;
+            try {
+                std::string t = texte(i);
+                std::lock_guard verrou(mutex);
+                prets[i] = std::move(t);
+                while (rendus < n && prets[rendus]) {
+                    ecrit(*prets[rendus]);
+                    prets[rendus].reset();
+                    ++rendus;
+                }
+            } catch (...) {
+                std::lock_guard verrou(mutex);
+                if (!faute) faute = std::current_exception();
+                arret = true;
+                return;
+            }
+        }
+    };
+    const int nombre = static_cast<int>(std::min<std::size_t>(nombre_de_fils(fils), n));
+    std::vector<std::thread> autres;
+    for (int f = 1; f < nombre; ++f) autres.emplace_back(travaille);
+    travaille();
+    for (auto& t : autres) t.join();
+    if (faute) std::rethrow_exception(faute);
+}
+
+const char* const mots_verdict[] = {"conflit", "aucune", "unique", "plusieurs"};
+
+// One line of --rate: the rating and the hardest technique, or the --check word of a grid
+// without exactly one solution.
+std::string ligne_cotation(const Chiffres& grille) {
+    GrilleDepart depart = depart_de(grille.data());
+    const auto conflits = cases_en_conflit(depart);
+    if (std::find(conflits.begin(), conflits.end(), true) != conflits.end())
+        return std::string(mots_verdict[static_cast<int>(Verdict::conflit)]) + "\n";
+    const Note note = note_grille(grille);
+    if (note.solutions == 0) return std::string(mots_verdict[1]) + "\n";
+    if (note.solutions >= 2) return std::string(mots_verdict[3]) + "\n";
+    if (!note.resolue) throw Erreur("une grille n'est pas résolue par raisonnement");
+    return texte_difficulte(note.difficulte) + " " + nom_technique(note.technique) + "\n";
+}
+
+// --rate: the grids read in batches as --check reads them, rated on every thread, each line
+// printed as soon as it and those before it are known.
+int cote_fichier(const std::string& chemin, int fils) {
+    std::optional<FluxGrilles> flux;
+    try {
+        flux.emplace(chemin);
+    } catch (const Erreur& erreur) {
+        signale(erreur.what());
+        return 2;
+    }
+    constexpr std::size_t taille_lot = 4096;
+    Sortie sortie;
+    std::vector<Chiffres> lot;
+    lot.reserve(taille_lot);
+    std::optional<std::string> erreur;
+    try {
+        for (bool fini = false; !fini;) {
+            lot.clear();
+            try {
+                Chiffres chiffres;
+                while (lot.size() < taille_lot && (lot.empty() || flux->prete())) {
+                    if (!flux->suivante(chiffres.data())) {
+                        fini = true;
+                        break;
+                    }
+                    lot.push_back(chiffres);
+                }
+            } catch (const Erreur& e) {
+                // The grids read before the faulty line are answered first.
+                erreur = e.what();
+                fini = true;
+            }
+            dans_l_ordre(
+                lot.size(), fils, [&](std::size_t i) { return ligne_cotation(lot[i]); },
+                [&](const std::string& ligne) {
+                    sortie.ajoute(ligne);
+                    // A rating takes long enough for each line to go out at once.
+                    sortie.vide();
+                });
+        }
+    } catch (const Erreur& e) {
+        signale(e.what());
+        return 1;
+    }
+    if (erreur) {
+        signale(*erreur);
+        return 2;
+    }
+    return 0;
+}
+
+// --explain: the steps of the first grid, then the grid they reach.
+int explique_fichier(const std::string& chemin) {
+    Chiffres grille{};
+    try {
+        FluxGrilles flux(chemin);
+        flux.suivante(grille.data());
+    } catch (const Erreur& erreur) {
+        signale(erreur.what());
+        return 2;
+    }
+    try {
+        Sortie sortie;
+        const GrilleDepart depart = depart_de(grille.data());
+        const auto conflits = cases_en_conflit(depart);
+        const Note note = note_grille(grille);
+        if (std::find(conflits.begin(), conflits.end(), true) != conflits.end() ||
+            note.solutions != 1) {
+            // Nothing to explain: the verdict says why.
+            const int mot = std::find(conflits.begin(), conflits.end(), true) != conflits.end()
+                                ? 0
+                                : (note.solutions == 0 ? 1 : 3);
+            sortie.ajoute(std::string(mots_verdict[mot]) + "\n");
+            sortie.vide();
+            return 0;
+        }
+        EtatRaisonnement etat = etat_de(grille);
+        for (const Etape& etape : etapes(etat)) {
+            sortie.ajoute(explique(etape));
+            sortie.ajoute("\n");
+        }
+        std::string ligne(81, '0');
+        for (int i = 0; i < 81; ++i) ligne[i] = static_cast<char>('0' + etat.valeur[i]);
+        sortie.ajoute(ligne + "\n");
+        sortie.vide();
+        if (ligne.find('0') != std::string::npos) {
+            signale("le raisonnement s'arrête avant la fin de la grille");
+            return 1;
+        }
+    } catch (const Erreur& e) {
+        signale(e.what());
+        return 1;
+    }
+    return 0;
+}
+
+// --generate: deal k is the grid of seed S + k, the deals shared among the threads (one deal
+// alone uses them all), printed in order as soon as known.
+int genere(Niveau niveau, std::uint64_t graine, std::uint64_t nombre, int fils) {
+    try {
+        Sortie sortie;
+        dans_l_ordre(
+            nombre, nombre == 1 ? 1 : fils,
+            [&](std::size_t k) {
+                OptionsTirage options;
+                options.cotation = cotation_par_raisonnement();
+                options.fils = nombre == 1 ? fils : 1;
+                const std::uint64_t g = graine + k;
+                const auto tirage = tire(niveau, g, options);
+                if (!tirage)
+                    throw Erreur("aucune grille tirée pour la graine " + std::to_string(g));
+                std::string ligne(81, '0');
+                for (int i = 0; i < 81; ++i) ligne[i] = static_cast<char>('0' + tirage->grille[i]);
+                return ligne + " " + texte_difficulte(tirage->cotation) + " " + std::to_string(g) +
+                       "\n";
+            },
+            [&](const std::string& ligne) {
+                sortie.ajoute(ligne);
+                sortie.vide();
+            });
+    } catch (const Erreur& e) {
+        signale(e.what());
+        return 1;
+    }
+    return 0;
+}
+
 // Ctrl+C during a solve: the search stops at its next node, the files written so far stay.
 std::atomic<bool>* annulation = nullptr;
 volatile std::sig_atomic_t interrompue = 0;
@@ -389,7 +601,17 @@ std::optional<std::uint64_t> entier_decimal(std::string_view texte) {
 int main(int argc, char** argv) {
     std::uint64_t limite = 0;
     int fils = 0;
-    enum { resolution, comptage, verification } mode = resolution;
+    enum {
+        resolution,
+        comptage,
+        verification,
+        notation,
+        explication,
+        generation
+    } mode = resolution;
+    std::optional<Niveau> niveau;
+    std::optional<std::uint64_t> graine;
+    std::uint64_t nombre = 1;
     std::string chemin;
     bool options_finies = false;
     for (int i = 1; i < argc; ++i) {
@@ -411,6 +633,30 @@ int main(int argc, char** argv) {
             mode = comptage;
         } else if (argument == "--check") {
             mode = verification;
+        } else if (argument == "--rate") {
+            mode = notation;
+        } else if (argument == "--explain") {
+            mode = explication;
+        } else if (argument == "--generate") {
+            if (++i == argc) return erreur_usage("--generate attend un niveau");
+            niveau = niveau_de_nom(argv[i]);
+            if (!niveau)
+                return erreur_usage(std::string("niveau inconnu : ") + argv[i] +
+                                    " (facile, moyen, difficile, expert ou diabolique)");
+            mode = generation;
+        } else if (argument == "--seed") {
+            if (++i == argc) return erreur_usage("--seed attend un nombre");
+            graine = entier_decimal(argv[i]);
+            if (!graine)
+                return erreur_usage(std::string("graine invalide : ") + argv[i] +
+                                    " (un entier décimal de 0 à 18446744073709551615)");
+        } else if (argument == "--nombre") {
+            if (++i == argc) return erreur_usage("--nombre attend un nombre");
+            const auto n = entier_decimal(argv[i]);
+            if (!n || *n < 1 || *n > 1000000)
+                return erreur_usage(std::string("nombre de grilles invalide : ") + argv[i] +
+                                    " (un entier décimal de 1 à 1000000)");
+            nombre = *n;
         } else if (argument == "--limit") {
             if (++i == argc) return erreur_usage("--limit attend un nombre");
             const auto n = entier_decimal(argv[i]);
@@ -429,7 +675,16 @@ int main(int argc, char** argv) {
             return erreur_usage("option inconnue : " + std::string(argument));
         }
     }
-    if (chemin.empty()) return erreur_usage("fichier manquant");
+    if (mode == generation) {
+        if (!chemin.empty()) return erreur_usage("--generate ne lit pas de fichier");
+        if (limite) return erreur_usage("--limit ne s'emploie pas avec --generate");
+    } else {
+        if (graine || nombre != 1)
+            return erreur_usage("--seed et --nombre ne s'emploient qu'avec --generate");
+        if (chemin.empty()) return erreur_usage("fichier manquant");
+    }
+    if ((mode == notation || mode == explication) && limite)
+        return erreur_usage("--limit ne s'emploie pas avec --rate ni --explain");
     if (mode == verification && limite)
         return erreur_usage("--limit ne s'emploie pas avec --check");
     try {
@@ -438,6 +693,12 @@ int main(int argc, char** argv) {
             return compte_ou_verifie(chemin, false, limite, fils);
         case verification:
             return compte_ou_verifie(chemin, true, 0, fils);
+        case notation:
+            return cote_fichier(chemin, fils);
+        case explication:
+            return explique_fichier(chemin);
+        case generation:
+            return genere(*niveau, graine ? *graine : graine_nouvelle(), nombre, fils);
         default:
             return resout_fichier(chemin, limite);
         }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "io/fichiers_solution.h"
+#include "solver/cotation_moteur.h"
+#include "solver/raisonnement.h"
 #include "support/dossier_temporaire.h"
 #include "version.h"
 
@@ -139,7 +141,7 @@ TEST(KorvaneSolve, LecturesEnEchecSignalees) {
         {"/dev/zero", trop_longue},
     };
     for (const auto& c : cas)
-        for (const char* mode : {"--count ", "--check "}) {
+        for (const char* mode : {"--count ", "--check ", "--rate ", "--explain "}) {
             const Sortie s = lance(mode + std::string(c.fichier), autre);
             EXPECT_EQ(s.statut, 2) << mode << c.fichier;
             EXPECT_EQ(s.sortie, "") << mode << c.fichier;
@@ -156,11 +158,12 @@ TEST(KorvaneSolve, FichiersDeGrilleDeNeufLignes) {
         const char* fichier;
         const char* compte;
         const char* verdict;
+        const char* cotation;
     } cas[] = {
-        {"facile.txt", "1\n", "unique\n"},
-        {"deux_solutions.txt", "2\n", "plusieurs\n"},
-        {"centaines.txt", "711\n", "plusieurs\n"},
-        {"sans_solution.txt", "0\n", "aucune\n"},
+        {"facile.txt", "1\n", "unique\n", "1.2 singleton caché\n"},
+        {"deux_solutions.txt", "2\n", "plusieurs\n", "plusieurs\n"},
+        {"centaines.txt", "711\n", "plusieurs\n", "plusieurs\n"},
+        {"sans_solution.txt", "0\n", "aucune\n", "aucune\n"},
     };
     for (const auto& c : cas) {
         const Sortie compte = lance("--count " + grilles + c.fichier, autre);
@@ -169,6 +172,9 @@ TEST(KorvaneSolve, FichiersDeGrilleDeNeufLignes) {
         const Sortie verdict = lance("--check " + grilles + c.fichier, autre);
         EXPECT_EQ(verdict.statut, 0) << c.fichier << verdict.erreurs;
         EXPECT_EQ(verdict.sortie, c.verdict) << c.fichier;
+        const Sortie cotation = lance("--rate " + grilles + c.fichier, autre);
+        EXPECT_EQ(cotation.statut, 0) << c.fichier << cotation.erreurs;
+        EXPECT_EQ(cotation.sortie, c.cotation) << c.fichier;
     }
 }
 
@@ -232,18 +238,43 @@ TEST(KorvaneSolve, Arguments) {
         const Sortie aide = lance(option, autre);
         EXPECT_EQ(aide.statut, 0);
         EXPECT_EQ(aide.sortie.rfind("Usage : korvane-solve", 0), 0u);
-        for (const char* mot : {"--count", "--check", "--threads", "--limit", "--version"})
+        for (const char* mot : {"--count", "--check", "--rate", "--explain", "--generate", "--seed",
+                                "--nombre", "--threads", "--limit", "--version"})
             EXPECT_NE(aide.sortie.find(mot), std::string::npos) << mot;
     }
     const Sortie version = lance("--version", autre);
     EXPECT_EQ(version.statut, 0);
     EXPECT_EQ(version.sortie, "korvane-solve " KORVANE_VERSION "\n");
     // A usage error: one line saying what is wrong, then where to look; nothing else.
-    for (const char* arguments :
-         {"", "--limit", "--limit 0 g.txt", "--bizarre g.txt", "a b", "--threads",
-          "--threads 0 g.txt", "--threads deux g.txt", "--check --limit 2 g.txt",
-          "--limit 0x10 g.txt", "--limit -1 g.txt", "--limit +5 g.txt", "--limit ' 5' g.txt",
-          "--limit 18446744073709551616 g.txt", "--threads 0x2 g.txt"}) {
+    for (const char* arguments : {"",
+                                  "--limit",
+                                  "--limit 0 g.txt",
+                                  "--bizarre g.txt",
+                                  "a b",
+                                  "--threads",
+                                  "--threads 0 g.txt",
+                                  "--threads deux g.txt",
+                                  "--check --limit 2 g.txt",
+                                  "--limit 0x10 g.txt",
+                                  "--limit -1 g.txt",
+                                  "--limit +5 g.txt",
+                                  "--limit ' 5' g.txt",
+                                  "--limit 18446744073709551616 g.txt",
+                                  "--threads 0x2 g.txt",
+                                  "--rate --limit 2 g.txt",
+                                  "--explain --limit 1 g.txt",
+                                  "--generate",
+                                  "--generate dificile",
+                                  "--generate ''",
+                                  "--generate facile g.txt",
+                                  "--generate facile --seed",
+                                  "--generate facile --seed -1",
+                                  "--generate facile --seed 1x",
+                                  "--generate facile --nombre 0",
+                                  "--generate facile --nombre",
+                                  "--generate facile --limit 1",
+                                  "--seed 3 --check g.txt",
+                                  "--nombre 2 --rate g.txt"}) {
         const Sortie s = lance(arguments, autre);
         EXPECT_EQ(s.statut, 2) << arguments;
         EXPECT_EQ(s.sortie, "") << arguments;
@@ -473,6 +504,207 @@ TEST(KorvaneSolve, PetitSystemeDeFichiersPlein) {
     EXPECT_NE(erreurs.find(nom_solution(static_cast<std::uint64_t>(fichiers) + 1)),
               std::string::npos)
         << erreurs;
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+// Puzzles whose rating the reference rater gives, with the hardest technique.
+const struct {
+    const char* grille;
+    const char* ligne;
+} cotees[] = {
+    {"080200400570000100002300000820090005000715000700020041000006700003000018007009050",
+     "3.4 paire cachée"},
+    {"600050007030000000080409200015300000008000300000007590009501030000000080200070004",
+     "2.6 pointage"},
+    {"210950004090060037000700000000000308920000015805000000000002000680010040100047096",
+     "4.3 X-chaîne à deux liens forts"},
+    {"000050000000206000064000390045000810000020000000107000053000980090804060100030004",
+     "3.0 paire nue"},
+    {"53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79",
+     "1.2 singleton caché"},
+    // Not exactly one solution: the word of --check.
+    {".123456789.......................................................................", "aucune"},
+    {"1........1.......................................................................",
+     "conflit"},
+    {"000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+     "plusieurs"},
+};
+
+// One line a puzzle, in the file's order, on one thread or several; nothing else printed.
+TEST(KorvaneSolve, Cote) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    std::string lignes, attendu;
+    for (int k = 0; k < 4; ++k)
+        for (const auto& c : cotees) {
+            lignes += std::string(c.grille) + (k % 2 ? "\r\n" : "\n");
+            attendu += std::string(c.ligne) + "\n";
+        }
+    ecrit_fichier_test("grilles.txt", lignes);
+    for (const char* arguments : {"--rate grilles.txt", "--threads 1 --rate grilles.txt",
+                                  "--rate --threads 5 grilles.txt"}) {
+        const Sortie s = lance(arguments, autre);
+        EXPECT_EQ(s.statut, 0) << arguments;
+        EXPECT_EQ(s.sortie, attendu) << arguments;
+        EXPECT_EQ(s.erreurs, "") << arguments;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+
+    // A faulty line: the lines before it are answered, then the same message as --check.
+    ecrit_fichier_test("mauvaises.txt",
+                       std::string(cotees[0].grille) + "\n" + cotees[1].grille + "\n1234\n");
+    const Sortie mauvaise = lance("--rate mauvaises.txt", autre);
+    EXPECT_EQ(mauvaise.statut, 2);
+    EXPECT_EQ(mauvaise.sortie, std::string(cotees[0].ligne) + "\n" + cotees[1].ligne + "\n");
+    EXPECT_EQ(mauvaise.erreurs, lance("--check mauvaises.txt", autre).erreurs);
+    EXPECT_NE(mauvaise.erreurs.find("ligne 3"), std::string::npos) << mauvaise.erreurs;
+}
+
+// The steps of the first grid, one sentence a line, then the solution; a grid without exactly
+// one solution gets its verdict instead.
+TEST(KorvaneSolve, Explique) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    const std::string solution =
+        "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+    ecrit_fichier_test("grilles.txt",
+                       std::string(cotees[4].grille) + "\n" + cotees[0].grille + "\n");
+    const Sortie s = lance("--explain grilles.txt", autre);
+    EXPECT_EQ(s.statut, 0) << s.erreurs;
+    EXPECT_EQ(s.erreurs, "");
+    std::istringstream flux(s.sortie);
+    std::vector<std::string> lignes;
+    for (std::string ligne; std::getline(flux, ligne);) lignes.push_back(ligne);
+    ASSERT_GE(lignes.size(), 2u);
+    EXPECT_EQ(lignes.back(), solution);
+    // Each open cell is placed by one step at least.
+    EXPECT_GE(lignes.size() - 1, 51u);
+    for (std::size_t i = 0; i + 1 < lignes.size(); ++i) {
+        EXPECT_TRUE(lignes[i].starts_with("Dans ")) << lignes[i];
+        EXPECT_TRUE(lignes[i].ends_with(".")) << lignes[i];
+    }
+    EXPECT_EQ(lignes[0], "Dans le carré 2, le 8 ne peut aller qu'en ligne 1, colonne 6 : "
+                         "singleton caché.");
+
+    // A hard grid is explained to its end too.
+    ecrit_fichier_test("dure.txt", std::string(cotees[2].grille) + "\n");
+    const Sortie dure = lance("--explain dure.txt", autre);
+    EXPECT_EQ(dure.statut, 0) << dure.erreurs;
+    EXPECT_NE(dure.sortie.find("X-chaîne"), std::string::npos);
+    const std::string derniere = dure.sortie.substr(dure.sortie.size() - 82);
+    EXPECT_EQ(derniere.find('0'), std::string::npos) << derniere;
+    EXPECT_EQ(lance("--check dure.txt", autre).sortie, "unique\n");
+
+    for (int k = 5; k < 8; ++k) {
+        ecrit_fichier_test("sans.txt", std::string(cotees[k].grille) + "\n");
+        const Sortie sans = lance("--explain sans.txt", autre);
+        EXPECT_EQ(sans.statut, 0);
+        EXPECT_EQ(sans.sortie, std::string(cotees[k].ligne) + "\n");
+    }
+}
+
+// Dealt grids: the same seed gives the same lines whatever the threads, one line a grid with
+// its rating inside the level's band and its seed; each has one solution.
+TEST(KorvaneSolve, Genere) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    const struct {
+        const char* niveau;
+        double min, max;
+    } niveaux[] = {
+        {"facile", 1.0, 1.5}, {"Moyen", 1.6, 2.5},       {"DIFFICILE", 2.6, 4.5},
+        {"expert", 4.6, 6.5}, {"diabolique", 6.6, 20.0},
+    };
+    for (const auto& n : niveaux) {
+        const std::string arguments =
+            std::string("--generate ") + n.niveau + " --seed 7 --nombre 3";
+        const Sortie s = lance(arguments, autre);
+        EXPECT_EQ(s.statut, 0) << arguments << s.erreurs;
+        EXPECT_EQ(s.erreurs, "") << arguments;
+        EXPECT_EQ(lance(arguments, autre).sortie, s.sortie) << arguments;
+        EXPECT_EQ(lance(arguments + " --threads 1", autre).sortie, s.sortie) << arguments;
+        std::istringstream flux(s.sortie);
+        std::string grilles;
+        int k = 0;
+        for (std::string ligne; std::getline(flux, ligne); ++k) {
+            std::istringstream mots(ligne);
+            std::string grille, cotation, graine, reste;
+            mots >> grille >> cotation >> graine;
+            EXPECT_FALSE(mots >> reste) << ligne;
+            EXPECT_EQ(grille.size(), 81u) << ligne;
+            EXPECT_EQ(grille.find_first_not_of("0123456789"), std::string::npos) << ligne;
+            ASSERT_EQ(cotation.size(), 3u) << ligne;
+            EXPECT_EQ(cotation[1], '.') << ligne;
+            const double valeur = std::stod(cotation);
+            EXPECT_GE(valeur, n.min) << ligne;
+            EXPECT_LE(valeur, n.max) << ligne;
+            EXPECT_EQ(graine, std::to_string(7 + k)) << ligne;
+            grilles += grille + "\n";
+        }
+        EXPECT_EQ(k, 3) << s.sortie;
+        ecrit_fichier_test("dealt.txt", grilles);
+        EXPECT_EQ(lance("--check dealt.txt", autre).sortie, "unique\nunique\nunique\n") << n.niveau;
+    }
+    // Without a seed, one grid from a seed drawn at random.
+    const Sortie hasard = lance("--generate facile", autre);
+    EXPECT_EQ(hasard.statut, 0) << hasard.erreurs;
+    EXPECT_EQ(std::count(hasard.sortie.begin(), hasard.sortie.end(), '\n'), 1) << hasard.sortie;
+}
+
+// The engine's rating plugged into the deal: every grid dealt is rated inside its level's band,
+// by the engine itself, and has one solution; the grid is the same on one thread or several.
+TEST(CotationParRaisonnement, TirageDansLaBande) {
+    for (int n = 0; n < nombre_niveaux; ++n) {
+        const Niveau niveau = static_cast<Niveau>(n);
+        for (std::uint64_t graine : {1u, 2u, 3u}) {
+            OptionsTirage options;
+            options.cotation = cotation_par_raisonnement();
+            const auto tirage = tire(niveau, graine, options);
+            ASSERT_TRUE(tirage) << n << " " << graine;
+            const Note note = note_grille(tirage->grille);
+            EXPECT_EQ(note.solutions, 1);
+            EXPECT_TRUE(note.resolue);
+            EXPECT_EQ(note.solution, tirage->solution);
+            EXPECT_EQ(tirage->cotation, note.difficulte);
+            EXPECT_GE(tirage->cotation, bande(niveau).min) << n << " " << graine;
+            EXPECT_LE(tirage->cotation, bande(niveau).max) << n << " " << graine;
+            options.fils = 3;
+            const auto parallele = tire(niveau, graine, options);
+            ASSERT_TRUE(parallele);
+            EXPECT_EQ(parallele->grille, tirage->grille);
+        }
+    }
+}
+
+TEST(CotationParRaisonnement, GrillesSansNote) {
+    Chiffres vide{};
+    EXPECT_EQ(cote_par_raisonnement(vide, 1000), 0);
+    Chiffres sans{};
+    for (int i = 1; i < 10; ++i) sans[i] = static_cast<std::uint8_t>(i);
+    EXPECT_EQ(cote_par_raisonnement(sans, 1000), 0);
+    // Givens that repeat a digit: refused at once, not after a search of every completion.
+    Chiffres conflit{};
+    conflit[0] = conflit[9] = 1;
+    EXPECT_EQ(cote_par_raisonnement(conflit, 1000), 0);
+    EXPECT_EQ(note_grille(conflit).solutions, 0);
+    Chiffres difficile{};
+    for (int i = 0; i < 81; ++i)
+        difficile[i] = static_cast<std::uint8_t>(cotees[2].grille[i] - '0');
+    EXPECT_EQ(cote_par_raisonnement(difficile, 1000), 43);
+    // The whole grid is rated whatever the ceiling: above it, a value above it.
+    EXPECT_GT(cote_par_raisonnement(difficile, 30), 30);
+    const Note arretee = note_grille(difficile, 30);
+    EXPECT_GT(arretee.difficulte, 30);
+    EXPECT_FALSE(arretee.resolue);
+    EXPECT_TRUE(note_grille(difficile, 43).resolue);
 }
 
 } // namespace
