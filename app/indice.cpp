@@ -115,11 +115,15 @@ void TForm1::Appliquerindice1Click() {
 bool TForm1::montre_indice() {
     indice_ = {};
     // A hint needs the one solution of the givens; otherwise the designer's verdict says why.
-    const Completions trouvees = completions_des_donnees(partie.grille);
+    // Conflicting givens first: the search of completions is only sound on givens that agree.
     const std::array<bool, nombre_cases> conflits =
         cases_en_conflit(partie.grille, Decidees::donnees);
-    if (trouvees.nombre != 1 ||
-        std::find(conflits.begin(), conflits.end(), true) != conflits.end()) {
+    if (std::find(conflits.begin(), conflits.end(), true) != conflits.end()) {
+        Verifiergrille1Click();
+        return false;
+    }
+    const Completions trouvees = completions_des_donnees(partie.grille);
+    if (trouvees.nombre != 1) {
         Verifiergrille1Click();
         return false;
     }

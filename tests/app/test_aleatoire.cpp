@@ -236,7 +236,9 @@ TEST(Aleatoire, SequencesDActions) {
                 journal_vide = action != "Jouer" && action != "Quitter" &&
                                !action.starts_with("Enregistrer") &&
                                !action.starts_with("Vérifier");
-                verification = action.starts_with("Vérifier");
+                // The checks and the hint mark cells.
+                verification = action.starts_with("Vérifier") || action.starts_with("Indice") ||
+                               action == "Appliquer l'indice";
                 if (choisie.sorte == Commande::Sorte::liste) {
                     // An empty list offers nothing to choose: no event reaches the handlers.
                     const std::vector<EntreeListe> entrees = choisie.entrees(form);

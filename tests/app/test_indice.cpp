@@ -72,6 +72,9 @@ TEST_F(Indice, VerdictDuConcepteur) {
     };
     const std::vector<Cas> cas{
         {donnees_en_conflit, "La grille contient des données en conflit", Surlignage::conflit},
+        // Two 1s alone: no search of completions may start on them (it would not end).
+        {"11" + std::string(79, '0'), "La grille contient des données en conflit",
+         Surlignage::conflit},
         {sans_solution, "La grille n'a aucune solution", Surlignage::aucun},
         {deux_solutions,
          "La grille a plusieurs solutions : 13 cases diffèrent entre deux d'entre "
