@@ -52,6 +52,11 @@ public:
 
     // Closes the main window, which ends the program.
     virtual void ferme() = 0;
+
+    // The player's remembered choices, one text per key ("" when never set); the Qt window
+    // keeps them from one run to the next.
+    virtual std::string reglage(const std::string& cle) const = 0;
+    virtual void ecrit_reglage(const std::string& cle, const std::string& valeur) = 0;
 };
 
 } // namespace korvane

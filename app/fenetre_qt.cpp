@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -470,6 +471,17 @@ void FenetreQt::closeEvent(QCloseEvent* evenement) {
     }
     evenement->accept();
     QCoreApplication::quit();
+}
+
+// ~/.config/korvane/korvane.conf (under XDG_CONFIG_HOME when set).
+std::string FenetreQt::reglage(const std::string& cle) const {
+    const QSettings reglages("korvane", "korvane");
+    return reglages.value(QString::fromStdString(cle)).toString().toStdString();
+}
+
+void FenetreQt::ecrit_reglage(const std::string& cle, const std::string& valeur) {
+    QSettings reglages("korvane", "korvane");
+    reglages.setValue(QString::fromStdString(cle), QString::fromStdString(valeur));
 }
 
 void FenetreQt::ferme() {

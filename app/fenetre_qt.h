@@ -70,6 +70,8 @@ public:
     void attend_recherche(ControleRecherche& controle,
                           const std::function<void()>& travail) override;
     void ferme() override;
+    std::string reglage(const std::string& cle) const override;
+    void ecrit_reglage(const std::string& cle, const std::string& valeur) override;
 
 protected:
     // Runs the handler of a window event or menu command; `evenement` names the handler.

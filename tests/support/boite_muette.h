@@ -43,6 +43,8 @@ public:
         if (const std::exception_ptr erreur = fil.termine()) std::rethrow_exception(erreur);
     }
     void ferme() override {}
+    std::string reglage(const std::string&) const override { return {}; }
+    void ecrit_reglage(const std::string&, const std::string&) override {}
 };
 
 } // namespace korvane::test

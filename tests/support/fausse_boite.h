@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,11 +53,12 @@ public:
     // When set, the next search stops as if cancelled after this many solutions.
     std::optional<std::uint64_t> annule_apres;
 
-    std::vector<std::string> dessin;     // drawing operations, in order
-    std::array<std::string, 4> panneaux; // texts now shown
-    std::vector<std::string> ecritures;  // "panel:text" in the order written
-    std::vector<std::string> dialogues;  // every dialog shown, as "kind: text"
-    int recherches = 0;                  // searches run
+    std::vector<std::string> dessin;             // drawing operations, in order
+    std::array<std::string, 4> panneaux;         // texts now shown
+    std::vector<std::string> ecritures;          // "panel:text" in the order written
+    std::vector<std::string> dialogues;          // every dialog shown, as "kind: text"
+    int recherches = 0;                          // searches run
+    std::map<std::string, std::string> reglages; // remembered choices, by key
     bool fermee = false;
 
     void oublie_dessin() {
@@ -92,6 +94,13 @@ public:
     void attend_recherche(ControleRecherche& controle,
                           const std::function<void()>& travail) override;
     void ferme() override { fermee = true; }
+    std::string reglage(const std::string& cle) const override {
+        const auto trouve = reglages.find(cle);
+        return trouve == reglages.end() ? std::string() : trouve->second;
+    }
+    void ecrit_reglage(const std::string& cle, const std::string& valeur) override {
+        reglages[cle] = valeur;
+    }
 
 private:
     std::optional<Etape> prochaine(Etape::Sorte sorte, const std::string& texte);
