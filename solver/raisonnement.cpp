@@ -241,10 +241,24 @@ bool intersection(const Moteur& m, Etape& e, bool pointe, bool direct) {
 
 // ---- Subsets ----
 
-struct Choix {
-    int n = 0;
-    std::uint8_t el[9];
-};
+// Walks, in order, the choices of k of the n items (k at most 9) whose masks' union, from
+// `depart`, keeps at most `plafond` bits: the walk prunes as soon as the union grows past it.
+// `trouve(idx, union)` sees each full choice by its items' indices and ends the walk with true.
+template <class Masque, class Trouve>
+bool choix_bornes(int n, int k, int plafond, unsigned depart, Masque masque, Trouve trouve) {
+    int idx[9];
+    auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
+        if (prof == k) return trouve(static_cast<const int*>(idx), uni);
+        for (int j = depuis; j < n; ++j) {
+            const unsigned u2 = uni | masque(j);
+            if (nb(u2) > plafond) continue;
+            idx[prof] = j;
+            if (soi(soi, prof + 1, j + 1, u2)) return true;
+        }
+        return false;
+    };
+    return essaie(essaie, 0, 0, depart);
+}
 
 // Naked subset of k cells in a unit: k cells holding k digits between them.
 bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
@@ -258,32 +272,22 @@ bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
                 cases[n++] = static_cast<std::uint8_t>(c);
         }
         if (n < k) continue;
-        int idx[9];
-        // Iterative choice of k among n with the union kept small.
-        auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
-            if (prof == k) {
-                if (nb(uni) != k) return false;
-                Cases dedans;
-                for (int j = 0; j < k; ++j) dedans.ajoute(cases[idx[j]]);
-                commence(e, t, difficulte);
-                bool vu = false;
-                for (int d = 1; d <= 9; ++d)
-                    if (uni >> (d - 1) & 1) vu = retire_de(m, e, tb.dans[u].sauf(dedans), d) || vu;
-                if (!vu) return false;
-                pour_chaque(dedans, [&](int c) { appuie(e, c, m.cand[c]); });
-                e.unite = u;
-                e.chiffres = static_cast<std::uint16_t>(uni);
-                return true;
-            }
-            for (int j = depuis; j < n; ++j) {
-                const unsigned u2 = uni | m.cand[cases[j]];
-                if (nb(u2) > k) continue;
-                idx[prof] = j;
-                if (soi(soi, prof + 1, j + 1, u2)) return true;
-            }
-            return false;
+        const auto trouve = [&](const int* idx, unsigned uni) -> bool {
+            if (nb(uni) != k) return false;
+            Cases dedans;
+            for (int j = 0; j < k; ++j) dedans.ajoute(cases[idx[j]]);
+            commence(e, t, difficulte);
+            bool vu = false;
+            for (int d = 1; d <= 9; ++d)
+                if (uni >> (d - 1) & 1) vu = retire_de(m, e, tb.dans[u].sauf(dedans), d) || vu;
+            if (!vu) return false;
+            pour_chaque(dedans, [&](int c) { appuie(e, c, m.cand[c]); });
+            e.unite = u;
+            e.chiffres = static_cast<std::uint16_t>(uni);
+            return true;
         };
-        if (essaie(essaie, 0, 0, 0)) return true;
+        const auto masque = [&](int j) { return m.cand[cases[j]]; };
+        if (choix_bornes(n, k, k, 0, masque, trouve)) return true;
     }
     return false;
 }
@@ -298,42 +302,33 @@ bool sous_ensemble_cache(const Moteur& m, Etape& e, int k, T t, int difficulte, 
             if (nb(m.pos[u][d]) >= 2 && nb(m.pos[u][d]) <= k)
                 chiffres[n++] = static_cast<std::uint8_t>(d);
         if (n < k) continue;
-        int idx[9];
-        auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
-            if (prof == k) {
-                if (nb(uni) != k) return false;
-                unsigned garde = 0;
-                for (int j = 0; j < k; ++j) garde |= 1u << chiffres[idx[j]];
-                const Cases dedans = cases_de(u, uni);
-                commence(e, t, difficulte);
-                bool vu = false;
-                for (int d = 1; d <= 9; ++d) {
-                    if (garde >> (d - 1) & 1) continue;
-                    if (direct) {
-                        const Cases retires = dedans & m.ou[d - 1];
-                        if (!retires.vide() && singleton_apres(m, e, retires, d, u)) {
-                            vu = true;
-                            break;
-                        }
-                    } else {
-                        vu = retire_de(m, e, dedans, d) || vu;
+        const auto trouve = [&](const int* idx, unsigned uni) -> bool {
+            if (nb(uni) != k) return false;
+            unsigned garde = 0;
+            for (int j = 0; j < k; ++j) garde |= 1u << chiffres[idx[j]];
+            const Cases dedans = cases_de(u, uni);
+            commence(e, t, difficulte);
+            bool vu = false;
+            for (int d = 1; d <= 9; ++d) {
+                if (garde >> (d - 1) & 1) continue;
+                if (direct) {
+                    const Cases retires = dedans & m.ou[d - 1];
+                    if (!retires.vide() && singleton_apres(m, e, retires, d, u)) {
+                        vu = true;
+                        break;
                     }
+                } else {
+                    vu = retire_de(m, e, dedans, d) || vu;
                 }
-                if (!vu) return false;
-                pour_chaque(dedans, [&](int c) { appuie(e, c, m.cand[c] & garde); });
-                e.unite = u;
-                e.chiffres = static_cast<std::uint16_t>(garde);
-                return true;
             }
-            for (int j = depuis; j < n; ++j) {
-                const unsigned u2 = uni | m.pos[u][chiffres[j]];
-                if (nb(u2) > k) continue;
-                idx[prof] = j;
-                if (soi(soi, prof + 1, j + 1, u2)) return true;
-            }
-            return false;
+            if (!vu) return false;
+            pour_chaque(dedans, [&](int c) { appuie(e, c, m.cand[c] & garde); });
+            e.unite = u;
+            e.chiffres = static_cast<std::uint16_t>(garde);
+            return true;
         };
-        if (essaie(essaie, 0, 0, 0)) return true;
+        const auto masque = [&](int j) { return m.pos[u][chiffres[j]]; };
+        if (choix_bornes(n, k, k, 0, masque, trouve)) return true;
     }
     return false;
 }
@@ -351,31 +346,21 @@ bool poisson(const Moteur& m, Etape& e, int k, T t, int difficulte) {
                 if (nb(m.pos[base + l][d]) >= 2 && nb(m.pos[base + l][d]) <= k)
                     lignes[n++] = static_cast<std::uint8_t>(l);
             if (n < k) continue;
-            int idx[9];
-            auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
-                if (prof == k) {
-                    if (nb(uni) != k) return false;
-                    Cases bases, couvertures;
-                    for (int j = 0; j < k; ++j) bases = bases | tb.dans[base + lignes[idx[j]]];
-                    for (unsigned x = uni; x; x &= x - 1)
-                        couvertures = couvertures | tb.dans[couvre + std::countr_zero(x)];
-                    commence(e, t, difficulte);
-                    if (!retire_de(m, e, couvertures.sauf(bases), d + 1)) return false;
-                    pour_chaque(bases & couvertures & m.ou[d],
-                                [&](int c) { appuie(e, c, 1u << d); });
-                    e.chiffres = static_cast<std::uint16_t>(1u << d);
-                    e.unite = base + lignes[idx[0]];
-                    return true;
-                }
-                for (int j = depuis; j < n; ++j) {
-                    const unsigned u2 = uni | m.pos[base + lignes[j]][d];
-                    if (nb(u2) > k) continue;
-                    idx[prof] = j;
-                    if (soi(soi, prof + 1, j + 1, u2)) return true;
-                }
-                return false;
+            const auto trouve = [&](const int* idx, unsigned uni) -> bool {
+                if (nb(uni) != k) return false;
+                Cases bases, couvertures;
+                for (int j = 0; j < k; ++j) bases = bases | tb.dans[base + lignes[idx[j]]];
+                for (unsigned x = uni; x; x &= x - 1)
+                    couvertures = couvertures | tb.dans[couvre + std::countr_zero(x)];
+                commence(e, t, difficulte);
+                if (!retire_de(m, e, couvertures.sauf(bases), d + 1)) return false;
+                pour_chaque(bases & couvertures & m.ou[d], [&](int c) { appuie(e, c, 1u << d); });
+                e.chiffres = static_cast<std::uint16_t>(1u << d);
+                e.unite = base + lignes[idx[0]];
+                return true;
             };
-            if (essaie(essaie, 0, 0, 0)) return true;
+            const auto masque = [&](int j) { return m.pos[base + lignes[j]][d]; };
+            if (choix_bornes(n, k, k, 0, masque, trouve)) return true;
         }
     return false;
 }
@@ -544,50 +529,41 @@ bool aile(const Moteur& m, Etape& e, int n, T t, int difficulte, bool bivalentes
                     cases[k++] = static_cast<std::uint8_t>(c);
             });
             if (k < n) continue;
-            int idx[9];
-            auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
-                if (prof == n) {
-                    if (nb(uni) != n) return false;
-                    Cases s;
-                    bool large = false;
-                    for (int j = 0; j < n; ++j) {
-                        s.ajoute(cases[idx[j]]);
-                        large = large || nb(m.cand[cases[idx[j]]]) > 2;
-                    }
-                    if (n == 3 && !bivalentes && !large) return false;
-                    if (dans_une_unite(s)) return false;
-                    int libre = -1, libres = 0;
-                    Cases par[9];
-                    for (unsigned x = uni; x; x &= x - 1) {
-                        const int d = std::countr_zero(x);
-                        par[d] = s & m.ou[d];
-                        if (!restreint(par[d])) {
-                            libre = d;
-                            ++libres;
-                        }
-                    }
-                    if (libres > 1) return false;
-                    commence(e, t, difficulte);
-                    bool vu = false;
-                    for (unsigned x = uni; x; x &= x - 1) {
-                        const int d = std::countr_zero(x);
-                        if (libres == 1 && d != libre) continue;
-                        vu = retire_de(m, e, vues_communes(par[d]).sauf(s), d + 1) || vu;
-                    }
-                    if (!vu) return false;
-                    pour_chaque(s, [&](int c) { appuie(e, c, m.cand[c]); });
-                    e.chiffres = static_cast<std::uint16_t>(libres == 1 ? 1u << libre : uni);
-                    return true;
+            const auto trouve = [&](const int* idx, unsigned uni) -> bool {
+                if (nb(uni) != n) return false;
+                Cases s;
+                bool large = false;
+                for (int j = 0; j < n; ++j) {
+                    s.ajoute(cases[idx[j]]);
+                    large = large || nb(m.cand[cases[idx[j]]]) > 2;
                 }
-                for (int j = depuis; j < k; ++j) {
-                    const unsigned u2b = uni | m.cand[cases[j]];
-                    if (nb(u2b) > n) continue;
-                    idx[prof] = j;
-                    if (soi(soi, prof + 1, j + 1, u2b)) return true;
+                if (n == 3 && !bivalentes && !large) return false;
+                if (dans_une_unite(s)) return false;
+                int libre = -1, libres = 0;
+                Cases par[9];
+                for (unsigned x = uni; x; x &= x - 1) {
+                    const int d = std::countr_zero(x);
+                    par[d] = s & m.ou[d];
+                    if (!restreint(par[d])) {
+                        libre = d;
+                        ++libres;
+                    }
                 }
-                return false;
+                if (libres > 1) return false;
+                commence(e, t, difficulte);
+                bool vu = false;
+                for (unsigned x = uni; x; x &= x - 1) {
+                    const int d = std::countr_zero(x);
+                    if (libres == 1 && d != libre) continue;
+                    vu = retire_de(m, e, vues_communes(par[d]).sauf(s), d + 1) || vu;
+                }
+                if (!vu) return false;
+                pour_chaque(s, [&](int c) { appuie(e, c, m.cand[c]); });
+                e.chiffres = static_cast<std::uint16_t>(libres == 1 ? 1u << libre : uni);
+                return true;
             };
-            if (essaie(essaie, 0, 0, 0)) return true;
+            const auto masque = [&](int j) { return m.cand[cases[j]]; };
+            if (choix_bornes(k, n, n, 0, masque, trouve)) return true;
         }
     return false;
 }
@@ -611,59 +587,48 @@ bool aile_als(const Moteur& m, Etape& e, int n, T t) {
             if (nb(m.cand[c]) <= n) cases[k++] = static_cast<std::uint8_t>(c);
         });
         if (k < n - 1) continue;
-        int idx[9];
-        auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
-            if (prof == n - 1) {
-                if (nb(uni) != n) return false;
-                Cases als;
-                int plus_grande = 2;
-                for (int j = 0; j < n - 1; ++j) {
-                    als.ajoute(cases[idx[j]]);
-                    plus_grande = std::max(plus_grande, nb(m.cand[cases[idx[j]]]));
-                }
-                bool trouve = false;
-                pour_chaque(m.ouvertes.sauf(tb.dans[u]), [&](int b) {
-                    if (trouve || nb(m.cand[b]) != 2 || (m.cand[b] & ~uni)) return;
-                    const Cases vue_b = tb.vues[b];
-                    for (unsigned w = m.cand[b]; w && !trouve; w &= w - 1) {
-                        const int x = std::countr_zero(w);
-                        const int z =
-                            std::countr_zero(static_cast<unsigned>(m.cand[b] & ~(1u << x)));
-                        if (!((als & m.ou[x]).sauf(vue_b)).vide()) continue;
-                        Cases s = als;
-                        s.ajoute(b);
-                        const bool double_lien = ((als & m.ou[z]).sauf(vue_b)).vide();
-                        commence(e, t, note(plus_grande));
-                        bool vu = false;
-                        for (unsigned y = uni; y; y &= y - 1) {
-                            const int d = std::countr_zero(y);
-                            if (!double_lien && d != z) continue;
-                            if (double_lien && !(m.cand[b] >> d & 1)) {
-                                // the set alone keeps its other digits
-                                vu = retire_de(m, e, vues_communes(als & m.ou[d]).sauf(s), d + 1) ||
-                                     vu;
-                                continue;
-                            }
-                            vu = retire_de(m, e, vues_communes(s & m.ou[d]).sauf(s), d + 1) || vu;
+        const auto trouve = [&](const int* idx, unsigned uni) -> bool {
+            if (nb(uni) != n) return false;
+            Cases als;
+            int plus_grande = 2;
+            for (int j = 0; j < n - 1; ++j) {
+                als.ajoute(cases[idx[j]]);
+                plus_grande = std::max(plus_grande, nb(m.cand[cases[idx[j]]]));
+            }
+            bool pose = false;
+            pour_chaque(m.ouvertes.sauf(tb.dans[u]), [&](int b) {
+                if (pose || nb(m.cand[b]) != 2 || (m.cand[b] & ~uni)) return;
+                const Cases vue_b = tb.vues[b];
+                for (unsigned w = m.cand[b]; w && !pose; w &= w - 1) {
+                    const int x = std::countr_zero(w);
+                    const int z = std::countr_zero(static_cast<unsigned>(m.cand[b] & ~(1u << x)));
+                    if (!((als & m.ou[x]).sauf(vue_b)).vide()) continue;
+                    Cases s = als;
+                    s.ajoute(b);
+                    const bool double_lien = ((als & m.ou[z]).sauf(vue_b)).vide();
+                    commence(e, t, note(plus_grande));
+                    bool vu = false;
+                    for (unsigned y = uni; y; y &= y - 1) {
+                        const int d = std::countr_zero(y);
+                        if (!double_lien && d != z) continue;
+                        if (double_lien && !(m.cand[b] >> d & 1)) {
+                            // the set alone keeps its other digits
+                            vu = retire_de(m, e, vues_communes(als & m.ou[d]).sauf(s), d + 1) || vu;
+                            continue;
                         }
-                        if (!vu) continue;
-                        pour_chaque(s, [&](int c) { appuie(e, c, m.cand[c]); });
-                        e.unite = u;
-                        e.chiffres = static_cast<std::uint16_t>(double_lien ? m.cand[b] : 1u << z);
-                        trouve = true;
+                        vu = retire_de(m, e, vues_communes(s & m.ou[d]).sauf(s), d + 1) || vu;
                     }
-                });
-                return trouve;
-            }
-            for (int j = depuis; j < k; ++j) {
-                const unsigned u2 = uni | m.cand[cases[j]];
-                if (nb(u2) > n) continue;
-                idx[prof] = j;
-                if (soi(soi, prof + 1, j + 1, u2)) return true;
-            }
-            return false;
+                    if (!vu) continue;
+                    pour_chaque(s, [&](int c) { appuie(e, c, m.cand[c]); });
+                    e.unite = u;
+                    e.chiffres = static_cast<std::uint16_t>(double_lien ? m.cand[b] : 1u << z);
+                    pose = true;
+                }
+            });
+            return pose;
         };
-        if (essaie(essaie, 0, 0, 0)) return true;
+        const auto masque = [&](int j) { return m.cand[cases[j]]; };
+        if (choix_bornes(k, n - 1, n, 0, masque, trouve)) return true;
     }
     return false;
 }
@@ -735,31 +700,22 @@ bool rectangle(const Moteur& m, Etape& e) {
                                         autres[na++] = static_cast<std::uint8_t>(c);
                                 });
                                 for (int taille = 1; taille <= 3; ++taille) {
-                                    int idx[9];
-                                    auto essaie = [&](auto&& soi, int prof, int depuis,
-                                                      unsigned uni) -> bool {
-                                        if (prof == taille) {
-                                            if (nb(uni) != taille + 1) return false;
-                                            Cases pris = toit;
-                                            for (int j = 0; j < taille; ++j)
-                                                pris.ajoute(autres[idx[j]]);
-                                            commence(e, T::rectangle_unicite, 45 + taille);
-                                            bool vu = false;
-                                            for (unsigned v = uni; v; v &= v - 1)
-                                                vu = retire_de(m, e, tb.dans[u].sauf(pris),
-                                                               std::countr_zero(v) + 1) ||
-                                                     vu;
-                                            return vu;
-                                        }
-                                        for (int j = depuis; j < na; ++j) {
-                                            const unsigned u2 = uni | m.cand[autres[j]];
-                                            if (nb(u2) > taille + 1) continue;
-                                            idx[prof] = j;
-                                            if (soi(soi, prof + 1, j + 1, u2)) return true;
-                                        }
-                                        return false;
+                                    const auto trouve = [&](const int* idx, unsigned uni) -> bool {
+                                        if (nb(uni) != taille + 1) return false;
+                                        Cases pris = toit;
+                                        for (int j = 0; j < taille; ++j)
+                                            pris.ajoute(autres[idx[j]]);
+                                        commence(e, T::rectangle_unicite, 45 + taille);
+                                        bool vu = false;
+                                        for (unsigned v = uni; v; v &= v - 1)
+                                            vu = retire_de(m, e, tb.dans[u].sauf(pris),
+                                                           std::countr_zero(v) + 1) ||
+                                                 vu;
+                                        return vu;
                                     };
-                                    if (nb(extra) <= taille + 1 && essaie(essaie, 0, 0, extra))
+                                    const auto masque = [&](int j) { return m.cand[autres[j]]; };
+                                    if (nb(extra) <= taille + 1 &&
+                                        choix_bornes(na, taille, taille + 1, extra, masque, trouve))
                                         return fin(45 + taille);
                                 }
                             }
@@ -783,61 +739,55 @@ bool boucle_unicite(const Moteur& m, Etape& e) {
             });
             for (int taille : {6, 8}) {
                 if (k < taille - 1) continue;
-                int idx[8];
-                auto essaie = [&](auto&& soi, int prof, int depuis) -> bool {
-                    if (prof == taille - 1) {
-                        int compte[27] = {};
-                        for (int j = 0; j < prof; ++j)
-                            for (const int u : tb.unites_de[paires[idx[j]]]) ++compte[u];
-                        int ligne = -1, colonne = -1;
-                        for (int u = 0; u < 18; ++u) {
-                            if (compte[u] == 1)
-                                (u < 9 ? ligne : colonne) = u;
-                            else if (compte[u] != 0 && compte[u] != 2)
-                                return false;
-                        }
-                        if (ligne < 0 || colonne < 0) return false;
-                        const int impaire = ligne * 9 + (colonne - 9);
-                        if (m.valeur[impaire] || (m.cand[impaire] & ab) != ab ||
-                            m.cand[impaire] == ab)
+                const auto trouve = [&](const int* idx, unsigned) -> bool {
+                    const int prof = taille - 1;
+                    int compte[27] = {};
+                    for (int j = 0; j < prof; ++j)
+                        for (const int u : tb.unites_de[paires[idx[j]]]) ++compte[u];
+                    int ligne = -1, colonne = -1;
+                    for (int u = 0; u < 18; ++u) {
+                        if (compte[u] == 1)
+                            (u < 9 ? ligne : colonne) = u;
+                        else if (compte[u] != 0 && compte[u] != 2)
                             return false;
-                        for (const int u : tb.unites_de[impaire]) ++compte[u];
-                        for (int u = 0; u < 27; ++u)
-                            if (compte[u] != 0 && compte[u] != 2) return false;
-                        // One loop whose cells two-colour along its units.
-                        int cellules[8];
-                        for (int j = 0; j < prof; ++j) cellules[j] = paires[idx[j]];
-                        cellules[prof] = impaire;
-                        int couleur[8];
-                        for (int& c : couleur) c = -1;
-                        couleur[0] = 0;
-                        int vues = 1;
-                        for (int tour = 0; tour < taille; ++tour)
-                            for (int i = 0; i < taille; ++i)
-                                for (int j = 0; j < taille; ++j) {
-                                    if (i == j || couleur[i] < 0) continue;
-                                    if (!tb.vues[cellules[i]].contient(cellules[j])) continue;
-                                    if (couleur[j] < 0) {
-                                        couleur[j] = 1 - couleur[i];
-                                        ++vues;
-                                    } else if (couleur[j] == couleur[i]) {
-                                        return false;
-                                    }
+                    }
+                    if (ligne < 0 || colonne < 0) return false;
+                    const int impaire = ligne * 9 + (colonne - 9);
+                    if (m.valeur[impaire] || (m.cand[impaire] & ab) != ab || m.cand[impaire] == ab)
+                        return false;
+                    for (const int u : tb.unites_de[impaire]) ++compte[u];
+                    for (int u = 0; u < 27; ++u)
+                        if (compte[u] != 0 && compte[u] != 2) return false;
+                    // One loop whose cells two-colour along its units.
+                    int cellules[8];
+                    for (int j = 0; j < prof; ++j) cellules[j] = paires[idx[j]];
+                    cellules[prof] = impaire;
+                    int couleur[8];
+                    for (int& c : couleur) c = -1;
+                    couleur[0] = 0;
+                    int vues = 1;
+                    for (int tour = 0; tour < taille; ++tour)
+                        for (int i = 0; i < taille; ++i)
+                            for (int j = 0; j < taille; ++j) {
+                                if (i == j || couleur[i] < 0) continue;
+                                if (!tb.vues[cellules[i]].contient(cellules[j])) continue;
+                                if (couleur[j] < 0) {
+                                    couleur[j] = 1 - couleur[i];
+                                    ++vues;
+                                } else if (couleur[j] == couleur[i]) {
+                                    return false;
                                 }
-                        if (vues != taille) return false;
-                        commence(e, T::rectangle_unicite, taille == 6 ? 46 : 47);
-                        e.retraits[impaire] = static_cast<std::uint16_t>(ab);
-                        for (int i = 0; i < taille; ++i) appuie(e, cellules[i], ab);
-                        e.chiffres = static_cast<std::uint16_t>(ab);
-                        return true;
-                    }
-                    for (int j = depuis; j < k; ++j) {
-                        idx[prof] = j;
-                        if (soi(soi, prof + 1, j + 1)) return true;
-                    }
-                    return false;
+                            }
+                    if (vues != taille) return false;
+                    commence(e, T::rectangle_unicite, taille == 6 ? 46 : 47);
+                    e.retraits[impaire] = static_cast<std::uint16_t>(ab);
+                    for (int i = 0; i < taille; ++i) appuie(e, cellules[i], ab);
+                    e.chiffres = static_cast<std::uint16_t>(ab);
+                    return true;
                 };
-                if (essaie(essaie, 0, 0)) return true;
+                // Any choice of cells: nothing to bound.
+                const auto masque = [](int) { return 0u; };
+                if (choix_bornes(k, taille - 1, 0, 0, masque, trouve)) return true;
             }
         }
     return false;
