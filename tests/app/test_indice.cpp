@@ -11,17 +11,6 @@
 namespace korvane::test {
 namespace {
 
-const std::string facile = "950072814000549702000000690738400000209036080"
-                           "100008400000000100004067020006180940";
-const std::string solution_facile = "953672814681549732472813695738451269249736581"
-                                    "165298473897324156514967328326185947";
-const std::string donnees_en_conflit = "959072814000549702000000690738400000209036080"
-                                       "100008400000000100004067020006180940";
-const std::string sans_solution = "350072814000549702000000690738400000209036080"
-                                  "100008400000000100004067020006180940";
-const std::string deux_solutions = "000042005250010607000000040601700002020000004"
-                                   "000800071000000030040090000080500000";
-
 // The hint of `facile` from its givens alone.
 const char* const indice_facile =
     "Indice : singleton caché\nDans le carré 2, le 6 ne peut aller qu'en ligne 1, colonne 4 : "
@@ -38,15 +27,6 @@ struct Indice : ::testing::Test {
     }
     void applique() {
         banc.form.traite([&] { banc.form.Appliquerindice1Click(); });
-    }
-    void pose(const std::vector<std::pair<int, std::string>>& codes) {
-        for (const auto& [i, code] : codes) banc.form.partie.grille.remplace(i, code);
-    }
-    Cases marquees(Surlignage sorte) const {
-        Cases cases;
-        for (int i = 0; i < nombre_cases; ++i)
-            if (banc.form.surlignage(i) == sorte) cases.insert(i);
-        return cases;
     }
     std::string dernier_dialogue() const {
         return banc.boite.dialogues.empty() ? "" : banc.boite.dialogues.back();
@@ -123,7 +103,7 @@ TEST_F(Indice, ValeurFausseDAbord) {
             banc.boite.script.push_back(message(c.texte, TypeMessage::Avertissement));
             indice();
             EXPECT_EQ(etat_de(banc.form), avant);
-            EXPECT_EQ(marquees(Surlignage::fausse), c.fausses);
+            EXPECT_EQ(banc.marquees(Surlignage::fausse), c.fausses);
         }
         banc.boite.script.push_back(message(c.texte, TypeMessage::Avertissement));
         applique();
@@ -141,10 +121,10 @@ TEST_F(Indice, ExpliqueMarquepuisPose) {
     const std::string dialogue = dernier_dialogue();
     EXPECT_NE(dialogue.find("Indice : "), std::string::npos) << dialogue;
     EXPECT_NE(dialogue.find("Appliquer l'indice"), std::string::npos) << dialogue;
-    EXPECT_EQ(marquees(Surlignage::conclusion), Cases{3});
+    EXPECT_EQ(banc.marquees(Surlignage::conclusion), Cases{3});
     // The 6s of row 3 (cell 24), column 6 (cell 41) and column 5 (cell 67) shut it out of box 2's
     // other open cells, 21 to 23.
-    EXPECT_EQ(marquees(Surlignage::appui), (Cases{24, 41, 67}));
+    EXPECT_EQ(banc.marquees(Surlignage::appui), (Cases{24, 41, 67}));
     const int cible = 3;
     const std::string attendu = "2" + solution_facile.substr(static_cast<size_t>(cible), 1);
 
@@ -156,7 +136,8 @@ TEST_F(Indice, ExpliqueMarquepuisPose) {
             EXPECT_EQ(banc.form.partie.grille.lit(i), avant.grille.lit(i)) << i;
         }
     EXPECT_EQ(banc.boite.texte_dessine(cible), attendu.substr(1));
-    EXPECT_TRUE(marquees(Surlignage::conclusion).empty()) << "the marks go with the next event";
+    EXPECT_TRUE(banc.marquees(Surlignage::conclusion).empty())
+        << "the marks go with the next event";
 
     banc.form.traite([&] { banc.form.Annuler1Click(); });
     EXPECT_EQ(banc.form.partie, avant);
@@ -201,10 +182,10 @@ TEST_F(Indice, UnChangementDemandeUnNouvelIndice) {
 TEST_F(Indice, NotesDuJoueur) {
     banc.importe(facile);
     // Cell 9 (solution 6) noted "6": the hint may rest on it; cell 10 noted "2" is wrong.
-    pose({{9, "36"}});
+    banc.pose({{9, "36"}});
     banc.boite.script.push_back(message("Indice : *", TypeMessage::Information));
     indice();
-    pose({{10, "32"}});
+    banc.pose({{10, "32"}});
     banc.boite.script.push_back(message("Indice : *", TypeMessage::Information));
     indice();
     indice();
@@ -232,8 +213,8 @@ TEST_F(Indice, LesRetraitsJusquAuPlacement) {
         "Ctrl+I une seconde fois ou « Appliquer l'indice » pose le 3 en ligne 5, colonne 2.",
         TypeMessage::Information));
     indice();
-    EXPECT_EQ(marquees(Surlignage::conclusion), (Cases{37, 43, 44}));
-    EXPECT_FALSE(marquees(Surlignage::appui).empty());
+    EXPECT_EQ(banc.marquees(Surlignage::conclusion), (Cases{37, 43, 44}));
+    EXPECT_FALSE(banc.marquees(Surlignage::appui).empty());
     applique();
     EXPECT_EQ(banc.form.partie.grille.lit(37), "23");
 }
@@ -246,7 +227,7 @@ TEST_F(Indice, LaDerniereCaseFinitLaGrille) {
                 "l'indice » pose le 7 en ligne 9, colonne 9.",
                 TypeMessage::Information));
     indice();
-    EXPECT_EQ(marquees(Surlignage::conclusion), Cases{80});
+    EXPECT_EQ(banc.marquees(Surlignage::conclusion), Cases{80});
     banc.boite.script.push_back(message("Solution trouvée, Bravo !!!!!", TypeMessage::Information));
     indice();
     EXPECT_EQ(banc.form.partie.grille.lit(80), "27");

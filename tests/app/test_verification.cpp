@@ -14,22 +14,9 @@
 namespace korvane::test {
 namespace {
 
-const std::string facile = "950072814000549702000000690738400000209036080"
-                           "100008400000000100004067020006180940";
-const std::string solution_facile = "953672814681549732472813695738451269249736581"
-                                    "165298473897324156514967328326185947";
-// facile with a 9 in cell 2, which repeats the 9 of cell 0 (row and box) and of cell 38
-// (column).
-const std::string donnees_en_conflit = "959072814000549702000000690738400000209036080"
-                                       "100008400000000100004067020006180940";
-// facile with a 3 for the 9 of cell 0: nothing repeats, nothing completes it.
-const std::string sans_solution = "350072814000549702000000690738400000209036080"
-                                  "100008400000000100004067020006180940";
 // A public rated puzzle whose hardest step is a hidden pair (3.4).
 const std::string paire_cachee = "080200400570000100002300000820090005000715000"
                                  "700020041000006700003000018007009050";
-const std::string deux_solutions = "000042005250010607000000040601700002020000004"
-                                   "000800071000000030040090000080500000";
 // A full grid less cells 3, 4, 30 and 31, whose 6 and 7 may swap.
 const std::string rectangle = "534008912672195348198342567859001423426853791"
                               "713924856961537284287419635345286179";
@@ -49,17 +36,6 @@ struct Verification : ::testing::Test {
         banc.form.traite([&] { banc.form.Verifiervaleurs1Click(); });
     }
 
-    // Writes codes into the game grid as the player's edits would have left them.
-    void pose(const std::vector<std::pair<int, std::string>>& codes) {
-        for (const auto& [indice, code] : codes) banc.form.partie.grille.remplace(indice, code);
-    }
-
-    Cases marquees(Surlignage sorte) const {
-        Cases cases;
-        for (int i = 0; i < nombre_cases; ++i)
-            if (banc.form.surlignage(i) == sorte) cases.insert(i);
-        return cases;
-    }
     Cases toutes_marquees() const {
         Cases cases;
         for (int i = 0; i < nombre_cases; ++i)
@@ -246,7 +222,7 @@ TEST_F(Verification, LaGrilleVideAPlusieursSolutions) {
                     " cases diffèrent entre deux d'entre elles",
                 TypeMessage::Avertissement));
     verifie_grille();
-    EXPECT_EQ(marquees(Surlignage::ambigu), differentes);
+    EXPECT_EQ(banc.marquees(Surlignage::ambigu), differentes);
     // The current cell shows its mark rather than its silver.
     if (differentes.count(0)) {
         EXPECT_EQ(dernier_dessin(0), dessin_case(0, "surligne_ambigu", "", "", false));
@@ -341,9 +317,9 @@ TEST_F(Verification, ValeursDuJoueur) {
         banc.boite.script.push_back(message(c.texte, c.type));
         verifie_valeurs();
         EXPECT_EQ(etat_de(banc.form), avant);
-        EXPECT_EQ(marquees(Surlignage::conflit), c.conflits);
-        EXPECT_EQ(marquees(Surlignage::fausse), c.fausses);
-        EXPECT_EQ(marquees(Surlignage::ambigu), Cases{});
+        EXPECT_EQ(banc.marquees(Surlignage::conflit), c.conflits);
+        EXPECT_EQ(banc.marquees(Surlignage::fausse), c.fausses);
+        EXPECT_EQ(banc.marquees(Surlignage::ambigu), Cases{});
         for (int i : c.conflits) {
             const std::string& code = banc.form.partie.grille.lit(i);
             EXPECT_EQ(dernier_dessin(i),
@@ -388,7 +364,7 @@ TEST_F(Verification, LesMarquesDisparaissentAuProchainEvenement) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         banc.importe(facile);
-        pose({{3, "23"}, {9, "29"}, {2, "32"}});
+        banc.pose({{3, "23"}, {9, "29"}, {2, "32"}});
         banc.boite.script.push_back(
             message("1 valeur en conflit, 1 valeur fausse", TypeMessage::Avertissement));
         verifie_valeurs();
@@ -431,17 +407,17 @@ TEST_F(Verification, UnDeplacementDeSourisOuUnePeintureLesGardent) {
     banc.boite.script.push_back(
         message("La grille a plusieurs solutions : *", TypeMessage::Avertissement));
     verifie_grille();
-    const Cases marquees_avant = marquees(Surlignage::ambigu);
+    const Cases marquees_avant = banc.marquees(Surlignage::ambigu);
     ASSERT_EQ(marquees_avant.size(), 13u);
 
     banc.boite.oublie_dessin();
     banc.form.traite([&] { banc.form.FormMouseMove(100, 100); });
-    EXPECT_EQ(marquees(Surlignage::ambigu), marquees_avant);
+    EXPECT_EQ(banc.marquees(Surlignage::ambigu), marquees_avant);
     EXPECT_TRUE(banc.boite.dessin.empty());
 
     // A paint request, as when a window uncovers the board, draws them again.
     banc.form.FormPaint();
-    EXPECT_EQ(marquees(Surlignage::ambigu), marquees_avant);
+    EXPECT_EQ(banc.marquees(Surlignage::ambigu), marquees_avant);
     for (int i : marquees_avant)
         EXPECT_EQ(dernier_dessin(i).rfind("pinceau surligne_ambigu\n", 0), 0u) << i;
 
@@ -458,9 +434,9 @@ TEST_F(Verification, UneVerificationRemplaceLesMarquesDeLaPrecedente) {
     banc.boite.script.push_back(
         message("La grille a plusieurs solutions : *", TypeMessage::Avertissement));
     verifie_grille();
-    const Cases ambigues = marquees(Surlignage::ambigu);
+    const Cases ambigues = banc.marquees(Surlignage::ambigu);
     ASSERT_FALSE(ambigues.empty());
-    pose({{0, "24"}});
+    banc.pose({{0, "24"}});
 
     banc.boite.oublie_dessin();
     banc.boite.script.push_back(

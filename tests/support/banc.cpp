@@ -29,4 +29,15 @@ std::string Banc::codes() const {
     return texte;
 }
 
+void Banc::pose(const std::vector<std::pair<int, std::string>>& codes) {
+    for (const auto& [indice, code] : codes) form.partie.grille.remplace(indice, code);
+}
+
+std::set<int> Banc::marquees(Surlignage sorte) const {
+    std::set<int> cases;
+    for (int i = 0; i < nombre_cases; ++i)
+        if (form.surlignage(i) == sorte) cases.insert(i);
+    return cases;
+}
+
 } // namespace korvane::test

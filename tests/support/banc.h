@@ -1,7 +1,10 @@
 // A main window's handlers driven through the fake toolkit, in a temporary working directory.
 #pragma once
 
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/tform1.h"
 #include "model/texte.h"
@@ -29,6 +32,10 @@ struct Banc {
     void tape(const std::string& touches);
     // The 81 codes of the game grid, joined by spaces.
     std::string codes() const;
+    // Writes codes into the game grid as the player's edits would have left them.
+    void pose(const std::vector<std::pair<int, std::string>>& codes);
+    // The cells that carry the mark `sorte`.
+    std::set<int> marquees(Surlignage sorte) const;
 };
 
 } // namespace korvane::test
