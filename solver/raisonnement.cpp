@@ -431,6 +431,18 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien) {
             if (k == 2) return groupe ? 43 : memes ? 40 : 41;
             return groupe ? 57 : memes ? 54 : 55;
         };
+        // Keeps the chain of links `ls` when it rates below the best found so far.
+        auto retient = [&](const Lien* const* ls, int k, Cases motif, Cases cibles) {
+            const int v = note(ls, k);
+            if (trouve && v >= meilleure.difficulte) return;
+            commence(meilleure, k == 2 ? T::deux_liens_forts : T::trois_liens_forts, v);
+            retire_de(m, meilleure, cibles, d + 1);
+            pour_chaque(motif, [&](int c) { appuie(meilleure, c, 1u << d); });
+            meilleure.chiffres = static_cast<std::uint16_t>(1u << d);
+            meilleure.unite = ls[0]->unite;
+            meilleure.unite2 = ls[k - 1]->unite;
+            trouve = true;
+        };
         // Each link read in both directions: ends (x, y).
         for (int i = 0; i < n; ++i)
             for (int si = 0; si < 2; ++si) {
@@ -453,15 +465,7 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien) {
                             const Cases cibles = (vx1 & vy2 & m.ou[d]).sauf(quatre);
                             if (cibles.vide()) continue;
                             const Lien* ls[2] = {&liens[i], &liens[j]};
-                            const int v = note(ls, 2);
-                            if (trouve && v >= meilleure.difficulte) continue;
-                            commence(meilleure, T::deux_liens_forts, v);
-                            retire_de(m, meilleure, cibles, d + 1);
-                            pour_chaque(quatre, [&](int c) { appuie(meilleure, c, 1u << d); });
-                            meilleure.chiffres = static_cast<std::uint16_t>(1u << d);
-                            meilleure.unite = liens[i].unite;
-                            meilleure.unite2 = liens[j].unite;
-                            trouve = true;
+                            retient(ls, 2, quatre, cibles);
                             continue;
                         }
                         for (int k = 0; k < n; ++k) {
@@ -479,15 +483,7 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien) {
                                 const Cases cibles = (vx1 & vy3 & m.ou[d]).sauf(six);
                                 if (cibles.vide()) continue;
                                 const Lien* ls[3] = {&liens[i], &liens[j], &liens[k]};
-                                const int v = note(ls, 3);
-                                if (trouve && v >= meilleure.difficulte) continue;
-                                commence(meilleure, T::trois_liens_forts, v);
-                                retire_de(m, meilleure, cibles, d + 1);
-                                pour_chaque(six, [&](int c) { appuie(meilleure, c, 1u << d); });
-                                meilleure.chiffres = static_cast<std::uint16_t>(1u << d);
-                                meilleure.unite = liens[i].unite;
-                                meilleure.unite2 = liens[k].unite;
-                                trouve = true;
+                                retient(ls, 3, six, cibles);
                             }
                         }
                     }
