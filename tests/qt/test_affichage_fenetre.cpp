@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "app/affichage.h"
+#include "app/dessin_plateau.h"
 #include "app/fenetre_qt.h"
+#include "model/grille.h"
 
 namespace korvane {
 namespace {
@@ -56,6 +59,174 @@ TEST(AffichageFenetre, MenuApresConceptionCochableEtRetenu) {
     emit menu->aboutToShow();
     for (qsizetype i = 0; i < menu->actions().size(); ++i)
         EXPECT_EQ(menu->actions()[i]->isChecked(), i == 6) << i;
+}
+
+QAction* option(FenetreQt& fenetre, const char* nom) {
+    QMenu* menu = menu_affichage(fenetre);
+    if (!menu) return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->objectName() == nom) return action;
+    return nullptr;
+}
+
+QColor qt(const Couleur& c) {
+    return QColor(c.rouge, c.vert, c.bleu);
+}
+
+struct AffichageEcran : ::testing::Test {
+    FenetreQt fenetre{false};
+
+    void SetUp() override {
+        fenetre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+        QApplication::processEvents();
+    }
+
+    // Play mode: givens 5 in (0, 0) and (2, 0), a placed 7 in (4, 4) that repeats the given 7 of
+    // (4, 0), the note 1,5,9 in (8, 8), cell (1, 1) current.
+    void pose_grille() {
+        Partie& partie = fenetre.forme().partie;
+        std::vector<std::string> codes(81, "0");
+        codes[0] = "15";
+        codes[2] = "15";
+        codes[4] = "17";
+        codes[40] = "27";
+        codes[44] = "17";
+        codes[80] = "31,5,9";
+        partie.grille = ListeTextes(codes);
+        partie.case_courante = 10;
+        partie.nom_grille = "grille.sdk";
+        partie.grille_presente = true;
+        fenetre.peint_maintenant();
+    }
+
+    QImage rendu() {
+        QApplication::processEvents();
+        fenetre.peint_maintenant();
+        QApplication::processEvents();
+        return fenetre.toile()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    void bascule(const char* nom) {
+        QAction* action = option(fenetre, nom);
+        ASSERT_NE(action, nullptr) << nom;
+        action->trigger();
+    }
+};
+
+// Each drawing option changes the board, and switched off again gives back every pixel.
+TEST_F(AffichageEcran, ChaqueOptionEteinteRendLesPixelsDeToujours) {
+    pose_grille();
+    const QImage avant = rendu();
+    for (const char* nom :
+         {"Petitschiffres1", "Taillefenetre1", "Surlignecourante1", "Conflits1", "Themesombre1"}) {
+        SCOPED_TRACE(nom);
+        bascule(nom);
+        EXPECT_NE(rendu(), avant);
+        bascule(nom);
+        EXPECT_EQ(rendu(), avant);
+    }
+    // All at once too.
+    for (const char* nom :
+         {"Petitschiffres1", "Taillefenetre1", "Surlignecourante1", "Conflits1", "Themesombre1"})
+        bascule(nom);
+    EXPECT_NE(rendu(), avant);
+    for (const char* nom :
+         {"Petitschiffres1", "Taillefenetre1", "Surlignecourante1", "Conflits1", "Themesombre1"})
+        bascule(nom);
+    EXPECT_EQ(rendu(), avant);
+    EXPECT_EQ(fenetre.palette(), QApplication::palette());
+}
+
+// The fitted board follows the window: square, centred, and real clicks select the cell under
+// them at every size.
+TEST_F(AffichageEcran, PlateauAjusteEtVraisClicsATouteTaille) {
+    pose_grille();
+    bascule("Taillefenetre1");
+    Partie& partie = fenetre.forme().partie;
+    for (const QSize taille :
+         {QSize(559, 595), QSize(900, 700), QSize(700, 1000), QSize(1400, 1000)}) {
+        SCOPED_TRACE(taille.width());
+        fenetre.resize(taille);
+        QApplication::processEvents();
+        const QImage image = rendu();
+        const Geometrie g = Geometrie::ajustee(fenetre.toile()->width(), fenetre.toile()->height());
+        EXPECT_EQ(fenetre.forme().style_dessin().geometrie, g);
+        // The outer lines where the geometry puts them, black, the window colour outside.
+        for (int i : {0, 9}) {
+            EXPECT_EQ(image.pixelColor(g.ligne_x(i), g.centre_y(40)), QColor(0, 0, 0)) << i;
+            EXPECT_EQ(image.pixelColor(g.centre_x(40), g.ligne_y(i)), QColor(0, 0, 0)) << i;
+        }
+        EXPECT_EQ(image.pixelColor(g.ligne_x(0) - 4, g.centre_y(40)), fenetre.couleur_fond());
+        for (int indice : {12, 30, 79}) {
+            QTest::mouseClick(
+                fenetre.windowHandle(), Qt::LeftButton, {},
+                fenetre.toile()->mapTo(&fenetre, QPoint(g.centre_x(indice), g.centre_y(indice))));
+            EXPECT_EQ(partie.case_courante, indice);
+            const plateau::Rectangle r = g.rectangle_case(indice);
+            EXPECT_EQ(rendu().pixelColor(r.gauche + 1, r.haut + 1), QColor(192, 192, 192));
+        }
+    }
+}
+
+// Pencil marks in their ninths: green ink in those of 1, 5 and 9, none in the others.
+TEST_F(AffichageEcran, PetitsChiffresDansLeursNeuviemes) {
+    pose_grille();
+    bascule("Petitschiffres1");
+    const QImage image = rendu();
+    const Geometrie g;
+    const QColor vert(0, 128, 0);
+    for (int chiffre = 1; chiffre <= 9; ++chiffre) {
+        const int x = g.ligne_x(8) + 20 * ((chiffre - 1) % 3),
+                  y = g.ligne_y(8) + 20 * ((chiffre - 1) / 3);
+        int encre = 0;
+        for (int j = y + 2; j < y + 19; ++j)
+            for (int i = x + 2; i < x + 19; ++i) {
+                const QColor c = image.pixelColor(i, j);
+                encre += c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+            }
+        if (chiffre == 1 || chiffre == 5 || chiffre == 9)
+            EXPECT_GT(encre, 8) << chiffre;
+        else
+            EXPECT_EQ(encre, 0) << chiffre;
+    }
+}
+
+// The dark theme: the board's fills and digits, the window around and its status bar, dark.
+TEST_F(AffichageEcran, ThemeSombreDuPlateauALaFenetre) {
+    pose_grille();
+    const QImage clair = rendu();
+    bascule("Themesombre1");
+    const QImage sombre = rendu();
+    const Geometrie g;
+    const auto dans = [&](int indice) {
+        const plateau::Rectangle r = g.rectangle_case(indice);
+        return QPoint(r.gauche + 2, r.haut + 2);
+    };
+    EXPECT_EQ(sombre.pixelColor(dans(1)), qt(Couleur::CaseSombre));
+    EXPECT_EQ(sombre.pixelColor(dans(10)), qt(Couleur::CouranteSombre));
+    EXPECT_EQ(sombre.pixelColor(5, 300), qt(Couleur::FondSombre));
+    EXPECT_EQ(fenetre.couleur_fond(), qt(Couleur::FondSombre));
+    EXPECT_EQ(fenetre.panneau(0)->palette().color(QPalette::Window), qt(Couleur::FondSombre));
+    // The lines lie on the same pixels as in the light theme: every pixel of the board outside
+    // the cells' fills.
+    QImage cases(clair.size(), QImage::Format_Mono);
+    cases.fill(0);
+    for (int i = 0; i < nombre_cases; ++i) {
+        const plateau::Rectangle r = g.rectangle_case(i);
+        for (int y = r.haut; y < r.bas; ++y)
+            for (int x = r.gauche; x < r.droite; ++x) cases.setPixel(x, y, 1);
+    }
+    int lignes = 0, ecarts = 0;
+    for (int y = g.ligne_y(0) - 1; y <= g.ligne_y(9) + 1; ++y)
+        for (int x = g.ligne_x(0) - 1; x <= g.ligne_x(9) + 1; ++x) {
+            if (cases.pixelIndex(x, y)) continue;
+            ++lignes;
+            ecarts += clair.pixelColor(x, y) != QColor(0, 0, 0) ||
+                      sombre.pixelColor(x, y) != qt(Couleur::LignesSombre);
+        }
+    EXPECT_EQ(ecarts, 0);
+    EXPECT_GT(lignes, 0);
 }
 
 struct Execution {
