@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -329,6 +330,8 @@ void FenetreQt::suit_affichage() {
                 palette.setColor(QPalette::Disabled, role, qt(Couleur::LignesSombre));
         }
         setPalette(palette);
+        // Menus open as windows of their own, which take no colours from this one.
+        for (QMenu* menu : findChildren<QMenu*>()) menu->setPalette(palette);
         QPalette palette_toile = toile_->palette();
         palette_toile.setColor(QPalette::Window, couleur_fond_);
         toile_->setPalette(palette_toile);
