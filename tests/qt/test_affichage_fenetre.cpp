@@ -1,5 +1,6 @@
 // The "Affichage" menu in the real window, and forgetting its options from the command line.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -167,6 +168,43 @@ TEST_F(AffichageEcran, PlateauAjusteEtVraisClicsATouteTaille) {
             EXPECT_EQ(rendu().pixelColor(r.gauche + 1, r.haut + 1), QColor(192, 192, 192));
         }
     }
+}
+
+// At a screen scale factor of 2 the fitted board is drawn at the screen's own resolution: its
+// backing image holds two pixels for each of the board's, the lines lie where the geometry puts
+// them, and clicks still select their cell. The test runs itself again at that scale.
+TEST_F(AffichageEcran, PlateauAjusteALaResolutionDeLEcran) {
+    if (fenetre.devicePixelRatioF() == 1.0) {
+        QProcess enfant;
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert("QT_SCALE_FACTOR", "2");
+        enfant.setProcessEnvironment(environnement);
+        enfant.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=AffichageEcran.PlateauAjusteALaResolutionDeLEcran"});
+        ASSERT_TRUE(enfant.waitForFinished(60000));
+        EXPECT_EQ(enfant.exitCode(), 0) << enfant.readAllStandardOutput().toStdString();
+        return;
+    }
+    ASSERT_EQ(fenetre.devicePixelRatioF(), 2.0);
+    pose_grille();
+    EXPECT_EQ(fenetre.image().devicePixelRatio(), 1.0); // the fixed board as it always was
+    bascule("Taillefenetre1");
+    rendu();
+    const QImage& image = fenetre.image();
+    EXPECT_EQ(image.devicePixelRatio(), 2.0);
+    EXPECT_EQ(image.size(), fenetre.toile()->size() * 2);
+    const Geometrie g = Geometrie::ajustee(fenetre.toile()->width(), fenetre.toile()->height());
+    EXPECT_EQ(fenetre.forme().style_dessin().geometrie, g);
+    // A thin line two device pixels wide, white on both sides.
+    const int y = 2 * g.centre_y(45);
+    const int x = 2 * g.ligne_x(1);
+    EXPECT_EQ(image.pixelColor(x, y), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(x + 1, y), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(x - 1, y), QColor(255, 255, 255));
+    EXPECT_EQ(image.pixelColor(x + 2, y), QColor(255, 255, 255));
+    QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {},
+                      fenetre.toile()->mapTo(&fenetre, QPoint(g.centre_x(47), g.centre_y(47))));
+    EXPECT_EQ(fenetre.forme().partie.case_courante, 47);
 }
 
 // Pencil marks in their ninths: green ink in those of 1, 5 and 9, none in the others.
