@@ -271,7 +271,7 @@ QIcon icone_korvane() {
     return icone;
 }
 
-FenetreQt::FenetreQt(bool creation) {
+FenetreQt::FenetreQt(bool creation) : palette_systeme_(QApplication::palette()) {
     couleur_fond_ = QApplication::palette().color(QPalette::Button);
     setWindowTitle(QString::fromUtf8("Korvane"));
 
@@ -310,8 +310,9 @@ FenetreQt::FenetreQt(bool creation) {
 void FenetreQt::suit_affichage() {
     const OptionsAffichage& options = forme_.affichage;
     if (options.theme_sombre != affichage_suivi_.theme_sombre) {
-        // The window's own parts in the board's dark colours; the light theme is the system's.
-        QPalette palette = QApplication::palette();
+        // The window, its menus and its dialogs in the board's dark colours; the light theme is
+        // the system's, as the program found it.
+        QPalette palette = palette_systeme_;
         couleur_fond_ = palette.color(QPalette::Button);
         if (options.theme_sombre) {
             const auto qt = [](const Couleur& c) { return QColor(c.rouge, c.vert, c.bleu); };
@@ -320,18 +321,17 @@ void FenetreQt::suit_affichage() {
                 palette.setColor(role, couleur_fond_);
             for (QPalette::ColorRole role :
                  {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                  QPalette::HighlightedText, QPalette::BrightText})
+                  QPalette::HighlightedText, QPalette::BrightText, QPalette::ToolTipText})
                 palette.setColor(role, qt(Couleur::DonneeSombre));
             palette.setColor(QPalette::Base, qt(Couleur::CaseSombre));
+            palette.setColor(QPalette::ToolTipBase, qt(Couleur::CaseSombre));
             palette.setColor(QPalette::AlternateBase, qt(Couleur::ZoneSombre));
             palette.setColor(QPalette::Highlight, qt(Couleur::ChiffreSombre));
             for (QPalette::ColorRole role :
                  {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
                 palette.setColor(QPalette::Disabled, role, qt(Couleur::LignesSombre));
         }
-        setPalette(palette);
-        // Menus open as windows of their own, which take no colours from this one.
-        for (QMenu* menu : findChildren<QMenu*>()) menu->setPalette(palette);
+        QApplication::setPalette(palette);
         QPalette palette_toile = toile_->palette();
         palette_toile.setColor(QPalette::Window, couleur_fond_);
         toile_->setPalette(palette_toile);
@@ -341,7 +341,10 @@ void FenetreQt::suit_affichage() {
     affichage_suivi_ = options;
 }
 
-FenetreQt::~FenetreQt() = default;
+FenetreQt::~FenetreQt() {
+    // The program's colours are left as they were found.
+    if (affichage_suivi_.theme_sombre) QApplication::setPalette(palette_systeme_);
+}
 
 QWidget* FenetreQt::toile() const {
     return toile_;

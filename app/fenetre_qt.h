@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
+#include <QPalette>
 
 #include <array>
 #include <memory>
@@ -103,6 +104,7 @@ private:
     std::string erreur_peinture_; // the last error of a paint request, until one succeeds
     std::unique_ptr<PeintreQt> peintre_;
     OptionsAffichage affichage_suivi_; // the options the window last followed
+    QPalette palette_systeme_;         // the program's colours before the dark theme
 };
 
 } // namespace korvane
