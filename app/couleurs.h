@@ -23,6 +23,16 @@ struct Couleur {
     // The hint's marks: a cool blue for the cells it rests on, a green with a dark green frame
     // for the cell or candidates it concludes on.
     static const Couleur SurligneAppui, SurligneConclusion, CadreConclusion;
+    // "Surligner la case courante": a light shade for the current cell's row, column and box, a
+    // stronger one for the cells holding its digit. "Signaler les conflits": a dark red that
+    // keeps 4.5:1 on every fill it can fall on, the silver current cell included.
+    static const Couleur SurligneZone, SurligneChiffre, Conflit;
+    // "Thème sombre": the same distinctions on dark fills, each text at least 4.5:1 on every
+    // fill it can be drawn on.
+    static const Couleur FondSombre, LignesSombre, CaseSombre, CouranteSombre, DonneeSombre,
+        ValeurSombre, NotesSombre, ConflitSombre, ZoneSombre, ChiffreSombre;
+    static const Couleur SurligneConflitSombre, SurligneFausseSombre, SurligneAmbiguSombre,
+        CadreConflitSombre, SurligneAppuiSombre, SurligneConclusionSombre, CadreConclusionSombre;
 };
 
 inline constexpr Couleur Couleur::FondFenetre{"fond", 0, 0, 0, true};
@@ -38,6 +48,27 @@ inline constexpr Couleur Couleur::CadreConflit{"cadre_conflit", 170, 0, 0};
 inline constexpr Couleur Couleur::SurligneAppui{"surligne_appui", 200, 225, 255};
 inline constexpr Couleur Couleur::SurligneConclusion{"surligne_conclusion", 190, 240, 190};
 inline constexpr Couleur Couleur::CadreConclusion{"cadre_conclusion", 0, 110, 0};
+inline constexpr Couleur Couleur::SurligneZone{"surligne_zone", 236, 242, 250};
+inline constexpr Couleur Couleur::SurligneChiffre{"surligne_chiffre", 196, 214, 240};
+inline constexpr Couleur Couleur::Conflit{"conflit", 160, 0, 0};
+inline constexpr Couleur Couleur::FondSombre{"fond_sombre", 36, 38, 43};
+inline constexpr Couleur Couleur::LignesSombre{"lignes_sombre", 150, 156, 168};
+inline constexpr Couleur Couleur::CaseSombre{"case_sombre", 22, 24, 29};
+inline constexpr Couleur Couleur::CouranteSombre{"courante_sombre", 62, 66, 78};
+inline constexpr Couleur Couleur::DonneeSombre{"donnee_sombre", 240, 240, 240};
+inline constexpr Couleur Couleur::ValeurSombre{"valeur_sombre", 130, 190, 255};
+inline constexpr Couleur Couleur::NotesSombre{"notes_sombre", 120, 215, 130};
+inline constexpr Couleur Couleur::ConflitSombre{"conflit_sombre", 255, 150, 140};
+inline constexpr Couleur Couleur::ZoneSombre{"zone_sombre", 38, 43, 54};
+inline constexpr Couleur Couleur::ChiffreSombre{"chiffre_sombre", 38, 58, 98};
+inline constexpr Couleur Couleur::SurligneConflitSombre{"surligne_conflit_sombre", 92, 36, 44};
+inline constexpr Couleur Couleur::SurligneFausseSombre{"surligne_fausse_sombre", 80, 56, 12};
+inline constexpr Couleur Couleur::SurligneAmbiguSombre{"surligne_ambigu_sombre", 64, 60, 16};
+inline constexpr Couleur Couleur::CadreConflitSombre{"cadre_conflit_sombre", 255, 120, 120};
+inline constexpr Couleur Couleur::SurligneAppuiSombre{"surligne_appui_sombre", 30, 56, 92};
+inline constexpr Couleur Couleur::SurligneConclusionSombre{"surligne_conclusion_sombre", 28, 74,
+                                                           38};
+inline constexpr Couleur Couleur::CadreConclusionSombre{"cadre_conclusion_sombre", 110, 220, 120};
 
 // How a check marks a cell until the next event that is not a pointer move or a paint: the fill
 // of the cell, and a frame for a mark told by its shape too. No fill: no mark.
@@ -48,6 +79,9 @@ struct Surlignage {
     bool operator==(const Surlignage&) const = default;
 
     static const Surlignage aucun, conflit, fausse, ambigu, appui, conclusion;
+    // The same marks in the dark theme.
+    static const Surlignage conflit_sombre, fausse_sombre, ambigu_sombre, appui_sombre,
+        conclusion_sombre;
 };
 
 inline constexpr Surlignage Surlignage::aucun{};
@@ -57,5 +91,64 @@ inline constexpr Surlignage Surlignage::ambigu{&Couleur::SurligneAmbigu};
 inline constexpr Surlignage Surlignage::appui{&Couleur::SurligneAppui};
 inline constexpr Surlignage Surlignage::conclusion{&Couleur::SurligneConclusion,
                                                    &Couleur::CadreConclusion};
+inline constexpr Surlignage Surlignage::conflit_sombre{&Couleur::SurligneConflitSombre,
+                                                       &Couleur::CadreConflitSombre};
+inline constexpr Surlignage Surlignage::fausse_sombre{&Couleur::SurligneFausseSombre};
+inline constexpr Surlignage Surlignage::ambigu_sombre{&Couleur::SurligneAmbiguSombre};
+inline constexpr Surlignage Surlignage::appui_sombre{&Couleur::SurligneAppuiSombre};
+inline constexpr Surlignage Surlignage::conclusion_sombre{&Couleur::SurligneConclusionSombre,
+                                                          &Couleur::CadreConclusionSombre};
+
+// The colours of one look of the board, by their part. The light one is the board as it has
+// always been, and what paper always uses.
+struct Palette {
+    const Couleur* fond;     // around the board
+    const Couleur* lignes;   // the grid lines
+    const Couleur* case_;    // a cell
+    const Couleur* courante; // the current cell
+    const Couleur* donnee;   // a given's digit
+    const Couleur* valeur;   // a placed value's digit
+    const Couleur* notes;    // a note
+    const Couleur* conflit;  // a digit that repeats ("Signaler les conflits")
+    const Couleur* zone;     // the current cell's row, column and box ("Surligner…")
+    const Couleur* chiffre;  // the cells holding the current cell's digit
+    bool est_sombre;
+
+    // A check's mark in this look.
+    constexpr Surlignage marque(const Surlignage& m) const {
+        if (!est_sombre) return m;
+        if (m == Surlignage::conflit) return Surlignage::conflit_sombre;
+        if (m == Surlignage::fausse) return Surlignage::fausse_sombre;
+        if (m == Surlignage::ambigu) return Surlignage::ambigu_sombre;
+        if (m == Surlignage::appui) return Surlignage::appui_sombre;
+        if (m == Surlignage::conclusion) return Surlignage::conclusion_sombre;
+        return m;
+    }
+
+    static const Palette claire, sombre;
+};
+
+inline constexpr Palette Palette::claire{&Couleur::FondFenetre,
+                                         &Couleur::Noir,
+                                         &Couleur::Blanc,
+                                         &Couleur::Argent,
+                                         &Couleur::Noir,
+                                         &Couleur::Bleu,
+                                         &Couleur::Vert,
+                                         &Couleur::Conflit,
+                                         &Couleur::SurligneZone,
+                                         &Couleur::SurligneChiffre,
+                                         false};
+inline constexpr Palette Palette::sombre{&Couleur::FondSombre,
+                                         &Couleur::LignesSombre,
+                                         &Couleur::CaseSombre,
+                                         &Couleur::CouranteSombre,
+                                         &Couleur::DonneeSombre,
+                                         &Couleur::ValeurSombre,
+                                         &Couleur::NotesSombre,
+                                         &Couleur::ConflitSombre,
+                                         &Couleur::ZoneSombre,
+                                         &Couleur::ChiffreSombre,
+                                         true};
 
 } // namespace korvane

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -179,18 +180,33 @@ public:
 
     QImage image;
 
-protected:
-    void paintEvent(QPaintEvent* evenement) override {
-        QPainter peintre(this);
-        peintre.drawImage(evenement->rect(), image, evenement->rect());
-    }
-
-    void resizeEvent(QResizeEvent*) override {
-        // Keep what was drawn until the paint request redraws it, so resizing does not flash.
-        QImage nouvelle(size(), QImage::Format_RGB32);
+    // A backing image of the canvas's size, keeping what was drawn until the paint request
+    // redraws it, so that resizing does not flash. The fitted board is drawn at the screen's
+    // own resolution, so that it stays sharp at any scale factor; the fixed one as it always was.
+    void refait_image() {
+        const qreal rapport = fenetre_.forme_.affichage.taille_fenetre ? devicePixelRatioF() : 1.0;
+        QImage nouvelle(size() * rapport, QImage::Format_RGB32);
+        nouvelle.setDevicePixelRatio(rapport);
         nouvelle.fill(fenetre_.couleur_fond_);
         QPainter(&nouvelle).drawImage(0, 0, image);
         image = std::move(nouvelle);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override {
+        QPainter peintre(this);
+        const QRect zone = evenement->rect();
+        const qreal rapport = image.devicePixelRatio();
+        if (rapport == 1.0)
+            peintre.drawImage(zone, image, zone);
+        else
+            peintre.drawImage(QRectF(zone), image,
+                              QRectF(zone.x() * rapport, zone.y() * rapport, zone.width() * rapport,
+                                     zone.height() * rapport));
+    }
+
+    void resizeEvent(QResizeEvent*) override {
+        refait_image();
         fenetre_.place_barres();
         fenetre_.demande_peinture();
     }
@@ -255,7 +271,7 @@ QIcon icone_korvane() {
     return icone;
 }
 
-FenetreQt::FenetreQt(bool creation) {
+FenetreQt::FenetreQt(bool creation) : palette_systeme_(QApplication::palette()) {
     couleur_fond_ = QApplication::palette().color(QPalette::Button);
     setWindowTitle(QString::fromUtf8("Korvane"));
 
@@ -287,10 +303,48 @@ FenetreQt::FenetreQt(bool creation) {
         const std::filesystem::path dossier = dossier_donnees();
         if (!dossier.empty()) forme_.active_sauvegardes(dossier.string());
         forme_.traite([this] { forme_.FormCreate(); });
+        suit_affichage();
     }
 }
 
-FenetreQt::~FenetreQt() = default;
+void FenetreQt::suit_affichage() {
+    const OptionsAffichage& options = forme_.affichage;
+    if (options.theme_sombre != affichage_suivi_.theme_sombre) {
+        // The window, its menus and its dialogs in the board's dark colours; the light theme is
+        // the system's, as the program found it.
+        QPalette palette = palette_systeme_;
+        couleur_fond_ = palette.color(QPalette::Button);
+        if (options.theme_sombre) {
+            const auto qt = [](const Couleur& c) { return QColor(c.rouge, c.vert, c.bleu); };
+            couleur_fond_ = qt(Couleur::FondSombre);
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+                palette.setColor(role, couleur_fond_);
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                  QPalette::HighlightedText, QPalette::BrightText, QPalette::ToolTipText})
+                palette.setColor(role, qt(Couleur::DonneeSombre));
+            palette.setColor(QPalette::Base, qt(Couleur::CaseSombre));
+            palette.setColor(QPalette::ToolTipBase, qt(Couleur::CaseSombre));
+            palette.setColor(QPalette::AlternateBase, qt(Couleur::ZoneSombre));
+            palette.setColor(QPalette::Highlight, qt(Couleur::ChiffreSombre));
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(QPalette::Disabled, role, qt(Couleur::LignesSombre));
+        }
+        QApplication::setPalette(palette);
+        QPalette palette_toile = toile_->palette();
+        palette_toile.setColor(QPalette::Window, couleur_fond_);
+        toile_->setPalette(palette_toile);
+    }
+    if (options.taille_fenetre != affichage_suivi_.taille_fenetre) toile_->refait_image();
+    if (options != affichage_suivi_) demande_peinture();
+    affichage_suivi_ = options;
+}
+
+FenetreQt::~FenetreQt() {
+    // The program's colours are left as they were found.
+    if (affichage_suivi_.theme_sombre) QApplication::setPalette(palette_systeme_);
+}
 
 QWidget* FenetreQt::toile() const {
     return toile_;
@@ -407,6 +461,7 @@ void FenetreQt::place_barres() {
 
 void FenetreQt::transmet(const char*, const std::function<void()>& gestionnaire) {
     forme_.traite(gestionnaire);
+    suit_affichage();
 }
 
 void FenetreQt::demande_peinture() {

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
+#include <QPalette>
 
 #include <array>
 #include <memory>
@@ -88,6 +89,9 @@ private:
 
     void cree_barres();
     void place_barres();
+    // The window follows the "Affichage" options once a handler has changed them: its colours
+    // for the dark theme, its canvas at the screen's resolution for the fitted board.
+    void suit_affichage();
 
     TForm1 forme_{*this};
     Toile* toile_ = nullptr;
@@ -99,6 +103,8 @@ private:
     bool en_peinture_ = false;
     std::string erreur_peinture_; // the last error of a paint request, until one succeeds
     std::unique_ptr<PeintreQt> peintre_;
+    OptionsAffichage affichage_suivi_; // the options the window last followed
+    QPalette palette_systeme_;         // the program's colours before the dark theme
 };
 
 } // namespace korvane

@@ -63,7 +63,7 @@ void TForm1::repeint_tout() {
     }
     // Back to no grid at all (the start undone): the board goes, and so do the status texts.
     Surface& surface = boite_.surface();
-    surface.couleur_pinceau(Couleur::FondFenetre);
+    surface.couleur_pinceau(*style_dessin().palette->fond);
     surface.remplit_rectangle(0, 0, surface.largeur(), surface.hauteur());
     for (int panneau = 0; panneau < 4; ++panneau) boite_.texte_panneau(panneau, "");
 }

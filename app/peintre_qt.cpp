@@ -31,11 +31,12 @@ QColor PeintreQt::couleur(const Couleur& c) const {
     return c.systeme ? fond_ : QColor(c.rouge, c.vert, c.bleu);
 }
 
+// In the board's pixels: a device drawn at a screen's resolution counts its own in each.
 int PeintreQt::largeur() const {
-    return appareil_->width();
+    return qRound(appareil_->width() / appareil_->devicePixelRatio());
 }
 int PeintreQt::hauteur() const {
-    return appareil_->height();
+    return qRound(appareil_->height() / appareil_->devicePixelRatio());
 }
 
 void PeintreQt::couleur_pinceau(const Couleur& c) {

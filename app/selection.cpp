@@ -12,7 +12,7 @@ void TForm1::FormMouseMove(int x, int y) {
 }
 
 void TForm1::FormClick() {
-    const int indice = plateau::case_cliquee(vue.souris_x, vue.souris_y);
+    const int indice = style_dessin().geometrie.case_cliquee(vue.souris_x, vue.souris_y);
     if (indice < 0 || !partie.grille_presente) return;
     if (indice == partie.case_courante) return;
     if (!partie.mode_conception && est_donnee(partie.grille.lit(indice))) return;

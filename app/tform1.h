@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/affichage.h"
 #include "app/boite_outils.h"
 #include "app/couleurs.h"
+#include "app/dessin_plateau.h"
 #include "io/fichiers_solution.h"
 #include "io/parties_recentes.h"
 #include "io/sauvegarde_auto.h"
@@ -42,6 +44,14 @@ public:
 
     Partie partie; // the game: what undo, the automatic save and game files keep
     Vue vue;
+    OptionsAffichage affichage; // the "Affichage" menu's options, remembered by the window
+
+    // Reads the remembered options (FormCreate does, at start).
+    void charge_affichage();
+    // Turns an option on or off, remembers it at once and redraws the window.
+    void bascule_affichage(bool OptionsAffichage::*option);
+    // How the board is drawn on the window's surface, as the options say.
+    StyleDessin style_dessin() const;
 
     // Window events. FormCreate deletes the solution files left in the working directory on a
     // thread of its own, so that the window shows at once whatever the folder holds.

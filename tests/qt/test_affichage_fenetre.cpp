@@ -1,0 +1,330 @@
+// The "Affichage" menu in the real window, and forgetting its options from the command line.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/affichage.h"
+#include "app/dessin_plateau.h"
+#include "app/fenetre_qt.h"
+#include "model/grille.h"
+
+namespace korvane {
+namespace {
+
+QMenu* menu_affichage(FenetreQt& fenetre) {
+    for (QAction* action : fenetre.menuBar()->actions())
+        if (action->objectName() == "Affichage1") return action->menu();
+    return nullptr;
+}
+
+TEST(AffichageFenetre, MenuApresConceptionCochableEtRetenu) {
+    QStringList barre;
+    {
+        FenetreQt fenetre(false);
+        for (QAction* action : fenetre.menuBar()->actions()) barre << action->text();
+        ASSERT_GE(barre.indexOf("Conception"), 0);
+        EXPECT_EQ(barre.indexOf("Affichage"), barre.indexOf("Conception") + 1)
+            << barre.join(' ').toStdString();
+        QMenu* menu = menu_affichage(fenetre);
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(options_affichage.size()));
+        for (size_t i = 0; i < options_affichage.size(); ++i) {
+            QAction* action = actions[static_cast<qsizetype>(i)];
+            EXPECT_EQ(action->text(), QString::fromUtf8(options_affichage[i].texte));
+            EXPECT_TRUE(action->isCheckable());
+            EXPECT_FALSE(action->isChecked());
+            EXPECT_TRUE(action->shortcuts().isEmpty());
+        }
+        actions[6]->trigger(); // Thème sombre
+        EXPECT_TRUE(actions[6]->isChecked());
+        EXPECT_TRUE(fenetre.forme().affichage.theme_sombre);
+    }
+    EXPECT_EQ(QSettings("korvane", "korvane").value("affichage/theme_sombre").toString(), "1");
+
+    // The next window reads it back at its creation.
+    FenetreQt suivante(false);
+    suivante.forme().charge_affichage();
+    QMenu* menu = menu_affichage(suivante);
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    for (qsizetype i = 0; i < menu->actions().size(); ++i)
+        EXPECT_EQ(menu->actions()[i]->isChecked(), i == 6) << i;
+}
+
+QAction* option(FenetreQt& fenetre, const char* nom) {
+    QMenu* menu = menu_affichage(fenetre);
+    if (!menu) return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->objectName() == nom) return action;
+    return nullptr;
+}
+
+QColor qt(const Couleur& c) {
+    return QColor(c.rouge, c.vert, c.bleu);
+}
+
+struct AffichageEcran : ::testing::Test {
+    FenetreQt fenetre{false};
+
+    void SetUp() override {
+        fenetre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+        QApplication::processEvents();
+    }
+
+    // Play mode: givens 5 in (0, 0) and (2, 0), a placed 7 in (4, 4) that repeats the given 7 of
+    // (4, 0), the note 1,5,9 in (8, 8), cell (1, 1) current.
+    void pose_grille() {
+        Partie& partie = fenetre.forme().partie;
+        std::vector<std::string> codes(81, "0");
+        codes[0] = "15";
+        codes[2] = "15";
+        codes[4] = "17";
+        codes[40] = "27";
+        codes[44] = "17";
+        codes[80] = "31,5,9";
+        partie.grille = ListeTextes(codes);
+        partie.case_courante = 10;
+        partie.nom_grille = "grille.sdk";
+        partie.grille_presente = true;
+        fenetre.peint_maintenant();
+    }
+
+    QImage rendu() {
+        QApplication::processEvents();
+        fenetre.peint_maintenant();
+        QApplication::processEvents();
+        return fenetre.toile()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    void bascule(const char* nom) {
+        QAction* action = option(fenetre, nom);
+        ASSERT_NE(action, nullptr) << nom;
+        action->trigger();
+    }
+};
+
+// Each drawing option changes the board, and switched off again gives back every pixel.
+TEST_F(AffichageEcran, ChaqueOptionEteinteRendLesPixelsDeToujours) {
+    pose_grille();
+    const QImage avant = rendu();
+    for (const char* nom :
+         {"Petitschiffres1", "Taillefenetre1", "Surlignecourante1", "Conflits1", "Themesombre1"}) {
+        SCOPED_TRACE(nom);
+        bascule(nom);
+        EXPECT_NE(rendu(), avant);
+        bascule(nom);
+        EXPECT_EQ(rendu(), avant);
+    }
+    // All at once too.
+    for (const char* nom :
+         {"Petitschiffres1", "Taillefenetre1", "Surlignecourante1", "Conflits1", "Themesombre1"})
+        bascule(nom);
+    EXPECT_NE(rendu(), avant);
+    for (const char* nom :
+         {"Petitschiffres1", "Taillefenetre1", "Surlignecourante1", "Conflits1", "Themesombre1"})
+        bascule(nom);
+    EXPECT_EQ(rendu(), avant);
+    EXPECT_EQ(fenetre.palette(), QApplication::palette());
+}
+
+// The fitted board follows the window: square, centred, and real clicks select the cell under
+// them at every size.
+TEST_F(AffichageEcran, PlateauAjusteEtVraisClicsATouteTaille) {
+    pose_grille();
+    bascule("Taillefenetre1");
+    Partie& partie = fenetre.forme().partie;
+    for (const QSize taille :
+         {QSize(559, 595), QSize(900, 700), QSize(700, 1000), QSize(1400, 1000)}) {
+        SCOPED_TRACE(taille.width());
+        fenetre.resize(taille);
+        QApplication::processEvents();
+        const QImage image = rendu();
+        const Geometrie g = Geometrie::ajustee(fenetre.toile()->width(), fenetre.toile()->height());
+        EXPECT_EQ(fenetre.forme().style_dessin().geometrie, g);
+        // The outer lines where the geometry puts them, black, the window colour outside.
+        for (int i : {0, 9}) {
+            EXPECT_EQ(image.pixelColor(g.ligne_x(i), g.centre_y(40)), QColor(0, 0, 0)) << i;
+            EXPECT_EQ(image.pixelColor(g.centre_x(40), g.ligne_y(i)), QColor(0, 0, 0)) << i;
+        }
+        EXPECT_EQ(image.pixelColor(g.ligne_x(0) - 4, g.centre_y(40)), fenetre.couleur_fond());
+        for (int indice : {12, 30, 79}) {
+            QTest::mouseClick(
+                fenetre.windowHandle(), Qt::LeftButton, {},
+                fenetre.toile()->mapTo(&fenetre, QPoint(g.centre_x(indice), g.centre_y(indice))));
+            EXPECT_EQ(partie.case_courante, indice);
+            const plateau::Rectangle r = g.rectangle_case(indice);
+            EXPECT_EQ(rendu().pixelColor(r.gauche + 1, r.haut + 1), QColor(192, 192, 192));
+        }
+    }
+}
+
+// At a screen scale factor of 2 the fitted board is drawn at the screen's own resolution: its
+// backing image holds two pixels for each of the board's, the lines lie where the geometry puts
+// them, and clicks still select their cell. The test runs itself again at that scale.
+TEST_F(AffichageEcran, PlateauAjusteALaResolutionDeLEcran) {
+    if (fenetre.devicePixelRatioF() == 1.0) {
+        QProcess enfant;
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert("QT_SCALE_FACTOR", "2");
+        enfant.setProcessEnvironment(environnement);
+        enfant.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=AffichageEcran.PlateauAjusteALaResolutionDeLEcran"});
+        ASSERT_TRUE(enfant.waitForFinished(60000));
+        EXPECT_EQ(enfant.exitCode(), 0) << enfant.readAllStandardOutput().toStdString();
+        return;
+    }
+    ASSERT_EQ(fenetre.devicePixelRatioF(), 2.0);
+    pose_grille();
+    EXPECT_EQ(fenetre.image().devicePixelRatio(), 1.0); // the fixed board as it always was
+    bascule("Taillefenetre1");
+    rendu();
+    const QImage& image = fenetre.image();
+    EXPECT_EQ(image.devicePixelRatio(), 2.0);
+    EXPECT_EQ(image.size(), fenetre.toile()->size() * 2);
+    const Geometrie g = Geometrie::ajustee(fenetre.toile()->width(), fenetre.toile()->height());
+    EXPECT_EQ(fenetre.forme().style_dessin().geometrie, g);
+    // A thin line two device pixels wide, white on both sides.
+    const int y = 2 * g.centre_y(45);
+    const int x = 2 * g.ligne_x(1);
+    EXPECT_EQ(image.pixelColor(x, y), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(x + 1, y), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(x - 1, y), QColor(255, 255, 255));
+    EXPECT_EQ(image.pixelColor(x + 2, y), QColor(255, 255, 255));
+    QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {},
+                      fenetre.toile()->mapTo(&fenetre, QPoint(g.centre_x(47), g.centre_y(47))));
+    EXPECT_EQ(fenetre.forme().partie.case_courante, 47);
+}
+
+// Pencil marks in their ninths: green ink in those of 1, 5 and 9, none in the others.
+TEST_F(AffichageEcran, PetitsChiffresDansLeursNeuviemes) {
+    pose_grille();
+    bascule("Petitschiffres1");
+    const QImage image = rendu();
+    const Geometrie g;
+    const QColor vert(0, 128, 0);
+    for (int chiffre = 1; chiffre <= 9; ++chiffre) {
+        const int x = g.ligne_x(8) + 20 * ((chiffre - 1) % 3),
+                  y = g.ligne_y(8) + 20 * ((chiffre - 1) / 3);
+        int encre = 0;
+        for (int j = y + 2; j < y + 19; ++j)
+            for (int i = x + 2; i < x + 19; ++i) {
+                const QColor c = image.pixelColor(i, j);
+                encre += c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+            }
+        if (chiffre == 1 || chiffre == 5 || chiffre == 9)
+            EXPECT_GT(encre, 8) << chiffre;
+        else
+            EXPECT_EQ(encre, 0) << chiffre;
+    }
+}
+
+// The dark theme: the board's fills and digits, the window around and its status bar, dark.
+TEST_F(AffichageEcran, ThemeSombreDuPlateauALaFenetre) {
+    pose_grille();
+    const QImage clair = rendu();
+    bascule("Themesombre1");
+    const QImage sombre = rendu();
+    const Geometrie g;
+    const auto dans = [&](int indice) {
+        const plateau::Rectangle r = g.rectangle_case(indice);
+        return QPoint(r.gauche + 2, r.haut + 2);
+    };
+    EXPECT_EQ(sombre.pixelColor(dans(1)), qt(Couleur::CaseSombre));
+    EXPECT_EQ(sombre.pixelColor(dans(10)), qt(Couleur::CouranteSombre));
+    EXPECT_EQ(sombre.pixelColor(5, 300), qt(Couleur::FondSombre));
+    EXPECT_EQ(fenetre.couleur_fond(), qt(Couleur::FondSombre));
+    EXPECT_EQ(fenetre.panneau(0)->palette().color(QPalette::Window), qt(Couleur::FondSombre));
+    // The lines lie on the same pixels as in the light theme: every pixel of the board outside
+    // the cells' fills.
+    QImage cases(clair.size(), QImage::Format_Mono);
+    cases.fill(0);
+    for (int i = 0; i < nombre_cases; ++i) {
+        const plateau::Rectangle r = g.rectangle_case(i);
+        for (int y = r.haut; y < r.bas; ++y)
+            for (int x = r.gauche; x < r.droite; ++x) cases.setPixel(x, y, 1);
+    }
+    int lignes = 0, ecarts = 0;
+    for (int y = g.ligne_y(0) - 1; y <= g.ligne_y(9) + 1; ++y)
+        for (int x = g.ligne_x(0) - 1; x <= g.ligne_x(9) + 1; ++x) {
+            if (cases.pixelIndex(x, y)) continue;
+            ++lignes;
+            ecarts += clair.pixelColor(x, y) != QColor(0, 0, 0) ||
+                      sombre.pixelColor(x, y) != qt(Couleur::LignesSombre);
+        }
+    EXPECT_EQ(ecarts, 0);
+    EXPECT_GT(lignes, 0);
+}
+
+struct Execution {
+    int statut = -1;
+    QString sortie, erreurs;
+};
+
+// The program run without a display, its remembered choices in `configuration`.
+Execution execute(const QStringList& arguments, const QString& configuration) {
+    QProcess programme;
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.remove("QT_QPA_PLATFORM");
+    environnement.remove("DISPLAY");
+    environnement.remove("WAYLAND_DISPLAY");
+    environnement.insert("XDG_CONFIG_HOME", configuration);
+    programme.setProcessEnvironment(environnement);
+    programme.start(KORVANE_PROGRAMME, arguments);
+    Execution e;
+    if (!programme.waitForFinished(30000)) {
+        programme.kill();
+        programme.waitForFinished(5000);
+        return e;
+    }
+    e.statut = programme.exitStatus() == QProcess::NormalExit ? programme.exitCode() : -1;
+    e.sortie = QString::fromUtf8(programme.readAllStandardOutput());
+    e.erreurs = QString::fromUtf8(programme.readAllStandardError());
+    return e;
+}
+
+// "--reinitialiser-options" forgets every remembered choice, says so and where, and quits; the
+// next start finds every option off. With a file as well it is a usage error, nothing forgotten.
+TEST(AffichageFenetre, ReinitialiserOptionsOublieEtLeDit) {
+    QTemporaryDir configuration;
+    ASSERT_TRUE(configuration.isValid());
+    const QString fichier = configuration.filePath("korvane/korvane.conf");
+    ASSERT_TRUE(QDir().mkpath(configuration.filePath("korvane")));
+    const auto ecrit = [&] {
+        QFile conf(fichier);
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[affichage]\ntheme_sombre=1\ntaille_fenetre=1\n[autre]\nchoix=x\n");
+    };
+    ecrit();
+
+    const Execution avec_fichier =
+        execute({"--reinitialiser-options", "grille.txt"}, configuration.path());
+    EXPECT_EQ(avec_fichier.statut, 2);
+    EXPECT_EQ(avec_fichier.erreurs.section('\n', 0, 0),
+              "korvane : --reinitialiser-options ne prend pas de fichier");
+    EXPECT_TRUE(QSettings(fichier, QSettings::IniFormat).contains("affichage/theme_sombre"));
+
+    const Execution e = execute({"--reinitialiser-options"}, configuration.path());
+    EXPECT_EQ(e.statut, 0) << e.erreurs.toStdString();
+    EXPECT_EQ(e.sortie, "Options et choix mémorisés remis à zéro (" + fichier + ").\n");
+    EXPECT_EQ(e.erreurs, "");
+    EXPECT_TRUE(QSettings(fichier, QSettings::IniFormat).allKeys().isEmpty());
+
+    // Nothing remembered yet: still said, still fine.
+    QFile::remove(fichier);
+    EXPECT_EQ(execute({"--reinitialiser-options"}, configuration.path()).statut, 0);
+}
+
+} // namespace
+} // namespace korvane
