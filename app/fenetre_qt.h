@@ -52,6 +52,8 @@ public:
     // name as the system's bytes, whatever they are (a name that is not UTF-8).
     void ouvre_fichier(const QString& chemin);
     void ouvre_fichier(const std::string& chemin);
+    // At start-up without a file: the last game, when "Reprendre la partie au démarrage" is on.
+    void reprend_au_demarrage();
 
     // Adds the menus and items of `table` (which outlives the window) after those already in
     // the menu bar; the window is built with those of commandes().
@@ -82,12 +84,15 @@ protected:
     void dropEvent(QDropEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void changeEvent(QEvent* evenement) override;
 
 private:
     friend class Toile;
 
     void cree_barres();
     void place_barres();
+    // Brings the clock of the grid up to now and shows the title it gives.
+    void montre_titre();
 
     TForm1 forme_{*this};
     Toile* toile_ = nullptr;
