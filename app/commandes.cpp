@@ -66,6 +66,14 @@ std::vector<EntreeListe> parties_a_reprendre(const TForm1& forme) {
     return entrees;
 }
 
+// An option of the "Affichage" menu: choosing it turns it on or off.
+Commande option_affichage(const DescriptionOption& o) {
+    return option(
+        o.nom, "Affichage1", o.texte, "bascule_affichage",
+        [membre = o.membre](TForm1& forme) { forme.bascule_affichage(membre); },
+        [membre = o.membre](const TForm1& forme) { return forme.affichage.*membre; });
+}
+
 } // namespace
 
 // The handler's name written once, beside the method it names.
@@ -112,6 +120,16 @@ const std::vector<Commande>& commandes() {
         separateur("Verifiergrille2", "Coception1"),
         article("Verifiergrille1", "Coception1", "Vérifier la grille",
                 GESTIONNAIRE(Verifiergrille1Click)),
+
+        menu("Affichage1", "Affichage"),
+        option_affichage(options_affichage[0]), // Notes en petits chiffres
+        option_affichage(options_affichage[1]), // Plateau à la taille de la fenêtre
+        option_affichage(options_affichage[2]), // Jouer au clavier
+        option_affichage(options_affichage[3]), // Surligner la case courante
+        option_affichage(options_affichage[4]), // Signaler les conflits
+        option_affichage(options_affichage[5]), // Chronomètre
+        option_affichage(options_affichage[6]), // Thème sombre
+        option_affichage(options_affichage[7]), // Reprendre la partie au démarrage
     };
     return table;
 }

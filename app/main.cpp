@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
 #include <QTranslator>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* aide =
     "Usage : korvane [FICHIER]\n"
+    "        korvane --reinitialiser-options\n"
     "Joue au sudoku : importe, joue et conçoit des grilles 9 × 9, et trouve toutes leurs "
     "solutions.\n"
     "\n"
@@ -27,8 +29,11 @@ constexpr const char* aide =
     "enregistrée (.korvane), ouverte au démarrage.\n"
     "\n"
     "Options :\n"
-    "  -h, --help     affiche cette aide et quitte\n"
-    "      --version  affiche la version et quitte\n"
+    "  -h, --help                 affiche cette aide et quitte\n"
+    "      --version              affiche la version et quitte\n"
+    "      --reinitialiser-options\n"
+    "                             oublie les options du menu Affichage et les autres choix\n"
+    "                             mémorisés, le dit et quitte (les parties ne sont pas touchées)\n"
     "\n"
     "Les solutions sont écrites dans le dossier courant (SolutionNNNNNN.txt). Lancé depuis la\n"
     "racine, depuis le dossier personnel lui-même (comme par le menu du bureau) ou depuis un\n"
@@ -39,6 +44,22 @@ int erreur_usage(const std::string& message) {
     return 2;
 }
 
+// Forgets every remembered choice, the "Affichage" options among them, without a display: a
+// player whose window has become unusable can get it back from a terminal.
+int reinitialise_options() {
+    QSettings reglages("korvane", "korvane");
+    reglages.clear();
+    reglages.sync();
+    const std::string fichier = reglages.fileName().toStdString();
+    if (reglages.status() != QSettings::NoError) {
+        std::fprintf(stderr, "korvane : impossible d'effacer les choix mémorisés dans %s\n",
+                     fichier.c_str());
+        return 1;
+    }
+    std::printf("Options et choix mémorisés remis à zéro (%s).\n", fichier.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +68,7 @@ int main(int argc, char** argv) {
     // variables are).
     const char* argument_fichier = nullptr;
     bool options_finies = false;
+    bool reinitialise = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         if (!options_finies && argument[0] == '-' && argument[1] != '\0') {
@@ -58,6 +80,8 @@ int main(int argc, char** argv) {
             } else if (std::strcmp(argument, "--version") == 0) {
                 std::printf("korvane %s\n", KORVANE_VERSION);
                 return 0;
+            } else if (std::strcmp(argument, "--reinitialiser-options") == 0) {
+                reinitialise = true;
             } else {
                 return erreur_usage(std::string("option inconnue : ") + argument);
             }
@@ -66,6 +90,11 @@ int main(int argc, char** argv) {
         } else {
             argument_fichier = argument;
         }
+    }
+    if (reinitialise) {
+        if (argument_fichier)
+            return erreur_usage("--reinitialiser-options ne prend pas de fichier");
+        return reinitialise_options();
     }
     // Made absolute here, before the working folder may change; opened once the window exists.
     // The name stays the system's bytes: one that is not UTF-8 still names its file.

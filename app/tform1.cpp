@@ -8,6 +8,7 @@ namespace korvane {
 void TForm1::FormCreate() {
     partie = Partie{};
     vue = Vue{};
+    charge_affichage();
     historique_.reinitialise(partie);
     nettoyage_.lance();
 }

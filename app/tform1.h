@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/affichage.h"
 #include "app/boite_outils.h"
 #include "app/chronometre.h"
 #include "app/clavier.h"
@@ -44,6 +45,12 @@ public:
 
     Partie partie; // the game: what undo, the automatic save and game files keep
     Vue vue;
+    OptionsAffichage affichage; // the "Affichage" menu's options, remembered by the window
+
+    // Reads the remembered options (FormCreate does, at start).
+    void charge_affichage();
+    // Turns an option on or off, remembers it at once and redraws the window.
+    void bascule_affichage(bool OptionsAffichage::*option);
 
     // Window events. FormCreate deletes the solution files left in the working directory on a
     // thread of its own, so that the window shows at once whatever the folder holds.
