@@ -554,7 +554,7 @@ TEST_F(Fenetre, JouerAuClavier) {
 }
 
 // "Chronomètre" on: the title shows the time of the grid, which does not run while a dialog is
-// open.
+// open or the window is minimised.
 TEST_F(Fenetre, ChronometreDansLeTitre) {
     pose_grille();
     long long maintenant = 0;
@@ -571,6 +571,13 @@ TEST_F(Fenetre, ChronometreDansLeTitre) {
     fenetre.message_dlg("Une question", TypeMessage::Information, OK);
     maintenant += 1'000;
     EXPECT_TRUE(QTest::qWaitFor([&] { return fenetre.windowTitle() == "Korvane — 12:08"; }))
+        << fenetre.windowTitle().toStdString();
+    // Nor while the window is minimised.
+    fenetre.showMinimized();
+    maintenant += 300'000;
+    fenetre.showNormal();
+    maintenant += 1'000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenetre.windowTitle() == "Korvane — 12:09"; }))
         << fenetre.windowTitle().toStdString();
     fenetre.forme().traite([&] { fenetre.forme().affichage.chronometre = false; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return fenetre.windowTitle() == "Korvane"; }));
