@@ -53,6 +53,62 @@ char caractere_8bits(QChar caractere) {
     return code <= 0xFF ? static_cast<char>(static_cast<unsigned char>(code)) : '?';
 }
 
+// The key of "Jouer au clavier" that a key press is, if any: arrows, Tab and Maj+Tab, Suppr and
+// Retour arrière, the digits 1 to 9 alone (Maj allowed, as French keyboards need it) or with
+// Ctrl. With Ctrl, the unshifted top row of a French keyboard (& é " ' ( - è _ ç) counts as its
+// digit too.
+std::optional<ToucheJeu> touche_de_jeu(const QKeyEvent& evenement) {
+    using S = ToucheJeu::Sorte;
+    const Qt::KeyboardModifiers autres =
+        evenement.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const int touche = evenement.key();
+    if (autres == Qt::NoModifier) {
+        switch (touche) {
+        case Qt::Key_Left:
+            return ToucheJeu{S::Gauche};
+        case Qt::Key_Right:
+            return ToucheJeu{S::Droite};
+        case Qt::Key_Up:
+            return ToucheJeu{S::Haut};
+        case Qt::Key_Down:
+            return ToucheJeu{S::Bas};
+        case Qt::Key_Tab:
+            return ToucheJeu{evenement.modifiers() & Qt::ShiftModifier ? S::Precedente
+                                                                       : S::Suivante};
+        case Qt::Key_Backtab:
+            return ToucheJeu{S::Precedente};
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            return ToucheJeu{S::Efface};
+        default:
+            break;
+        }
+        if (touche >= Qt::Key_1 && touche <= Qt::Key_9)
+            return ToucheJeu{S::Chiffre, touche - Qt::Key_0};
+        return std::nullopt;
+    }
+    if (autres != Qt::ControlModifier) return std::nullopt;
+    if (touche >= Qt::Key_1 && touche <= Qt::Key_9) return ToucheJeu{S::Note, touche - Qt::Key_0};
+    constexpr int rangee_azerty[] = {Qt::Key_Ampersand,  Qt::Key_Eacute,     Qt::Key_QuoteDbl,
+                                     Qt::Key_Apostrophe, Qt::Key_ParenLeft,  Qt::Key_Minus,
+                                     Qt::Key_Egrave,     Qt::Key_Underscore, Qt::Key_Ccedilla};
+    for (int i = 0; i < 9; ++i)
+        if (touche == rangee_azerty[i]) return ToucheJeu{S::Note, i + 1};
+    return std::nullopt;
+}
+
+// The clock of the grid stops while a dialog of the window is open.
+class PauseDialogue {
+public:
+    explicit PauseDialogue(TForm1& forme) : forme_(forme) { forme_.dialogue_ouvert(true); }
+    ~PauseDialogue() { forme_.dialogue_ouvert(false); }
+    PauseDialogue(const PauseDialogue&) = delete;
+    PauseDialogue& operator=(const PauseDialogue&) = delete;
+
+private:
+    TForm1& forme_;
+};
+
 // "Label|pattern|Label|pattern" as the file dialogs take it: each pair becomes
 // "Label (pattern ...)"; patterns are separated by ";" and "*.*" means every file.
 QStringList filtres_qt(const std::string& filtre) {
@@ -236,6 +292,13 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* evenement) override {
+        // With "Jouer au clavier", its keys play; every other key does what it always did.
+        if (fenetre_.forme_.affichage.clavier)
+            if (const std::optional<ToucheJeu> touche = touche_de_jeu(*evenement)) {
+                fenetre_.transmet("FormKeyDown",
+                                  [this, t = *touche] { fenetre_.forme_.FormKeyDown(t); });
+                return;
+            }
         // Keys that type no character (arrows, Delete, function keys) do nothing.
         if (evenement->key() == Qt::Key_Delete) return;
         const QString texte =
@@ -296,6 +359,11 @@ FenetreQt::FenetreQt(bool creation) : palette_systeme_(QApplication::palette()) 
     move(0, 0);
 
     setAcceptDrops(true);
+
+    // The title follows the clock of the grid, when it is shown.
+    auto* horloge = new QTimer(this);
+    connect(horloge, &QTimer::timeout, this, [this] { montre_titre(); });
+    horloge->start(200);
 
     if (creation) {
         // The game is saved after every change in the user's data folder, in this window's own
@@ -462,6 +530,23 @@ void FenetreQt::place_barres() {
 void FenetreQt::transmet(const char*, const std::function<void()>& gestionnaire) {
     forme_.traite(gestionnaire);
     suit_affichage();
+    montre_titre();
+}
+
+void FenetreQt::montre_titre() {
+    forme_.compte_temps();
+    const QString titre = texte_qt(forme_.titre());
+    if (windowTitle() != titre) setWindowTitle(titre);
+}
+
+void FenetreQt::reprend_au_demarrage() {
+    transmet("reprend_au_demarrage", [this] { forme_.reprend_au_demarrage(); });
+}
+
+void FenetreQt::changeEvent(QEvent* evenement) {
+    // A minimised window stops the clock of the grid.
+    if (evenement->type() == QEvent::WindowStateChange) forme_.fenetre_reduite(isMinimized());
+    QMainWindow::changeEvent(evenement);
 }
 
 void FenetreQt::demande_peinture() {
@@ -552,6 +637,7 @@ void FenetreQt::texte_panneau(int panneau, const std::string& texte) {
 // ---- Dialogs ----
 
 Bouton FenetreQt::message_dlg(const std::string& texte, TypeMessage type, Boutons boutons) {
+    const PauseDialogue pause(forme_);
     BoiteMessage boite(this);
     switch (type) {
     case TypeMessage::Avertissement:
@@ -609,6 +695,7 @@ Bouton FenetreQt::message_dlg(const std::string& texte, TypeMessage type, Bouton
 }
 
 void FenetreQt::show_message(const std::string& texte) {
+    const PauseDialogue pause(forme_);
     QMessageBox boite(this);
     boite.setWindowTitle("Korvane");
     boite.setTextFormat(Qt::PlainText);
@@ -621,6 +708,7 @@ void FenetreQt::show_message(const std::string& texte) {
 
 bool FenetreQt::input_query(const std::string& titre, const std::string& invite,
                             std::string& valeur) {
+    const PauseDialogue pause(forme_);
     QInputDialog dialogue(this);
     dialogue.setWindowTitle(texte_qt(titre));
     dialogue.setInputMode(QInputDialog::TextInput);
@@ -634,6 +722,7 @@ bool FenetreQt::input_query(const std::string& titre, const std::string& invite,
 }
 
 std::optional<std::string> FenetreQt::dialogue_ouverture(const std::string& filtre) {
+    const PauseDialogue pause(forme_);
     QFileDialog dialogue(this, QString::fromUtf8("Ouvrir"));
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     // A name that does not exist may be typed; the import then says so.
@@ -648,6 +737,7 @@ std::optional<std::string> FenetreQt::dialogue_ouverture(const std::string& filt
 
 std::optional<std::string> FenetreQt::dialogue_enregistrement(const std::string& filtre,
                                                               const std::string& proposition) {
+    const PauseDialogue pause(forme_);
     QFileDialog dialogue(this, QString::fromUtf8("Enregistrer"));
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
@@ -689,6 +779,7 @@ void FenetreQt::dropEvent(QDropEvent* evenement) {
 
 void FenetreQt::attend_recherche(ControleRecherche& controle,
                                  const std::function<void()>& travail) {
+    const PauseDialogue pause(forme_);
     QEventLoop boucle;
     FilRecherche fil(travail, [&boucle] {
         QMetaObject::invokeMethod(&boucle, &QEventLoop::quit, Qt::QueuedConnection);

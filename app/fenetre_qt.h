@@ -53,6 +53,8 @@ public:
     // name as the system's bytes, whatever they are (a name that is not UTF-8).
     void ouvre_fichier(const QString& chemin);
     void ouvre_fichier(const std::string& chemin);
+    // At start-up without a file: the last game, when "Reprendre la partie au démarrage" is on.
+    void reprend_au_demarrage();
 
     // Adds the menus and items of `table` (which outlives the window) after those already in
     // the menu bar; the window is built with those of commandes().
@@ -83,6 +85,7 @@ protected:
     void dropEvent(QDropEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void changeEvent(QEvent* evenement) override;
 
 private:
     friend class Toile;
@@ -92,6 +95,8 @@ private:
     // The window follows the "Affichage" options once a handler has changed them: its colours
     // for the dark theme, its canvas at the screen's resolution for the fitted board.
     void suit_affichage();
+    // Brings the clock of the grid up to now and shows the title it gives.
+    void montre_titre();
 
     TForm1 forme_{*this};
     Toile* toile_ = nullptr;

@@ -133,6 +133,10 @@ int main(int argc, char** argv) {
     korvane::FenetreQt fenetre;
     fenetre.show();
     // Once the loop runs, so that its dialogs (an error box) have a window under them.
-    if (!fichier.empty()) QTimer::singleShot(0, &fenetre, [&] { fenetre.ouvre_fichier(fichier); });
+    // A file given wins over "Reprendre la partie au démarrage".
+    if (!fichier.empty())
+        QTimer::singleShot(0, &fenetre, [&] { fenetre.ouvre_fichier(fichier); });
+    else
+        QTimer::singleShot(0, &fenetre, [&] { fenetre.reprend_au_demarrage(); });
     return application.exec();
 }

@@ -52,6 +52,16 @@ void TForm1::reprend_partie(const std::string& chemin) {
     prend_partie(lit_partie(chemin));
 }
 
+void TForm1::reprend_au_demarrage() {
+    if (!affichage.reprise_demarrage) return;
+    // Only a stopped window's game: one still open elsewhere is being played there.
+    for (const PartieRecente& partie : parties_a_reprendre())
+        if (!partie.ouverte && partie.lisible) {
+            reprend_partie(partie.chemin);
+            return;
+        }
+}
+
 void TForm1::Reprendrepartie1Click() {
     // The newest game of a window that has stopped, else the newest of a running one.
     const std::vector<PartieRecente> parties = parties_a_reprendre();

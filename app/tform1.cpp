@@ -14,12 +14,15 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::debut_evenement() {
+    compte_temps();
     evenement_passif_ = false;
     surlignage_pose_ = false;
 }
 
 void TForm1::fin_evenement() {
     efface_surlignage_perime();
+    // Up to now, and running or stopped as the game and the options now say.
+    compte_temps();
     if (evenement_passif_) return;
     // Typing changes the current cell only: the step is recorded when the cell is left, or by
     // the next command.

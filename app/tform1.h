@@ -9,6 +9,8 @@
 
 #include "app/affichage.h"
 #include "app/boite_outils.h"
+#include "app/chronometre.h"
+#include "app/clavier.h"
 #include "app/couleurs.h"
 #include "app/dessin_plateau.h"
 #include "io/fichiers_solution.h"
@@ -61,6 +63,10 @@ public:
     void FormClick();
     void FormDblClick();
     void FormKeyPress(char caractere);
+    // A key of "Jouer au clavier" (the window sends them only while the option is on): moves
+    // the current cell, places a value or a given, adds or removes a note's digit, empties the
+    // cell.
+    void FormKeyDown(const ToucheJeu& touche);
 
     // Menu commands.
     void Importer1Click();
@@ -104,6 +110,21 @@ public:
     std::vector<PartieRecente> parties_a_reprendre() const;
     // Resumes the saved game `chemin`, read and checked whole before anything changes.
     void reprend_partie(const std::string& chemin);
+    // At start-up with "Reprendre la partie au démarrage" on: the newest game of a window that
+    // has stopped, when there is one.
+    void reprend_au_demarrage();
+
+    // The "Chronomètre" option: the time spent on the grid is counted into partie.temps while
+    // the option is on, a grid is present, the window is not minimised and no dialog is open.
+    // `compte_temps` brings it up to now (each event does; the window also does it to show the
+    // time). The window tells when it is minimised and when a dialog opens and closes.
+    void compte_temps();
+    void fenetre_reduite(bool reduite);
+    void dialogue_ouvert(bool ouvert);
+    // The window title: "Korvane", and with the clock on the time, "Korvane — 12:07".
+    std::string titre() const;
+    // The clock's time source, replaced by tests.
+    void change_horloge(Chronometre::Horloge horloge) { chronometre_.change_horloge(horloge); }
 
     // Closing the window: true in `peut_fermer` unless the player, told that the game could
     // not be saved automatically, chooses to stay (or to save it elsewhere and that fails).
@@ -163,6 +184,13 @@ private:
 
     void ecrit_panneaux_conception();
 
+    // Keyboard play: a move of the current cell, a digit placed, a note's digit switched, and the
+    // current cell given the text `texte` as typing would.
+    void deplace_au_clavier(ToucheJeu::Sorte sorte);
+    void place_chiffre(int chiffre);
+    void bascule_note(int chiffre);
+    void saisit(const std::string& texte);
+
     // A value was just placed in `indice`: the move count, or the praise of a finished grid, or
     // the news of an error.
     void conclut_valeur(int indice);
@@ -196,6 +224,10 @@ private:
         int chiffre = 0;
     };
     IndiceEnAttente indice_;
+    // The clock of the time spent on the grid, and what pauses it.
+    Chronometre chronometre_;
+    bool reduite_ = false;
+    int dialogues_ = 0;
 };
 
 } // namespace korvane

@@ -1,11 +1,12 @@
-// Game files, version 1. Lines end with LF (a CR before the LF is allowed on reading); every
-// line is one of these, in this order:
+// Game files, versions 1 and 2. Lines end with LF (a CR before the LF is allowed on reading);
+// every line is one of these, in this order:
 //
-//   Korvane partie 1          the format and its version
+//   Korvane partie 1          the format and its version (1 or 2)
 //   nom TEXT                  the grid's name, escaped (below); "nom" alone for no name
 //   mode jeu                  or "mode conception"
 //   case N                    the current cell, 0 to 80, or -1 for none
 //   entree CODE               its code when it became current; "entree" alone for none
+//   temps N                   version 2 only: the seconds spent on the grid
 //   grille                    then nine lines of nine cell codes separated by one space
 //   coups N                   then N lines "index/code", the move log, oldest first
 //   fin                       the end: a file without it was cut short
@@ -16,6 +17,10 @@
 // are decimal without leading zeros or sign (but "-1"). Nothing else is allowed: no blank line,
 // no spaces around fields, no control byte, no text after "fin". In play mode the current cell
 // is not a given. A reader refuses a version it does not know, naming line 1.
+//
+// Version 2 differs only by its "temps" line. A game whose time is 0 (the clock never ran on it)
+// is written as version 1, so that a game played without the clock gives the same bytes as
+// before the clock existed, and older readers still open it.
 #include "io/fichier_partie.h"
 
 #include <algorithm>
@@ -34,7 +39,9 @@ namespace korvane {
 
 namespace {
 
-constexpr int version_partie = 1;
+// The versions read: from the first to the current one.
+constexpr int version_premiere = 1;
+constexpr int version_partie = 2;
 
 // The shortest move entry, "0/0" and its LF: no file can hold more entries than its size
 // allows.
@@ -241,8 +248,8 @@ std::string desechappe(std::string_view texte, const Lecteur& lecteur) {
     return sortie;
 }
 
-// Line 1: the format's name and a version that this program reads.
-void lit_entete(Lecteur& lecteur) {
+// Line 1: the format's name and a version that this program reads, returned.
+int lit_entete(Lecteur& lecteur) {
     const std::string_view ligne = lecteur.suivante("l'en-tête");
     if (!ligne.starts_with(entete_partie))
         lecteur.faute("ce n'est pas un fichier de partie Korvane (" +
@@ -253,11 +260,13 @@ void lit_entete(Lecteur& lecteur) {
         !version.empty() &&
         std::all_of(version.begin(), version.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!chiffres) lecteur.faute("numéro de version illisible " + cite(version));
-    if (version != std::to_string(version_partie))
-        lecteur.faute("version " + cite(version) +
-                      " du format de partie inconnue : cette version de Korvane lit la version " +
-                      std::to_string(version_partie) +
-                      " ; le fichier vient sans doute d'une version plus récente");
+    for (int connue = version_premiere; connue <= version_partie; ++connue)
+        if (version == std::to_string(connue)) return connue;
+    lecteur.faute(
+        "version " + cite(version) +
+        " du format de partie inconnue : cette version de Korvane lit jusqu'à la version " +
+        std::to_string(version_partie) +
+        " ; le fichier vient sans doute d'une version plus récente");
 }
 
 } // namespace
@@ -276,18 +285,23 @@ std::string texte_partie(const Partie& partie) {
         if (const auto faute = faute_coup(coup)) refuse(*faute);
     if (const auto faute = faute_case_courante(partie)) refuse(*faute);
     if (const auto faute = faute_entree(partie)) refuse(*faute);
+    if (partie.temps < 0 || partie.temps > temps_max_partie)
+        refuse("le temps de " + std::to_string(partie.temps) + " s n'est pas entre 0 et " +
+               std::to_string(temps_max_partie) + " s");
 
     std::size_t taille = 128 + partie.nom_grille.size() * 2;
     for (const std::string& code : partie.grille.entrees()) taille += code.size() + 1;
     for (const std::string& coup : partie.coups.entrees()) taille += coup.size() + 1;
     std::string texte;
     texte.reserve(taille);
+    // Without time to keep, the first version: the same bytes as before the clock existed.
     texte += entete_partie;
-    texte += std::to_string(version_partie);
+    texte += std::to_string(partie.temps > 0 ? version_partie : version_premiere);
     texte += partie.nom_grille.empty() ? "\nnom\n" : "\nnom " + echappe(partie.nom_grille) + "\n";
     texte += partie.mode_conception ? "mode conception\n" : "mode jeu\n";
     texte += "case " + std::to_string(partie.case_courante) + "\n";
     texte += partie.code_entree.empty() ? "entree\n" : "entree " + partie.code_entree + "\n";
+    if (partie.temps > 0) texte += "temps " + std::to_string(partie.temps) + "\n";
     texte += "grille\n";
     for (int i = 0; i < nombre_cases; ++i) {
         texte += partie.grille.lit(i);
@@ -314,7 +328,7 @@ Partie lit_texte_partie(std::string_view texte, const std::string& nom) {
                                            std::to_string(taille_max_partie / (1024 * 1024)) +
                                            " Mio)");
     }
-    lit_entete(lecteur);
+    const int version = lit_entete(lecteur);
 
     Partie partie;
     partie.grille_presente = true;
@@ -334,6 +348,15 @@ Partie lit_texte_partie(std::string_view texte, const std::string& nom) {
 
     partie.code_entree = std::string(lecteur.valeur("entree", true));
     if (const auto faute = faute_entree(partie)) lecteur.faute(*faute);
+
+    if (version >= 2) {
+        const std::string_view texte_temps = lecteur.valeur("temps", false);
+        const auto temps = nombre(texte_temps, temps_max_partie);
+        if (!temps || *temps < 0)
+            lecteur.faute("temps " + cite(texte_temps) + " : un nombre de secondes de 0 à " +
+                          std::to_string(temps_max_partie) + " attendu");
+        partie.temps = *temps;
+    }
 
     if (const std::string_view ligne = lecteur.suivante("« grille »"); ligne != "grille")
         lecteur.faute("« grille » attendu, " + cite(ligne) + " trouvé");

@@ -18,8 +18,12 @@ inline constexpr std::string_view entete_partie = "Korvane partie ";
 // The largest game file read: a bigger one is refused before it is read whole.
 inline constexpr std::size_t taille_max_partie = 16 * 1024 * 1024;
 
-// The game as the text of a game file (the current version). Refuses, with ErreurES, a game
-// that the reader would refuse: invalid codes or moves, or a text beyond taille_max_partie.
+// The most seconds a game file keeps as the time spent on its grid (about 31 years).
+inline constexpr long long temps_max_partie = 999'999'999;
+
+// The game as the text of a game file: version 2 when it has time to keep, else version 1. Refuses,
+// with ErreurES, a game that the reader would refuse: invalid codes or moves, or a text beyond
+// taille_max_partie.
 std::string texte_partie(const Partie& partie);
 
 // Reads a game file's text, strictly: anything malformed, truncated, binary, oversized or of an

@@ -70,6 +70,7 @@ void Partie::remplace_grille(ListeTextes nouvelle, std::string nom) {
     grille_presente = true;
     prend_case_courante(premiere_non_donnee(grille));
     nom_grille = std::move(nom);
+    temps = 0;
 }
 
 void Partie::nouvelle_grille() {
@@ -79,6 +80,7 @@ void Partie::nouvelle_grille() {
     grille_presente = true;
     prend_case_courante(0);
     coups.vide();
+    temps = 0;
 }
 
 void Partie::modifie() {

@@ -25,6 +25,9 @@ struct Partie : EntetePartie {
     ListeTextes grille; // the game grid: 81 codes whenever grille_presente, else none
     ListeTextes coups;  // the move log: "index/code it had when it became current", oldest
                         // first: "12/0", "40/31,5"
+    // Seconds spent on this grid, as the window's clock counted them (0 when it never ran). It
+    // follows the grid, not each step: undo leaves it as it is.
+    long long temps = 0;
 
     bool operator==(const Partie&) const = default;
 
@@ -64,9 +67,9 @@ struct Partie : EntetePartie {
     void valide(int indice, const std::string& valeur);
 
     // A grid read from a file, in the current mode: an empty move log, the first cell that is not
-    // a given current, the grid named `nom`.
+    // a given current, the grid named `nom`, its time at zero.
     void remplace_grille(ListeTextes nouvelle, std::string nom);
-    // An empty grid with no name, in design mode, cell 0 current.
+    // An empty grid with no name, in design mode, cell 0 current, its time at zero.
     void nouvelle_grille();
     // Design mode on the givens: placed values and notes cleared, an empty move log.
     void modifie();

@@ -1,8 +1,9 @@
-// The game reader accepts a text only when every code it gives back is valid and writing the
-// game gives a text that reads back to the same game; otherwise it raises ErreurES. Any other
-// exception, or a crash, is a fault.
+// The game reader (versions 1 and 2) accepts a text only when every code it gives back is valid
+// and writing the game gives a text that reads back to the same game; otherwise it raises ErreurES.
+// Any other exception, or a crash, is a fault.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "io/fichier_partie.h"
@@ -27,8 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     }
     if (partie.case_courante < -1 || partie.case_courante >= nombre_cases) std::abort();
     if (!partie.code_entree.empty() && !code_valide(partie.code_entree)) std::abort();
+    if (partie.temps < 0 || partie.temps > temps_max_partie) std::abort();
     if (!est_texte_partie(texte)) std::abort();
+    // A game without time is written as version 1, byte for byte as before the clock; one with
+    // time as version 2.
+    const std::string ecrit = texte_partie(partie);
+    if (ecrit.starts_with("Korvane partie 2\n") != (partie.temps > 0)) std::abort();
     // Any exception here escapes and is reported as a fault.
-    if (lit_texte_partie(texte_partie(partie), "essai") != partie) std::abort();
+    if (lit_texte_partie(ecrit, "essai") != partie) std::abort();
     return 0;
 }

@@ -88,6 +88,96 @@ TEST(FichierPartie, TexteExact) {
                                "fin\n");
 }
 
+// The time spent on the grid makes a version 2 file, its "temps" line after "entree"; the rest
+// is the version 1 text, line for line.
+TEST(FichierPartie, TexteExactVersion2) {
+    Partie p = partie_exemple();
+    const std::string sans_temps = texte_partie(p);
+    ASSERT_TRUE(sans_temps.starts_with("Korvane partie 1\n"));
+    p.temps = 727;
+    std::vector<std::string> attendu = lignes_de(sans_temps);
+    attendu[0] = "Korvane partie 2";
+    attendu.insert(attendu.begin() + 5, "temps 727");
+    EXPECT_EQ(texte_partie(p), joint(attendu));
+    EXPECT_EQ(lit_texte_partie(joint(attendu), "p.partie"), p);
+}
+
+// A version 1 file as Korvane wrote it before the clock existed still opens, its time at zero,
+// and a game read from it that the clock never touched is written back byte for byte.
+TEST(FichierPartie, Version1Inchangee) {
+    const std::string version_1 = "Korvane partie 1\n"
+                                  "nom facile.sdk\n"
+                                  "mode jeu\n"
+                                  "case 12\n"
+                                  "entree 31,2\n"
+                                  "grille\n"
+                                  "11 12 13 14 15 16 17 18 19\n"
+                                  "25 31,5,9 3, 31,2,3,4,5,6,7,8,9,1,,2 0 0 0 0 0\n"
+                                  "0 0 0 0 0 0 0 0 0\n"
+                                  "0 0 0 0 0 0 0 0 0\n"
+                                  "0 0 0 0 0 0 0 0 0\n"
+                                  "0 0 0 0 0 0 0 0 0\n"
+                                  "0 0 0 0 0 0 0 0 0\n"
+                                  "0 0 0 0 0 0 0 0 0\n"
+                                  "0 0 0 0 0 0 0 0 39\n"
+                                  "coups 2\n"
+                                  "9/0\n"
+                                  "10/31,5\n"
+                                  "fin\n";
+    const Partie lue = lit_texte_partie(version_1, "p.partie");
+    EXPECT_EQ(lue, partie_exemple());
+    EXPECT_EQ(lue.temps, 0);
+    EXPECT_EQ(texte_partie(lue), version_1);
+    // A version 2 file whose time is 0 reads as the same game, written back as version 1.
+    std::vector<std::string> lignes = lignes_de(version_1);
+    lignes[0] = "Korvane partie 2";
+    lignes.insert(lignes.begin() + 5, "temps 0");
+    EXPECT_EQ(lit_texte_partie(joint(lignes), "p.partie"), lue);
+}
+
+TEST(FichierPartie, TempsRefuses) {
+    Partie p = partie_exemple();
+    p.temps = 60;
+    const std::vector<std::string> bonnes = lignes_de(texte_partie(p));
+    ASSERT_EQ(bonnes[5], "temps 60");
+    auto avec = [&](size_t ligne, const std::string& par) {
+        std::vector<std::string> lignes = bonnes;
+        lignes[ligne - 1] = par;
+        return joint(lignes);
+    };
+    auto sans_temps = [&](const std::string& entete) {
+        std::vector<std::string> lignes = bonnes;
+        lignes[0] = entete;
+        lignes.erase(lignes.begin() + 5);
+        return joint(lignes);
+    };
+    const struct {
+        std::string texte;
+        int ligne;
+        std::string motif;
+    } cas[] = {
+        {sans_temps("Korvane partie 2"), 6, "« temps » attendu, « grille » trouvé"},
+        {avec(1, "Korvane partie 1"), 6, "« grille » attendu, « temps 60 » trouvé"},
+        {avec(6, "temps"), 6, "« temps » attendu"},
+        {avec(6, "temps "), 6, "« temps » attendu"},
+        {avec(6, "temps -1"), 6, "temps « -1 » : un nombre de secondes de 0 à 999999999 attendu"},
+        {avec(6, "temps 060"), 6, "temps « 060 »"},
+        {avec(6, "temps +60"), 6, "temps « +60 »"},
+        {avec(6, "temps 60 "), 6, "temps « 60  »"},
+        {avec(6, "temps 1,5"), 6, "temps « 1,5 »"},
+        {avec(6, "temps 1000000000"), 6, "temps « 1000000000 »"},
+        {avec(6, "temps 99999999999999999999"), 6, "temps « 99999999999999999999 »"},
+        {avec(6, "durée 60"), 6, "« temps » attendu, « durée 60 » trouvé"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte.substr(0, 120));
+        const std::string message = erreur_lecture(c.texte);
+        const std::string debut = "Fichier p.partie, ligne " + std::to_string(c.ligne) + " : ";
+        EXPECT_TRUE(message.starts_with(debut)) << message;
+        EXPECT_NE(message.find(c.motif), std::string::npos) << message;
+    }
+}
+
 TEST(FichierPartie, AllerRetour) {
     struct Cas {
         const char* quoi;
@@ -128,6 +218,13 @@ TEST(FichierPartie, AllerRetour) {
                  p.grille.remplace(i, "2" + std::to_string(i % 9 + 1));
              p.case_courante = 80;
              p.code_entree = "0";
+         }},
+        {"une seconde de jeu", [](Partie& p) { p.temps = 1; }},
+        {"temps maximal, en conception sans case courante",
+         [](Partie& p) {
+             p.temps = temps_max_partie;
+             p.mode_conception = true;
+             p.case_courante = -1;
          }},
     };
     DossierTemporaire dossier;
@@ -174,7 +271,7 @@ TEST(FichierPartie, TextesRefuses) {
     } cas[] = {
         {"", 1, "fin du fichier inattendue"},
         {"Sudoku\n", 1, "ce n'est pas un fichier de partie Korvane"},
-        {avec(1, "Korvane partie 2"), 1, "version « 2 » du format de partie inconnue"},
+        {avec(1, "Korvane partie 3"), 1, "version « 3 » du format de partie inconnue"},
         {avec(1, "Korvane partie 10"), 1, "version « 10 »"},
         {avec(1, "Korvane partie 01"), 1, "version « 01 »"},
         {avec(1, "Korvane partie"), 1, "n'est pas un fichier de partie"},
@@ -302,6 +399,8 @@ TEST(FichierPartie, EcrivainRefuseUnePartieIllisible) {
         {"case hors grille", [](Partie& p) { p.case_courante = 81; }},
         {"code d'entrée vide", [](Partie& p) { p.code_entree.clear(); }},
         {"code d'entrée invalide", [](Partie& p) { p.code_entree = "27,"; }},
+        {"temps négatif", [](Partie& p) { p.temps = -1; }},
+        {"temps trop grand", [](Partie& p) { p.temps = temps_max_partie + 1; }},
     };
     for (const auto& c : cas) {
         Partie p = partie_exemple();

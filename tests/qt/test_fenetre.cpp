@@ -512,6 +512,77 @@ QStringList libelles(QWidget* dialogue) {
     return textes;
 }
 
+// "Jouer au clavier" on: real key presses reach the keyboard handler as its keys, Ctrl+digit
+// (French keyboards' top row too) included, while the menus' Ctrl shortcuts keep theirs.
+TEST_F(Fenetre, JouerAuClavier) {
+    pose_grille();
+    fenetre.forme().affichage.clavier = true;
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    QWindow* fenetre_systeme = fenetre.windowHandle();
+    const Partie& partie = fenetre.forme().partie;
+    const struct {
+        QKeyCombination touches;
+        const char* evenement;
+        int courante;
+        const char* code; // of the cell then current
+    } cas[] = {
+        {Qt::Key_Right, "FormKeyDown", 11, "0"},
+        {Qt::Key_Down, "FormKeyDown", 20, "0"},
+        {Qt::CTRL | Qt::Key_5, "FormKeyDown", 20, "35"},
+        {Qt::CTRL | Qt::Key_Ampersand, "FormKeyDown", 20, "31,5"},
+        {Qt::Key_Tab, "FormKeyDown", 21, "0"},
+        {Qt::SHIFT | Qt::Key_Backtab, "FormKeyDown", 20, "31,5"},
+        {Qt::Key_Delete, "FormKeyDown", 20, "0"},
+        {Qt::KeypadModifier | Qt::Key_8, "FormKeyDown", 20, "28"},
+        {Qt::Key_Backspace, "FormKeyDown", 20, "0"},
+        {Qt::SHIFT | Qt::Key_4, "FormKeyDown", 20, "24"},
+        {Qt::Key_Up, "FormKeyDown", 11, "0"},
+        {Qt::Key_Left, "FormKeyDown", 10, "0"},
+        {Qt::Key_Up, "FormKeyDown", 1, "0"},
+        {Qt::Key_Left, "FormKeyDown", 8, "0"}, // past the given of cell 0, wrapping
+        {Qt::Key_Comma, "FormKeyPress", 8, "3,"},
+        {Qt::CTRL | Qt::Key_Z, "Annuler1Click", 8, "0"},
+    };
+    for (const auto& c : cas) {
+        fenetre.evenements.clear();
+        QTest::keyClick(fenetre_systeme, c.touches.key(), c.touches.keyboardModifiers());
+        EXPECT_EQ(fenetre.evenements, std::vector<std::string>{c.evenement}) << c.evenement;
+        EXPECT_EQ(partie.case_courante, c.courante) << c.evenement;
+        EXPECT_EQ(partie.grille.lit(partie.case_courante), c.code) << c.evenement;
+    }
+}
+
+// "Chronomètre" on: the title shows the time of the grid, which does not run while a dialog is
+// open or the window is minimised.
+TEST_F(Fenetre, ChronometreDansLeTitre) {
+    pose_grille();
+    long long maintenant = 0;
+    fenetre.forme().change_horloge([&] { return maintenant; });
+    EXPECT_EQ(fenetre.windowTitle(), "Korvane");
+    fenetre.forme().traite([&] { fenetre.forme().affichage.chronometre = true; });
+    maintenant += 727'000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenetre.windowTitle() == "Korvane — 12:07"; }))
+        << fenetre.windowTitle().toStdString();
+    repond<QMessageBox>([&](QMessageBox* boite) {
+        maintenant += 600'000;
+        QTest::keyClick(boite, Qt::Key_Return);
+    });
+    fenetre.message_dlg("Une question", TypeMessage::Information, OK);
+    maintenant += 1'000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenetre.windowTitle() == "Korvane — 12:08"; }))
+        << fenetre.windowTitle().toStdString();
+    // Nor while the window is minimised.
+    fenetre.showMinimized();
+    maintenant += 300'000;
+    fenetre.showNormal();
+    maintenant += 1'000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenetre.windowTitle() == "Korvane — 12:09"; }))
+        << fenetre.windowTitle().toStdString();
+    fenetre.forme().traite([&] { fenetre.forme().affichage.chronometre = false; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenetre.windowTitle() == "Korvane"; }));
+}
+
 TEST_F(Fenetre, BoitesDeMessageEtLeursReponses) {
     using Action = std::function<void(QMessageBox*)>;
     const Action echap = [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); };

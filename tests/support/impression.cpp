@@ -16,6 +16,7 @@ void PrintTo(const Partie& p, std::ostream* sortie) {
     *sortie << "\n  nom_grille « " << p.nom_grille << " », case_courante " << p.case_courante
             << ", code_entree « " << p.code_entree << " », conception " << p.mode_conception
             << ", presente " << p.grille_presente;
+    *sortie << ", temps " << p.temps;
 }
 
 } // namespace korvane
