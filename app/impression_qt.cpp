@@ -143,6 +143,8 @@ std::string feuille_svg(const Feuille& feuille, bool valeurs) {
     generateur.setOutputDevice(&tampon);
     generateur.setSize(QSize(cote_png_defaut, cote_png_defaut));
     generateur.setViewBox(QRect(0, 0, cote_png_defaut, cote_png_defaut));
+    // Placed in a document, it comes at the printed grid's width.
+    generateur.setResolution(qRound(cote_png_defaut / (largeur_grille_mm / 25.4)));
     generateur.setTitle(qt(feuille.titre));
     generateur.setDescription(qt(feuille.niveau));
     QPainter peintre;

@@ -200,6 +200,7 @@ TEST(Papier, SvgSeLitEtMontreLaGrille) {
         ASSERT_TRUE(xml.readNextStartElement());
         EXPECT_EQ(xml.name(), QStringLiteral("svg"));
         EXPECT_EQ(xml.attributes().value("viewBox"), QStringLiteral("0 0 543 543"));
+        EXPECT_NEAR(xml.attributes().value("width").chopped(2).toDouble(), largeur_grille_mm, 1);
         while (!xml.atEnd()) xml.readNext();
         EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
 
