@@ -276,6 +276,20 @@ TEST(Cahier, Echecs) {
     EXPECT_EQ(s.statut, 1);
     EXPECT_NE(s.erreur.find(absent.string()), std::string::npos) << s.erreur;
 
+    // korvane-cahier is the one beside korvane-solve, never one found elsewhere: a copy of
+    // korvane-solve alone says it cannot start it, and writes nothing.
+    const fs::path seul = dossier.chemin() / "seul" / "korvane-solve";
+    fs::create_directory(seul.parent_path());
+    fs::copy_file(KORVANE_SOLVE, seul);
+    s = lance(QString::fromStdString(seul.string()),
+              {"--generate", "facile", "--seed", "1", "--pdf", "c.pdf"});
+    EXPECT_EQ(s.statut, 1);
+    EXPECT_NE(s.erreur.find("Impossible de lancer " +
+                            (seul.parent_path() / "korvane-cahier").string() + " : "),
+              std::string::npos)
+        << s.erreur;
+    EXPECT_FALSE(fs::exists(dossier.chemin() / "c.pdf"));
+
     s = lance(KORVANE_SOLVE, {"--count", "x.txt", "--pdf", "c.pdf"});
     EXPECT_EQ(s.statut, 2);
     EXPECT_NE(s.erreur.find("--pdf ne s'emploie qu'avec --generate"), std::string::npos);
