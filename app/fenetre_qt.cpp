@@ -643,6 +643,14 @@ std::optional<std::string> FenetreQt::dialogue_enregistrement(const std::string&
     // A name typed without extension takes the first filter's.
     const QString motif = texte_qt(filtre).section('|', 1, 1);
     if (motif.startsWith("*.") && motif != "*.*") dialogue.setDefaultSuffix(motif.mid(2));
+    // A filter of one extension chosen (an export's SVG or PNG) gives its own; "*" keeps the
+    // first one's.
+    QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue,
+                     [&dialogue](const QString& choisi) {
+                         const QString motifs = choisi.section('(', -1).chopped(1);
+                         if (motifs.startsWith("*.") && !motifs.contains(' ') && motifs != "*.*")
+                             dialogue.setDefaultSuffix(motifs.mid(2));
+                     });
     const QFileInfo propose(QFile::decodeName(QByteArray::fromStdString(proposition)));
     dialogue.setDirectory(propose.absolutePath());
     dialogue.selectFile(propose.fileName());
