@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/feuille.h"
 #include "app/surface.h"
 #include "solver/contrat_recherche.h"
 
@@ -49,6 +50,16 @@ public:
     // time spent, and its "Annuler" sets controle.annulee.
     virtual void attend_recherche(ControleRecherche& controle,
                                   const std::function<void()>& travail) = 0;
+
+    // The print dialog for `feuille`, with the choice of printing the player's values and notes
+    // with the givens (givens alone by default); then the sheet printed on the printer chosen.
+    // False when the player cancels; an error names the printer and the reason.
+    virtual bool imprime(const Feuille& feuille) = 0;
+    // The bytes of a file holding `feuille` drawn as `format`: an A4 page (PDF), or the grid
+    // alone `cote` pixels wide (PNG) or scalable (SVG); `valeurs`: the grid as played, else
+    // the givens alone.
+    virtual std::string rend_feuille(const Feuille& feuille, bool valeurs, FormatExport format,
+                                     int cote) = 0;
 
     // Closes the main window, which ends the program.
     virtual void ferme() = 0;

@@ -91,6 +91,8 @@ const std::vector<Commande>& commandes() {
                 GESTIONNAIRE(Enregistrerpartie1Click), {"Ctrl+S"}),
         article("Enregistrergrille1", "Fichier1", "Enregistrer la grille…",
                 GESTIONNAIRE(Enregistrergrille1Click), {"Ctrl+Shift+S"}),
+        article("Imprimer1", "Fichier1", "Imprimer…", GESTIONNAIRE(Imprimer1Click), {"Ctrl+P"}),
+        article("Exporter1", "Fichier1", "Exporter…", GESTIONNAIRE(Exporter1Click)),
         separateur("Quitter2", "Fichier1"),
         article("Quitter1", "Fichier1", "Quitter", GESTIONNAIRE(Quitter1Click)),
 

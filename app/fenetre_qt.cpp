@@ -2,9 +2,11 @@
 
 #include "app/dossier_travail.h"
 #include "app/fil_recherche.h"
+#include "app/impression_qt.h"
 #include "app/plateau.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDirIterator>
@@ -22,7 +24,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPageSize>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -628,6 +633,42 @@ void FenetreQt::ferme() {
     close();
 }
 
+// ---- Paper and image files ----
+
+bool FenetreQt::imprime(const Feuille& feuille) {
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setPageSize(QPageSize(QPageSize::A4));
+    imprimante.setDocName(texte_qt(feuille.titre));
+    QPrintDialog dialogue(&imprimante, this);
+    dialogue.setWindowTitle(QString::fromUtf8("Imprimer"));
+    // The choice of what to print, on a page of the dialog's own: givens alone by default.
+    auto* onglet = new QWidget;
+    onglet->setObjectName("Grille1");
+    onglet->setWindowTitle(QString::fromUtf8("Grille"));
+    auto* valeurs = new QCheckBox(QString::fromUtf8("Imprimer aussi mes valeurs et mes notes"));
+    valeurs->setObjectName("Valeurs1");
+    auto* disposition = new QVBoxLayout(onglet);
+    disposition->addWidget(valeurs);
+    disposition->addStretch();
+    dialogue.setOptionTabs({onglet});
+    if (dialogue.exec() != QDialog::Accepted) return false;
+    imprime_feuille(imprimante, feuille, valeurs->isChecked());
+    return true;
+}
+
+std::string FenetreQt::rend_feuille(const Feuille& feuille, bool valeurs, FormatExport format,
+                                    int cote) {
+    switch (format) {
+    case FormatExport::pdf:
+        return feuille_pdf(feuille, valeurs);
+    case FormatExport::svg:
+        return feuille_svg(feuille, valeurs);
+    case FormatExport::png:
+        break;
+    }
+    return feuille_png(feuille, valeurs, cote);
+}
+
 // ---- Status bar ----
 
 void FenetreQt::texte_panneau(int panneau, const std::string& texte) {
@@ -747,6 +788,14 @@ std::optional<std::string> FenetreQt::dialogue_enregistrement(const std::string&
     // A name typed without extension takes the first filter's.
     const QString motif = texte_qt(filtre).section('|', 1, 1);
     if (motif.startsWith("*.") && motif != "*.*") dialogue.setDefaultSuffix(motif.mid(2));
+    // A filter of one extension chosen (an export's SVG or PNG) gives its own; "*" keeps the
+    // first one's.
+    QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue,
+                     [&dialogue](const QString& choisi) {
+                         const QString motifs = choisi.section('(', -1).chopped(1);
+                         if (motifs.startsWith("*.") && !motifs.contains(' ') && motifs != "*.*")
+                             dialogue.setDefaultSuffix(motifs.mid(2));
+                     });
     const QFileInfo propose(QFile::decodeName(QByteArray::fromStdString(proposition)));
     dialogue.setDirectory(propose.absolutePath());
     dialogue.selectFile(propose.fileName());

@@ -73,6 +73,9 @@ public:
     void attend_recherche(ControleRecherche& controle,
                           const std::function<void()>& travail) override;
     void ferme() override;
+    bool imprime(const Feuille& feuille) override;
+    std::string rend_feuille(const Feuille& feuille, bool valeurs, FormatExport format,
+                             int cote) override;
     std::string reglage(const std::string& cle) const override;
     void ecrit_reglage(const std::string& cle, const std::string& valeur) override;
 

@@ -13,6 +13,7 @@
 #include "app/clavier.h"
 #include "app/couleurs.h"
 #include "app/dessin_plateau.h"
+#include "app/feuille.h"
 #include "io/fichiers_solution.h"
 #include "io/parties_recentes.h"
 #include "io/sauvegarde_auto.h"
@@ -94,6 +95,14 @@ public:
     void Enregistrergrille1Click();
     void Annuler1Click();
     void Retablir1Click();
+
+    // On paper and in image files: the print dialog, then the grid printed; an export to PDF,
+    // SVG or PNG by the file's extension, written atomically.
+    void Imprimer1Click();
+    void Exporter1Click();
+    // What those put on the sheet: the grid's name, its level when the givens have one
+    // solution, the givens alone and the grid as played.
+    Feuille feuille() const;
 
     // Opens a file given from outside (the command line, a file dropped on the window): a game
     // file as "Ouvrir une partie" would, anything else as "Importer" would.

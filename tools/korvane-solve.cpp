@@ -8,8 +8,9 @@
 //   korvane-solve --rate FILE                 the rating and hardest technique of each grid
 //   korvane-solve --explain FILE              the steps of the first grid in French, then
 //                                             its solution
-//   korvane-solve --generate LEVEL [--seed S] [--nombre N]
-//                                             N new grids of a level, with rating and seed
+//   korvane-solve --generate LEVEL [--seed S] [--nombre N] [--pdf FILE]
+//                                             N new grids of a level, with rating and seed;
+//                                             with --pdf, a booklet of them (korvane-cahier)
 //   --threads N                               threads of the counts, checks, ratings and
 //                                             deals (default: every core)
 //
@@ -53,6 +54,7 @@
 #include "solver/raisonnement.h"
 #include "solver/resout.h"
 #include "solver/verification.h"
+#include "tools/cahier_lien.h"
 #include "version.h"
 
 namespace {
@@ -67,6 +69,7 @@ constexpr const char* usage =
     "        korvane-solve [--threads N] --rate FICHIER_GRILLES\n"
     "        korvane-solve --explain FICHIER_GRILLES\n"
     "        korvane-solve [--threads N] --generate NIVEAU [--seed S] [--nombre N]\n"
+    "                      [--pdf CAHIER.pdf]\n"
     "        korvane-solve --help | --version\n"
     "\n"
     "Sans autre option : résout la grille (neuf lignes de neuf chiffres, 0 pour une case\n"
@@ -93,6 +96,8 @@ constexpr const char* usage =
     "difficile, expert ou diabolique, une par ligne : 81 caractères (0 pour une case vide),\n"
     "une espace, sa cotation, une espace, sa graine. La grille i est celle de la graine S + i\n"
     "(S tirée au hasard sans --seed) : la même graine donne la même grille partout.\n"
+    "Avec --pdf CAHIER.pdf : ces grilles en cahier PDF au lieu des lignes, quatre par page,\n"
+    "numérotées, puis leurs solutions en petit (par korvane-cahier, installé à côté).\n"
     "--limit N : arrête chaque recherche après N solutions (N entier décimal, de 1 à\n"
     "18446744073709551615).\n"
     "--threads N : nombre de fils de calcul pour --count, --check, --rate et --generate (par\n"
@@ -613,6 +618,7 @@ int main(int argc, char** argv) {
     std::optional<std::uint64_t> graine;
     std::uint64_t nombre = 1;
     std::string chemin;
+    std::string pdf; // --pdf: the booklet of the grids dealt
     bool options_finies = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -657,6 +663,9 @@ int main(int argc, char** argv) {
                 return erreur_usage(std::string("nombre de grilles invalide : ") + argv[i] +
                                     " (un entier décimal de 1 à 1000000)");
             nombre = *n;
+        } else if (argument == "--pdf") {
+            if (++i == argc || !*argv[i]) return erreur_usage("--pdf attend un fichier");
+            pdf = argv[i];
         } else if (argument == "--limit") {
             if (++i == argc) return erreur_usage("--limit attend un nombre");
             const auto n = entier_decimal(argv[i]);
@@ -675,6 +684,8 @@ int main(int argc, char** argv) {
             return erreur_usage("option inconnue : " + std::string(argument));
         }
     }
+    if (!pdf.empty() && mode != generation)
+        return erreur_usage("--pdf ne s'emploie qu'avec --generate");
     if (mode == generation) {
         if (!chemin.empty()) return erreur_usage("--generate ne lit pas de fichier");
         if (limite) return erreur_usage("--limit ne s'emploie pas avec --generate");
@@ -697,8 +708,13 @@ int main(int argc, char** argv) {
             return cote_fichier(chemin, fils);
         case explication:
             return explique_fichier(chemin);
-        case generation:
-            return genere(*niveau, graine ? *graine : graine_nouvelle(), nombre, fils);
+        case generation: {
+            const std::uint64_t depart = graine ? *graine : graine_nouvelle();
+            if (!pdf.empty())
+                return vers_cahier(std::string(nom_niveau(*niveau)), nombre, pdf,
+                                   [&] { return genere(*niveau, depart, nombre, fils); });
+            return genere(*niveau, depart, nombre, fils);
+        }
         default:
             return resout_fichier(chemin, limite);
         }

@@ -50,7 +50,7 @@ public:
     Bouton message_dlg(const std::string& texte, TypeMessage type, Boutons boutons) override {
         if (type == TypeMessage::Erreur &&
             texte != "Erreur de format (pas 9 lignes de 9 caractères numériques)" &&
-            texte != "Il y a au moins une erreur" &&
+            texte != "Il y a au moins une erreur" && !texte.starts_with("Côté invalide : ") &&
             !(texte.starts_with("Impossible d'ouvrir le fichier ") &&
               texte.ends_with(" : fichier ou dossier introuvable")) &&
             !(texte.starts_with("Fichier ") && texte.find(", ligne ") != std::string::npos))
@@ -78,6 +78,10 @@ public:
     std::optional<std::string> dialogue_enregistrement(const std::string& filtre,
                                                        const std::string&) override {
         if (tirage(4) == 0) return std::nullopt;
+        if (filtre.starts_with("PDF")) {
+            static const char* const exports[] = {"sauvee.pdf", "sauvee.svg", "sauvee.png"};
+            return exports[tirage(std::size(exports))];
+        }
         return filtre.starts_with("Parties") ? "sauvee.korvane" : "sauvee.txt";
     }
     void attend_recherche(ControleRecherche& controle,

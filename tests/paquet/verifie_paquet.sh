@@ -83,8 +83,8 @@ for page in "$racine"/usr/share/man/man6/*.6.gz; do
     done
 done
 
-# No display: both programs answer before any window.
-for programme in korvane korvane-solve; do
+# No display: the programs answer before any window.
+for programme in korvane korvane-solve korvane-cahier; do
     sortie=$(env -u DISPLAY -u WAYLAND_DISPLAY "$racine/usr/games/$programme" --version 2>&1) &&
         statut=0 || statut=$?
     if [ "$programme" = korvane-solve ] && [ "$statut" -eq 2 ] &&

@@ -426,6 +426,7 @@ TEST_F(Fenetre, RaccourcisEtFichierDepose) {
         {Qt::CTRL | Qt::Key_S, "Enregistrerpartie1Click"},
         {Qt::CTRL | Qt::SHIFT | Qt::Key_S, "Enregistrergrille1Click"},
         {Qt::CTRL | Qt::Key_O, "Ouvrirpartie1Click"},
+        {Qt::CTRL | Qt::Key_P, "Imprimer1Click"},
     };
     for (const auto& [touches, evenement] : cas) {
         fenetre.evenements.clear();

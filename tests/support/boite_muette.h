@@ -43,6 +43,8 @@ public:
         if (const std::exception_ptr erreur = fil.termine()) std::rethrow_exception(erreur);
     }
     void ferme() override {}
+    bool imprime(const Feuille&) override { return false; }
+    std::string rend_feuille(const Feuille&, bool, FormatExport, int) override { return {}; }
     std::string reglage(const std::string&) const override { return {}; }
     void ecrit_reglage(const std::string&, const std::string&) override {}
 };

@@ -26,6 +26,13 @@ Etape enregistrement(std::string filtre, std::string proposition,
             std::move(proposition),       std::move(chemin)};
 }
 
+Etape impression(std::string titre, std::optional<bool> valeurs) {
+    std::optional<std::string> choix;
+    if (valeurs) choix = *valeurs ? "valeurs" : "donnees";
+    return {Etape::Sorte::Impression, std::move(titre), TypeMessage::Information, OK, OK, {},
+            std::move(choix)};
+}
+
 namespace {
 
 const char* nom_type(TypeMessage type) {
@@ -52,6 +59,8 @@ const char* nom_sorte(Etape::Sorte sorte) {
         return "fichier";
     case Etape::Sorte::Enregistrement:
         return "enregistrement";
+    case Etape::Sorte::Impression:
+        return "impression";
     }
     return "?";
 }
@@ -152,7 +161,9 @@ void FausseBoite::show_message(const std::string& texte) {
 bool FausseBoite::input_query(const std::string& titre, const std::string& invite,
                               std::string& valeur) {
     auto etape = prochaine(Etape::Sorte::Question, titre);
-    EXPECT_EQ(invite, "Saisir le numéro de la solution à afficher");
+    EXPECT_TRUE(invite == "Saisir le numéro de la solution à afficher" ||
+                invite == "Côté de l'image en pixels :")
+        << invite;
     if (!etape) return false;
     EXPECT_EQ(etape->valeur, valeur) << "valeur montrée par « " << titre << " »";
     if (!etape->saisie) return false;
@@ -173,6 +184,25 @@ std::optional<std::string> FausseBoite::dialogue_enregistrement(const std::strin
     EXPECT_TRUE(correspond(etape->valeur, proposition))
         << "attendu « " << etape->valeur << " », proposé « " << proposition << " »";
     return etape->saisie;
+}
+
+bool FausseBoite::imprime(const Feuille& feuille) {
+    auto etape = prochaine(Etape::Sorte::Impression, feuille.titre);
+    if (!etape || !etape->saisie) return false;
+    imprimees.push_back(feuille);
+    return true;
+}
+
+std::string FausseBoite::rend_feuille(const Feuille& feuille, bool valeurs, FormatExport format,
+                                      int cote) {
+    const char* const noms[] = {"pdf", "svg", "png"};
+    const std::string nom = noms[static_cast<int>(format)];
+    rendus.push_back(nom + " " + (valeurs ? "valeurs" : "donnees") + " " + std::to_string(cote) +
+                     " " + feuille.titre);
+    std::string octets = nom + "\n";
+    for (const std::string& code : (valeurs ? feuille.complete : feuille.donnees).entrees())
+        octets += code + "\n";
+    return octets;
 }
 
 void FausseBoite::attend_recherche(ControleRecherche& controle,

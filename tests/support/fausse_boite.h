@@ -19,7 +19,7 @@ namespace korvane::test {
 
 // One expected dialog and the player's answer.
 struct Etape {
-    enum class Sorte { Message, Simple, Question, Fichier, Enregistrement } sorte;
+    enum class Sorte { Message, Simple, Question, Fichier, Enregistrement, Impression } sorte;
     std::string texte; // message text or query caption; one "*" matches any run of characters
     TypeMessage type = TypeMessage::Information;
     Boutons boutons = OK;
@@ -28,7 +28,8 @@ struct Etape {
                                        // Enregistrement: the file proposed ("*" as in texte)
     std::optional<std::string> saisie; // Question: text entered then OK, nothing for Cancel;
                                        // Fichier, Enregistrement: the chosen path, nothing for
-                                       // Cancel
+                                       // Cancel; Impression: "valeurs" or "donnees",
+                                       // nothing for Cancel
 };
 
 // Script rows, one per dialog.
@@ -41,6 +42,10 @@ Etape fichier(std::optional<std::string> chemin,
 // A save dialog with its filter and proposed file.
 Etape enregistrement(std::string filtre, std::string proposition,
                      std::optional<std::string> chemin);
+
+// The print dialog, for the sheet titled `titre`: printed with the player's values and notes
+// or the givens alone, or cancelled (nothing).
+Etape impression(std::string titre, std::optional<bool> valeurs);
 
 class FausseBoite : public BoiteOutils, public Surface {
 public:
@@ -60,6 +65,8 @@ public:
     int recherches = 0;                          // searches run
     std::map<std::string, std::string> reglages; // remembered choices, by key
     bool fermee = false;
+    std::vector<Feuille> imprimees;  // sheets printed, as handed to the print dialog
+    std::vector<std::string> rendus; // files drawn: "format valeurs cote titre"
 
     void oublie_dessin() {
         dessin.clear();
@@ -94,6 +101,10 @@ public:
     void attend_recherche(ControleRecherche& controle,
                           const std::function<void()>& travail) override;
     void ferme() override { fermee = true; }
+    bool imprime(const Feuille& feuille) override;
+    // The bytes "FORMAT\n" then the 81 codes drawn, one a line.
+    std::string rend_feuille(const Feuille& feuille, bool valeurs, FormatExport format,
+                             int cote) override;
     std::string reglage(const std::string& cle) const override {
         const auto trouve = reglages.find(cle);
         return trouve == reglages.end() ? std::string() : trouve->second;

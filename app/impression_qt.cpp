@@ -1,0 +1,243 @@
+#include "app/impression_qt.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/dessin_plateau.h"
+#include "app/peintre_qt.h"
+#include "app/plateau.h"
+
+namespace korvane {
+
+namespace {
+
+// Paper is white whatever the window's colours.
+const QColor papier = Qt::white;
+
+// The board's own pixels, lines included: what a grid's square holds.
+constexpr int bord_gauche = plateau::gauche - 1;
+constexpr int bord_haut = plateau::haut - 1;
+
+QFont police_titre(double par_mm, double points, bool gras) {
+    QFont police;
+    police.setFamilies({"Arial", "Liberation Sans"});
+    police.setBold(gras);
+    // Sized in the page's own units, whatever the device's resolution.
+    police.setPixelSize(std::max(1, qRound(points * 25.4 / 72.0 * par_mm)));
+    return police;
+}
+
+// One line of text in `zone`, aligned as told.
+void ecrit(QPainter& peintre, const QRectF& zone, const QString& texte, const QFont& police,
+           Qt::Alignment alignement) {
+    peintre.save();
+    peintre.setFont(police);
+    peintre.setPen(Qt::black);
+    peintre.drawText(zone, static_cast<int>(alignement | Qt::AlignVCenter), texte);
+    peintre.restore();
+}
+
+QString qt(const std::string& texte) {
+    return QString::fromUtf8(texte);
+}
+
+void ouvre(QPainter& peintre, QPaintDevice& appareil, const char* quoi) {
+    if (!peintre.begin(&appareil))
+        throw std::runtime_error(std::string("Impossible de dessiner ") + quoi + ".");
+    peintre.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+}
+
+// An A4 PDF written in memory, without margins: the painter's units are the page's.
+struct Pdf {
+    QBuffer tampon;
+    QPdfWriter ecrivain{&tampon};
+
+    explicit Pdf(const std::string& titre) {
+        tampon.open(QIODevice::WriteOnly);
+        ecrivain.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        ecrivain.setTitle(qt(titre));
+        ecrivain.setCreator("Korvane");
+    }
+    double par_mm() const { return ecrivain.resolution() / 25.4; }
+    QRectF page() const { return QRectF(0, 0, ecrivain.width(), ecrivain.height()); }
+    std::string octets() const { return tampon.data().toStdString(); }
+};
+
+} // namespace
+
+void dessine_grille(QPainter& peintre, const QRectF& cible, const ListeTextes& grille) {
+    constexpr double cote = cote_png_defaut;
+    peintre.save();
+    peintre.translate(cible.topLeft());
+    peintre.scale(cible.width() / cote, cible.height() / cote);
+    peintre.translate(-bord_gauche, -bord_haut);
+    // The board's drawing fills its whole surface first: kept to the grid's square.
+    peintre.setClipRect(QRect(bord_gauche, bord_haut, cote_png_defaut, cote_png_defaut),
+                        Qt::IntersectClip);
+    PeintreQt surface(peintre, papier);
+    dessine_plateau(surface, grille, -1);
+    peintre.restore();
+}
+
+void dessine_feuille(QPainter& peintre, const QRectF& page, double par_mm, const Feuille& feuille,
+                     bool valeurs) {
+    const double cote = std::min(largeur_grille_mm * par_mm, page.width() * 0.8);
+    const double ligne_titre = 10 * par_mm, ligne_niveau = 7 * par_mm, marge = 4 * par_mm;
+    const double entete = ligne_titre + (feuille.niveau.empty() ? 0 : ligne_niveau) + marge;
+    const double gauche = page.left() + (page.width() - cote) / 2;
+    double haut = page.top() + std::max(0.0, (page.height() - cote - entete) / 2);
+    peintre.fillRect(page, papier);
+    ecrit(peintre, QRectF(gauche, haut, cote, ligne_titre), qt(feuille.titre),
+          police_titre(par_mm, 16, true), Qt::AlignHCenter);
+    haut += ligne_titre;
+    if (!feuille.niveau.empty()) {
+        ecrit(peintre, QRectF(gauche, haut, cote, ligne_niveau), qt(feuille.niveau),
+              police_titre(par_mm, 11, false), Qt::AlignHCenter);
+        haut += ligne_niveau;
+    }
+    dessine_grille(peintre, QRectF(gauche, haut + marge, cote, cote),
+                   valeurs ? feuille.complete : feuille.donnees);
+}
+
+void imprime_feuille(QPrinter& imprimante, const Feuille& feuille, bool valeurs) {
+    imprimante.setFullPage(true);
+    QPainter peintre;
+    if (!peintre.begin(&imprimante)) {
+        const QString nom = imprimante.outputFileName().isEmpty() ? imprimante.printerName()
+                                                                  : imprimante.outputFileName();
+        throw std::runtime_error("Impossible d'imprimer sur « " + nom.toStdString() +
+                                 " » : l'imprimante refuse le travail.");
+    }
+    peintre.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const QRectF page(0, 0, imprimante.width(), imprimante.height());
+    dessine_feuille(peintre, page, imprimante.resolution() / 25.4, feuille, valeurs);
+    if (!peintre.end())
+        throw std::runtime_error("Impossible de terminer l'impression de « " + feuille.titre +
+                                 " ».");
+}
+
+std::string feuille_pdf(const Feuille& feuille, bool valeurs) {
+    Pdf pdf(feuille.titre);
+    QPainter peintre;
+    ouvre(peintre, pdf.ecrivain, "la page PDF");
+    dessine_feuille(peintre, pdf.page(), pdf.par_mm(), feuille, valeurs);
+    peintre.end();
+    return pdf.octets();
+}
+
+std::string feuille_svg(const Feuille& feuille, bool valeurs) {
+    QBuffer tampon;
+    tampon.open(QIODevice::WriteOnly);
+    QSvgGenerator generateur;
+    generateur.setOutputDevice(&tampon);
+    generateur.setSize(QSize(cote_png_defaut, cote_png_defaut));
+    generateur.setViewBox(QRect(0, 0, cote_png_defaut, cote_png_defaut));
+    // Placed in a document, it comes at the printed grid's width.
+    generateur.setResolution(qRound(cote_png_defaut / (largeur_grille_mm / 25.4)));
+    generateur.setTitle(qt(feuille.titre));
+    generateur.setDescription(qt(feuille.niveau));
+    QPainter peintre;
+    ouvre(peintre, generateur, "l'image SVG");
+    dessine_grille(peintre, QRectF(0, 0, cote_png_defaut, cote_png_defaut),
+                   valeurs ? feuille.complete : feuille.donnees);
+    peintre.end();
+    return tampon.data().toStdString();
+}
+
+std::string feuille_png(const Feuille& feuille, bool valeurs, int cote) {
+    QImage image(cote, cote, QImage::Format_RGB32);
+    if (image.isNull())
+        throw std::runtime_error("Mémoire insuffisante pour une image de " + std::to_string(cote) +
+                                 " pixels de côté.");
+    image.fill(papier);
+    {
+        QPainter peintre;
+        ouvre(peintre, image, "l'image PNG");
+        dessine_grille(peintre, QRectF(0, 0, cote, cote),
+                       valeurs ? feuille.complete : feuille.donnees);
+    }
+    QBuffer tampon;
+    tampon.open(QIODevice::WriteOnly);
+    if (!image.save(&tampon, "PNG")) throw std::runtime_error("Impossible de coder l'image PNG.");
+    return tampon.data().toStdString();
+}
+
+namespace {
+
+// The booklet's page, in millimetres.
+constexpr double largeur_a4 = 210, hauteur_a4 = 297;
+
+void entete_et_pied(QPainter& peintre, double mm, const std::string& titre, int page) {
+    ecrit(peintre, QRectF(15 * mm, 8 * mm, (largeur_a4 - 30) * mm, 10 * mm), qt(titre),
+          police_titre(mm, 14, true), Qt::AlignHCenter);
+    ecrit(peintre, QRectF(15 * mm, (hauteur_a4 - 14) * mm, (largeur_a4 - 30) * mm, 6 * mm),
+          QString::number(page), police_titre(mm, 9, false), Qt::AlignHCenter);
+}
+
+} // namespace
+
+std::string cahier_pdf(const std::string& titre, const std::vector<GrilleCahier>& grilles) {
+    Pdf pdf(titre);
+    const double mm = pdf.par_mm();
+    QPainter peintre;
+    ouvre(peintre, pdf.ecrivain, "le cahier PDF");
+    const int n = static_cast<int>(grilles.size());
+    int page = 0;
+    const auto nouvelle_page = [&] {
+        if (page > 0 && !pdf.ecrivain.newPage())
+            throw std::runtime_error("Impossible d'ajouter une page au cahier PDF.");
+        ++page;
+        peintre.fillRect(pdf.page(), papier);
+        entete_et_pied(peintre, mm, titre, page);
+    };
+    // Four grids a page, two by two, each with its number, name and rating above it.
+    constexpr double cote = 85, ecart_x = 10, etiquette = 8, ecart_y = 30;
+    constexpr double gauche = (largeur_a4 - 2 * cote - ecart_x) / 2;
+    constexpr double haut = (hauteur_a4 - 2 * (etiquette + cote) - ecart_y) / 2;
+    for (int i = 0; i < n; ++i) {
+        if (i % 4 == 0) nouvelle_page();
+        const GrilleCahier& g = grilles[static_cast<size_t>(i)];
+        const double x = gauche + (i % 2) * (cote + ecart_x);
+        const double y = haut + (i % 4 / 2) * (etiquette + cote + ecart_y);
+        const QRectF ligne(x * mm, y * mm, cote * mm, (etiquette - 2) * mm);
+        ecrit(peintre, ligne, QString::number(i + 1) + ".  " + qt(g.nom),
+              police_titre(mm, 11, true), Qt::AlignLeft);
+        ecrit(peintre, ligne, qt(g.cotation), police_titre(mm, 9, false), Qt::AlignRight);
+        dessine_grille(peintre, QRectF(x * mm, (y + etiquette) * mm, cote * mm, cote * mm),
+                       g.grille);
+    }
+    // The solutions, small: twelve a page, three by four.
+    constexpr double petit = 50, ecart_px = 10, petite_etiquette = 5, ecart_py = 8;
+    constexpr double gauche_s = (largeur_a4 - 3 * petit - 2 * ecart_px) / 2;
+    constexpr double haut_s = 32;
+    for (int i = 0; i < n; ++i) {
+        if (i % 12 == 0) {
+            nouvelle_page();
+            ecrit(peintre, QRectF(15 * mm, 18 * mm, (largeur_a4 - 30) * mm, 8 * mm), "Solutions",
+                  police_titre(mm, 11, false), Qt::AlignHCenter);
+        }
+        const GrilleCahier& g = grilles[static_cast<size_t>(i)];
+        const double x = gauche_s + (i % 3) * (petit + ecart_px);
+        const double y = haut_s + (i % 12 / 3) * (petite_etiquette + petit + ecart_py);
+        ecrit(peintre, QRectF(x * mm, y * mm, petit * mm, (petite_etiquette - 1) * mm),
+              QString::number(i + 1) + ".  " + qt(g.nom), police_titre(mm, 7, false),
+              Qt::AlignLeft);
+        dessine_grille(peintre, QRectF(x * mm, (y + petite_etiquette) * mm, petit * mm, petit * mm),
+                       g.solution);
+    }
+    if (!peintre.end()) throw std::runtime_error("Impossible de terminer le cahier PDF.");
+    return pdf.octets();
+}
+
+} // namespace korvane
