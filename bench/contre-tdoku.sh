@@ -12,7 +12,8 @@
 # Korvane's total ÷ tdoku's total of the same round, its range, and the ratio of the sums of each
 # puzzle's best time over the rounds, which the machine's other work disturbs least); the tree ratio (Korvane's nodes ÷ tdoku's
 # 1 + 2 × guesses, a guess being tried both ways); the worst puzzle (highest ratio of the best
-# times over the rounds), and how many puzzles take over 2 and 3 times tdoku's best time.
+# times over the rounds), and how many puzzles take over 2 and 3 times tdoku's best time, then
+# those over 3 times: line, ratio, Korvane's nodes / tdoku's tree.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 tdoku=${1:?usage: bench/contre-tdoku.sh MESURE_TDOKU [ROUNDS [SET...]]}
@@ -60,7 +61,7 @@ for jeu in "$@"; do
                 q = kb[i] / tb[i]
                 if (q > pire) { pire = q; ligne = i }
                 if (q > 2) deux++
-                if (q > 3) trois++
+                if (q > 3) { trois++; liste = liste sprintf(" %d (%.1f ; %d/%d)", i, q, noeuds[i], 1 + 2 * essais[i]) }
             }
             printf "%s : %d grilles, comptes %s ; temps %.3f (tours %.3f à %.3f ; meilleurs %.3f) ;",
                    jeu, n, faux ? faux " FAUX" : "égaux", mediane, r[1], r[tours], kmin / tmin
@@ -68,6 +69,7 @@ for jeu in "$@"; do
             printf " pire ligne %d : %.2f (%.1f us contre %.1f us, %d noeuds contre 1 + 2 x %d) ;",
                    ligne, pire, kb[ligne] / 1000, tb[ligne] / 1000, noeuds[ligne], essais[ligne]
             printf " > 2 x : %d, > 3 x : %d\n", deux, trois
+            if (trois) printf "  > 3 x, ligne (rapport ; noeuds/arbre de tdoku) :%s\n", liste
         }'
 done
 printf '%s\n' "charge à la fin : $(cut -d ' ' -f 1-3 /proc/loadavg)"
