@@ -64,11 +64,14 @@ public:
     void show_message(const std::string& texte) override;
     bool input_query(const std::string& titre, const std::string& invite,
                      std::string& valeur) override;
-    std::optional<std::string> dialogue_ouverture(const std::string& filtre) override;
+    std::optional<std::string> dialogue_ouverture(const std::string& filtre,
+                                                  const std::string& dossier = "") override;
     std::optional<std::string> dialogue_enregistrement(const std::string& filtre,
                                                        const std::string& proposition) override;
     void attend_recherche(ControleRecherche& controle,
                           const std::function<void()>& travail) override;
+    void attend_tirage(ControleTirage& controle, const std::function<void()>& travail) override;
+    std::string texte_presse_papiers() override;
     void ferme() override;
     std::string reglage(const std::string& cle) const override;
     void ecrit_reglage(const std::string& cle, const std::string& valeur) override;
@@ -87,6 +90,9 @@ private:
     friend class Toile;
 
     void cree_barres();
+    // The wait of a search, or of a deal when `tirage` is given.
+    void attend(ControleRecherche& controle, ControleTirage* tirage,
+                const std::function<void()>& travail);
     void place_barres();
 
     TForm1 forme_{*this};
