@@ -157,6 +157,292 @@ int cotation_au_plus(const Chiffres& grille) {
     return plan::resserre(e, regles, deux, trois) && plan::vide(e.ouvertes) ? 23 : 0;
 }
 
+namespace {
+
+// The cells of the 27 units (rows, columns, boxes) and the three units of each cell.
+struct Unites {
+    std::uint8_t cases[27][9];
+    std::uint8_t de[81][3];
+    constexpr Unites() : cases(), de() {
+        for (int u = 0; u < 9; ++u)
+            for (int i = 0; i < 9; ++i) {
+                cases[u][i] = static_cast<std::uint8_t>(9 * u + i);
+                cases[9 + u][i] = static_cast<std::uint8_t>(9 * i + u);
+                cases[18 + u][i] =
+                    static_cast<std::uint8_t>((u / 3 * 3 + i / 3) * 9 + u % 3 * 3 + i % 3);
+            }
+        for (int c = 0; c < 81; ++c) {
+            de[c][0] = static_cast<std::uint8_t>(c / 9);
+            de[c][1] = static_cast<std::uint8_t>(9 + c % 9);
+            de[c][2] = static_cast<std::uint8_t>(18 + c / 27 * 3 + c % 9 / 3);
+        }
+    }
+};
+constexpr Unites unites;
+
+// Candidates of each cell (bit d for digit d) as a person would keep them with the techniques
+// rated up to 4.4 (the XYZ-wing): a grid they solve is rated at most that.
+class Basique {
+public:
+    explicit Basique(const Chiffres& grille) {
+        for (auto& c : cand_) c = 0x3FE;
+        for (int c = 0; c < 81; ++c)
+            if (grille[c] && !pose(c, grille[c])) contradiction_ = true;
+    }
+
+    bool resout() {
+        while (!contradiction_ && poses_ < 81) {
+            if (singles()) continue;
+            if (contradiction_) return false;
+            if (intersections() || sous_ensembles() || poissons() || x_chaines() || ailes())
+                continue;
+            return false;
+        }
+        return !contradiction_;
+    }
+
+private:
+    bool pose(int c, int d) {
+        if (!(cand_[c] & (1u << d)) || valeur_[c]) return false;
+        valeur_[c] = static_cast<std::uint8_t>(d);
+        cand_[c] = static_cast<std::uint16_t>(1u << d);
+        ++poses_;
+        for (int k = 0; k < 3; ++k)
+            for (int p : unites.cases[unites.de[c][k]])
+                if (p != c) retire(p, 1u << d);
+        return true;
+    }
+
+    // True when something changed.
+    bool retire(int c, unsigned masque) {
+        if (valeur_[c] || !(cand_[c] & masque)) return false;
+        cand_[c] = static_cast<std::uint16_t>(cand_[c] & ~masque);
+        if (!cand_[c]) contradiction_ = true;
+        return true;
+    }
+
+    bool singles() {
+        bool avance = false;
+        for (int c = 0; c < 81; ++c)
+            if (!valeur_[c] && std::popcount(cand_[c]) == 1) {
+                if (!pose(c, std::countr_zero(cand_[c]))) contradiction_ = true;
+                avance = true;
+            }
+        for (int u = 0; u < 27 && !contradiction_; ++u)
+            for (int d = 1; d <= 9; ++d) {
+                int n = 0, ou = -1;
+                bool place = false;
+                for (int c : unites.cases[u]) {
+                    if (valeur_[c] == d) place = true;
+                    if (!valeur_[c] && (cand_[c] & (1u << d))) ++n, ou = c;
+                }
+                if (place) continue;
+                if (n == 0) {
+                    contradiction_ = true;
+                    return true;
+                }
+                if (n == 1) avance = pose(ou, d) || avance;
+            }
+        return avance;
+    }
+
+    // Pointing and claiming: a digit of a box confined to one line, or of a line to one box.
+    bool intersections() {
+        bool avance = false;
+        for (int b = 18; b < 27; ++b)
+            for (int l = 0; l < 18; ++l) {
+                unsigned dans = 0, hors_boite = 0, hors_ligne = 0;
+                for (int c : unites.cases[b]) {
+                    if (valeur_[c]) continue;
+                    if (unites.de[c][0] == l || unites.de[c][1] == l)
+                        dans |= cand_[c];
+                    else
+                        hors_ligne |= cand_[c];
+                }
+                if (!dans) continue;
+                for (int c : unites.cases[l])
+                    if (!valeur_[c] && unites.de[c][2] != b) hors_boite |= cand_[c];
+                // In the box only on this line: off the rest of the line; and the reverse.
+                const unsigned pointe = dans & ~hors_ligne & hors_boite;
+                const unsigned reclame = dans & ~hors_boite & hors_ligne;
+                if (pointe)
+                    for (int c : unites.cases[l])
+                        if (unites.de[c][2] != b) avance = retire(c, pointe) || avance;
+                if (reclame)
+                    for (int c : unites.cases[b])
+                        if (unites.de[c][0] != l && unites.de[c][1] != l)
+                            avance = retire(c, reclame) || avance;
+            }
+        return avance;
+    }
+
+    // Naked and hidden pairs and triples.
+    bool sous_ensembles() {
+        bool avance = false;
+        for (int u = 0; u < 27; ++u) {
+            int ouvertes[9], n = 0;
+            for (int c : unites.cases[u])
+                if (!valeur_[c]) ouvertes[n++] = c;
+            if (n < 3) continue;
+            // Where each digit can go, as positions among the open cells.
+            unsigned places[10] = {};
+            for (int i = 0; i < n; ++i)
+                for (int d = 1; d <= 9; ++d)
+                    if (cand_[ouvertes[i]] & (1u << d)) places[d] |= 1u << i;
+            for (unsigned choix = 1; choix < (1u << n); ++choix) {
+                const int k = std::popcount(choix);
+                if (k < 2 || k > 3 || k >= n) continue;
+                // Naked: k cells holding k digits between them.
+                unsigned chiffres = 0;
+                for (int i = 0; i < n; ++i)
+                    if (choix & (1u << i)) chiffres |= cand_[ouvertes[i]];
+                if (std::popcount(chiffres) == k)
+                    for (int i = 0; i < n; ++i)
+                        if (!(choix & (1u << i))) avance = retire(ouvertes[i], chiffres) || avance;
+            }
+            unsigned libres = 0;
+            for (int d = 1; d <= 9; ++d)
+                if (places[d]) libres |= 1u << d;
+            for (unsigned choix = libres; choix; choix = (choix - 1) & libres) {
+                const int k = std::popcount(choix);
+                if (k < 2 || k > 3) continue;
+                // Hidden: k digits confined to k cells, which keep only them.
+                unsigned cases = 0;
+                for (int d = 1; d <= 9; ++d)
+                    if (choix & (1u << d)) cases |= places[d];
+                if (std::popcount(cases) == k)
+                    for (int i = 0; i < n; ++i)
+                        if (cases & (1u << i))
+                            avance = retire(ouvertes[i], 0x3FEu & ~choix) || avance;
+            }
+            if (avance) return true;
+        }
+        return avance;
+    }
+
+    // X-wing and swordfish, on rows and on columns.
+    bool poissons() {
+        bool avance = false;
+        for (int d = 1; d <= 9; ++d)
+            for (int sens = 0; sens < 2; ++sens) {
+                // Positions of d in each base line (rows when sens is 0), 0 when placed.
+                unsigned pos[9];
+                unsigned bases = 0;
+                for (int l = 0; l < 9; ++l) {
+                    pos[l] = 0;
+                    bool place = false;
+                    for (int i = 0; i < 9; ++i) {
+                        const int c = sens == 0 ? 9 * l + i : 9 * i + l;
+                        if (valeur_[c] == d) place = true;
+                        if (!valeur_[c] && (cand_[c] & (1u << d))) pos[l] |= 1u << i;
+                    }
+                    if (!place && pos[l]) bases |= 1u << l;
+                }
+                for (unsigned choix = bases; choix; choix = (choix - 1) & bases) {
+                    const int k = std::popcount(choix);
+                    if (k < 2 || k > 3) continue;
+                    unsigned couvre = 0;
+                    for (int l = 0; l < 9; ++l)
+                        if (choix & (1u << l)) couvre |= pos[l];
+                    if (std::popcount(couvre) != k) continue;
+                    for (int l = 0; l < 9; ++l) {
+                        if (choix & (1u << l)) continue;
+                        for (int i = 0; i < 9; ++i)
+                            if (couvre & (1u << i))
+                                avance =
+                                    retire(sens == 0 ? 9 * l + i : 9 * i + l, 1u << d) || avance;
+                    }
+                }
+            }
+        return avance;
+    }
+
+    static bool voit(int a, int b) {
+        return a != b &&
+               (a / 9 == b / 9 || a % 9 == b % 9 || (a / 27 == b / 27 && a % 9 / 3 == b % 9 / 3));
+    }
+
+    // Two strong links of a digit joined by a weak one (skyscraper, kite, turbot fish): one
+    // of the two outer ends holds the digit, so no cell seeing both does.
+    bool x_chaines() {
+        bool avance = false;
+        for (int d = 1; d <= 9; ++d) {
+            std::uint8_t liens[27][2];
+            int n = 0;
+            for (int u = 0; u < 27; ++u) {
+                int ou[2], k = 0;
+                for (int c : unites.cases[u])
+                    if (!valeur_[c] && (cand_[c] & (1u << d)) && k++ < 2) ou[k - 1] = c;
+                if (k == 2)
+                    liens[n][0] = static_cast<std::uint8_t>(ou[0]),
+                    liens[n++][1] = static_cast<std::uint8_t>(ou[1]);
+            }
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    if (i == j) continue;
+                    for (int oi = 0; oi < 2; ++oi)
+                        for (int oj = 0; oj < 2; ++oj) {
+                            const int a1 = liens[i][oi], a2 = liens[i][1 - oi];
+                            const int b1 = liens[j][oj], b2 = liens[j][1 - oj];
+                            if (a1 == b1 || a1 == b2 || a2 == b1 || a2 == b2 || !voit(a2, b1))
+                                continue;
+                            for (int c = 0; c < 81; ++c)
+                                if (c != a1 && c != b2 && voit(c, a1) && voit(c, b2))
+                                    avance = retire(c, 1u << d) || avance;
+                        }
+                }
+            if (avance) return true;
+        }
+        return avance;
+    }
+
+    // XY-wing and XYZ-wing: the pivot's digits force one pincer to hold z, so no cell seeing
+    // every cell that may hold it does.
+    bool ailes() {
+        bool avance = false;
+        for (int p = 0; p < 81; ++p) {
+            const int np = std::popcount(cand_[p]);
+            if (valeur_[p] || np < 2 || np > 3) continue;
+            for (int q = 0; q < 81; ++q) {
+                if (valeur_[q] || std::popcount(cand_[q]) != 2 || !voit(p, q)) continue;
+                for (int r = q + 1; r < 81; ++r) {
+                    if (valeur_[r] || std::popcount(cand_[r]) != 2 || !voit(p, r)) continue;
+                    const unsigned cq = cand_[q], cr = cand_[r], cp = cand_[p];
+                    const unsigned z = cq & cr;
+                    if (std::popcount(z) != 1) continue;
+                    if (np == 2) {
+                        // XY-wing: {x,y}, {x,z}, {y,z}.
+                        if ((cp & z) || ((cq | cr) & ~z) != cp) continue;
+                        for (int c = 0; c < 81; ++c)
+                            if (c != q && c != r && voit(c, q) && voit(c, r))
+                                avance = retire(c, z) || avance;
+                    } else {
+                        // XYZ-wing: {x,y,z}, {x,z}, {y,z}.
+                        if ((cq | cr) != cp) continue;
+                        for (int c = 0; c < 81; ++c)
+                            if (c != p && voit(c, p) && voit(c, q) && voit(c, r))
+                                avance = retire(c, z) || avance;
+                    }
+                    if (avance) return true;
+                }
+            }
+        }
+        return avance;
+    }
+
+    std::uint16_t cand_[81];
+    std::uint8_t valeur_[81] = {};
+    int poses_ = 0;
+    bool contradiction_ = false;
+};
+
+} // namespace
+
+int cotation_basique_au_plus(const Chiffres& grille) {
+    Basique b(grille);
+    return b.resout() ? 44 : 0;
+}
+
 Aleas::Aleas(std::uint64_t graine) {
     for (auto& s : s_) s = splitmix64(graine);
 }
@@ -284,7 +570,10 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
     t.essais = k + 1;
     if (options.controle) options.controle->essais.fetch_add(1, std::memory_order_relaxed);
     if (options.cotation) {
-        const int au_plus = cotation_au_plus(t.grille);
+        int au_plus = cotation_au_plus(t.grille);
+        // Expert and up: most grids that singles do not solve yield to the basic techniques,
+        // which cost far less to spot here than a rating.
+        if (!au_plus && b.min > 44) au_plus = cotation_basique_au_plus(t.grille);
         if (au_plus && au_plus < b.min) return false;
     }
     t.cotation = options.cotation ? options.cotation(t.grille, b.max) : 0;
