@@ -83,12 +83,6 @@ using Cotation = std::function<int(const Chiffres& grille, int plafond)>;
 // else 0 (no bound). The deal throws away unrated the grids bound below their level.
 int cotation_au_plus(const Chiffres& grille);
 
-// A further bound for grids that singles do not solve: 44 when they yield to singles, pointing
-// and claiming, naked and hidden pairs and triples, X-wing and swordfish, X-chains of two
-// strong links, XY-wing and XYZ-wing (the hardest, the XYZ-wing, is 4.4), else 0. The deal of
-// a level from 4.6 up throws away unrated the grids it bounds.
-int cotation_basique_au_plus(const Chiffres& grille);
-
 // Progress and stop of a deal, shared between the dealing thread and the window.
 struct ControleTirage {
     std::atomic<bool> annule{false};      // set to stop the deal soon

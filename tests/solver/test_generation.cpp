@@ -4,7 +4,6 @@
 #include <string>
 
 #include "model/erreurs.h"
-#include "solver/cotation_moteur.h"
 #include "solver/generation.h"
 #include "solver/verification.h"
 
@@ -262,45 +261,6 @@ TEST(Generation, CotationAuPlus) {
         for (int i = 0; i < 81; ++i) g[i] = static_cast<std::uint8_t>(c.grille[i] - '0');
         EXPECT_EQ(cotation_au_plus(g), c.au_plus) << c.grille;
     }
-}
-
-// The second bound against the engine's ratings: never below them, and it catches the grids
-// the techniques it knows solve (the engine rates them 1.7 to 4.4).
-TEST(Generation, CotationBasiqueAuPlus) {
-    const struct {
-        const char* grille;
-        int au_plus;
-    } cas[] = {
-        // 3.2 (data/grilles/difficile.txt) and 7.2 (data/grilles/diabolique.txt)
-        {"970306042805000109000050000207000304010020080400738001000905000000000000100847003", 44},
-        {"083020090000800100029300008000098700070000060006740000300006980002005000010030540", 0},
-    };
-    for (const auto& c : cas) {
-        Chiffres g;
-        for (int i = 0; i < 81; ++i) g[i] = static_cast<std::uint8_t>(c.grille[i] - '0');
-        EXPECT_EQ(cotation_basique_au_plus(g), c.au_plus) << c.grille;
-    }
-    int bornees = 0, sous_4_3 = 0;
-    for (std::uint64_t graine = 1; graine <= 400; ++graine) {
-        Aleas aleas(graine);
-        const Chiffres solution = grille_pleine(aleas);
-        Chiffres g;
-        std::array<std::uint8_t, 81> ordre;
-        creuse(solution, aleas, Symetrie::demi_tour, g, ordre);
-        if (cotation_au_plus(g)) continue;
-        const int cotation = cote_par_raisonnement(g, 0);
-        const int au_plus = cotation_basique_au_plus(g);
-        if (au_plus) {
-            ++bornees;
-            EXPECT_LE(cotation, au_plus) << graine;
-        }
-        if (cotation <= 42) {
-            ++sous_4_3;
-            EXPECT_EQ(au_plus, 44) << graine << " rated " << cotation;
-        }
-    }
-    EXPECT_GT(bornees, 20);
-    EXPECT_GT(sous_4_3, 20);
 }
 
 // A grid bound below the level is not worth rating: the rater never sees one.
