@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "app/commandes.h"
+#include "io/fichier_partie.h"
 #include "support/banc.h"
 #include "support/dossier_temporaire.h"
 
@@ -49,6 +50,13 @@ TEST(NouvellePartie, CtrlNDonneUneGrilleMoyenneAuDebut) {
     EXPECT_EQ(banc.boite.panneaux[0], texte_fixe(p.nom_grille, 60));
     EXPECT_EQ(banc.boite.tirages, 1);
     EXPECT_EQ(banc.boite.reglages["nouvelle_partie/niveau"], "Moyen");
+
+    // A game file keeps the name, so that the grid can be dealt again and told to a friend.
+    const std::string chemin = (banc.dossier.chemin() / "partie.korvane").string();
+    banc.boite.script = {
+        enregistrement("Parties Korvane|*.korvane|Tous fichiers|*.*", "*", chemin)};
+    banc.form.traite([&] { banc.form.Enregistrerpartie1Click(); });
+    EXPECT_EQ(lit_partie(chemin).nom_grille, p.nom_grille);
 
     // One step of undo brings back the game before the deal.
     const std::string donnee = banc.codes();
