@@ -11,6 +11,7 @@
 #include "app/feuille.h"
 #include "app/surface.h"
 #include "solver/contrat_recherche.h"
+#include "solver/generation.h"
 
 namespace korvane {
 
@@ -38,8 +39,10 @@ public:
     virtual bool input_query(const std::string& titre, const std::string& invite,
                              std::string& valeur) = 0;
     // The chosen file's full path, or nothing when cancelled. `filtre` is in the form
-    // "Label|pattern|Label|pattern".
-    virtual std::optional<std::string> dialogue_ouverture(const std::string& filtre) = 0;
+    // "Label|pattern|Label|pattern"; the dialog opens in `dossier`, or in the working folder when
+    // that is empty.
+    virtual std::optional<std::string> dialogue_ouverture(const std::string& filtre,
+                                                          const std::string& dossier = "") = 0;
     // The path to save to, or nothing when cancelled; `proposition` is the file proposed
     // (folder and name). Replacing an existing file is confirmed in the dialog itself.
     virtual std::optional<std::string> dialogue_enregistrement(const std::string& filtre,
@@ -60,6 +63,13 @@ public:
     // the givens alone.
     virtual std::string rend_feuille(const Feuille& feuille, bool valeurs, FormatExport format,
                                      int cote) = 0;
+
+    // The same wait for a deal of a new grid: the progress shows controle.essais (grids made so
+    // far) and its "Annuler" sets controle.annule.
+    virtual void attend_tirage(ControleTirage& controle, const std::function<void()>& travail) = 0;
+
+    // The clipboard's text, in UTF-8; "" when it holds none.
+    virtual std::string texte_presse_papiers() = 0;
 
     // Closes the main window, which ends the program.
     virtual void ferme() = 0;

@@ -74,6 +74,20 @@ Commande option_affichage(const DescriptionOption& o) {
         [membre = o.membre](const TForm1& forme) { return forme.affichage.*membre; });
 }
 
+// "Nouvelle partie": the submenu of the levels, whose shortcut deals a grid of the level last
+// chosen, the one its mark shows.
+Commande nouvelle_partie() {
+    Commande c = menu("Nouvellepartie1", "Nouvelle partie", "Fichier1");
+    c.raccourcis = {"Ctrl+N"};
+    c.evenement = "Nouvellepartie1Click";
+    c.gestionnaire = &TForm1::Nouvellepartie1Click;
+    return c;
+}
+
+std::function<bool(const TForm1&)> niveau_coche(Niveau niveau) {
+    return [niveau](const TForm1& forme) { return forme.niveau_choisi() == niveau; };
+}
+
 } // namespace
 
 // The handler's name written once, beside the method it names.
@@ -83,6 +97,19 @@ const std::vector<Commande>& commandes() {
     static const std::vector<Commande> table{
         menu("Fichier1", "Fichier"),
         article("Importer1", "Fichier1", "Importer", GESTIONNAIRE(Importer1Click)),
+        nouvelle_partie(),
+        option("Facile1", "Nouvellepartie1", "Facile", GESTIONNAIRE(Facile1Click),
+               niveau_coche(Niveau::facile)),
+        option("Moyen1", "Nouvellepartie1", "Moyen", GESTIONNAIRE(Moyen1Click),
+               niveau_coche(Niveau::moyen)),
+        option("Difficile1", "Nouvellepartie1", "Difficile", GESTIONNAIRE(Difficile1Click),
+               niveau_coche(Niveau::difficile)),
+        option("Expert1", "Nouvellepartie1", "Expert", GESTIONNAIRE(Expert1Click),
+               niveau_coche(Niveau::expert)),
+        option("Diabolique1", "Nouvellepartie1", "Diabolique", GESTIONNAIRE(Diabolique1Click),
+               niveau_coche(Niveau::diabolique)),
+        article("Collergrille1", "Fichier1", "Coller une grille", GESTIONNAIRE(Collergrille1Click),
+                {"Ctrl+V"}),
         article("Ouvrirpartie1", "Fichier1", "Ouvrir une partie…", GESTIONNAIRE(Ouvrirpartie1Click),
                 {"Ctrl+O"}),
         liste("Reprendrepartie1", "Fichier1", "Reprendre la dernière partie", "reprend_partie",

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDirIterator>
@@ -182,12 +183,14 @@ private:
 };
 
 // The progress of a long search, with its "Annuler" button. Escape and the close box cancel
-// too; the dialog itself stays until the search has ended.
+// too; the dialog itself stays until the search has ended. For a deal (`tirage`), the same
+// dialog counts the grids made and its "Annuler" stops the deal.
 class DialogueRecherche : public QDialog {
 public:
-    DialogueRecherche(QWidget* parent, ControleRecherche& controle)
-        : QDialog(parent), controle_(controle) {
-        setWindowTitle(QString::fromUtf8("Recherche des solutions"));
+    DialogueRecherche(QWidget* parent, ControleRecherche& controle,
+                      ControleTirage* tirage = nullptr)
+        : QDialog(parent), controle_(controle), tirage_(tirage) {
+        setWindowTitle(QString::fromUtf8(tirage ? "Nouvelle partie" : "Recherche des solutions"));
         setWindowModality(Qt::ApplicationModal);
         auto* disposition = new QVBoxLayout(this);
         etiquette_ = new QLabel(this);
@@ -202,6 +205,12 @@ public:
     }
 
     void actualise(qint64 millisecondes) {
+        if (tirage_) {
+            etiquette_->setText(QString::fromUtf8("Grilles essayées : %1\nTemps écoulé : %2 s")
+                                    .arg(tirage_->essais.load())
+                                    .arg(QLocale().toString(millisecondes / 1000.0, 'f', 1)));
+            return;
+        }
         // Once the search has ended the solve may still be deleting the earlier run's files,
         // perhaps many: the player is told what the wait is for.
         const char* quoi = controle_.nettoyage.load()
@@ -219,10 +228,12 @@ public:
 private:
     void annule() {
         controle_.annulee = true;
+        if (tirage_) tirage_->annule = true;
         bouton_->setEnabled(false);
     }
 
     ControleRecherche& controle_;
+    ControleTirage* tirage_;
     QLabel* etiquette_;
     QPushButton* bouton_;
 };
@@ -358,6 +369,14 @@ FenetreQt::FenetreQt(bool creation) : palette_systeme_(QApplication::palette()) 
     setFocusProxy(toile_);
     toile_->setFocus();
 
+    // The sample grids beside the program (../share/korvane/grilles, wherever it is installed),
+    // else where the build would install them.
+    const QString exemples = QCoreApplication::applicationDirPath() + "/../share/korvane/grilles";
+    forme_.dossier_exemples =
+        QFileInfo(exemples).isDir()
+            ? QFile::encodeName(QFileInfo(exemples).canonicalFilePath()).toStdString()
+            : std::string(KORVANE_GRILLES_INSTALLEES);
+
     cree_menus(commandes());
     cree_barres();
     resize(plateau::largeur_client, menuBar()->sizeHint().height() + plateau::hauteur_client);
@@ -440,6 +459,15 @@ void FenetreQt::cree_menus(const std::vector<Commande>& table) {
             QMenu* m = dans ? dans->addMenu(texte) : menuBar()->addMenu(texte);
             m->menuAction()->setObjectName(texte_qt(c.nom));
             menus[c.nom] = m;
+            // A submenu with a shortcut: the keys run its handler, without opening it.
+            if (!c.raccourcis.empty() && c.gestionnaire) {
+                QList<QKeySequence> touches;
+                for (const std::string& t : c.raccourcis) touches << QKeySequence(texte_qt(t));
+                m->menuAction()->setShortcuts(touches);
+                connect(m->menuAction(), &QAction::triggered, this, [this, &c] {
+                    transmet(c.evenement.c_str(), [this, &c] { c.gestionnaire(forme_); });
+                });
+            }
             break;
         }
         case Commande::Sorte::separateur:
@@ -636,6 +664,7 @@ void FenetreQt::ferme() {
 // ---- Paper and image files ----
 
 bool FenetreQt::imprime(const Feuille& feuille) {
+    const PauseDialogue pause(forme_);
     QPrinter imprimante(QPrinter::HighResolution);
     imprimante.setPageSize(QPageSize(QPageSize::A4));
     imprimante.setDocName(texte_qt(feuille.titre));
@@ -762,9 +791,12 @@ bool FenetreQt::input_query(const std::string& titre, const std::string& invite,
     return true;
 }
 
-std::optional<std::string> FenetreQt::dialogue_ouverture(const std::string& filtre) {
+std::optional<std::string> FenetreQt::dialogue_ouverture(const std::string& filtre,
+                                                         const std::string& dossier) {
     const PauseDialogue pause(forme_);
     QFileDialog dialogue(this, QString::fromUtf8("Ouvrir"));
+    if (!dossier.empty())
+        dialogue.setDirectory(QFile::decodeName(QByteArray::fromStdString(dossier)));
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     // A name that does not exist may be typed; the import then says so.
     dialogue.setFileMode(QFileDialog::AnyFile);
@@ -828,6 +860,20 @@ void FenetreQt::dropEvent(QDropEvent* evenement) {
 
 void FenetreQt::attend_recherche(ControleRecherche& controle,
                                  const std::function<void()>& travail) {
+    attend(controle, nullptr, travail);
+}
+
+void FenetreQt::attend_tirage(ControleTirage& controle, const std::function<void()>& travail) {
+    ControleRecherche recherche;
+    attend(recherche, &controle, travail);
+}
+
+std::string FenetreQt::texte_presse_papiers() {
+    return texte_std(QGuiApplication::clipboard()->text());
+}
+
+void FenetreQt::attend(ControleRecherche& controle, ControleTirage* tirage,
+                       const std::function<void()>& travail) {
     const PauseDialogue pause(forme_);
     QEventLoop boucle;
     FilRecherche fil(travail, [&boucle] {
@@ -847,7 +893,7 @@ void FenetreQt::attend_recherche(ControleRecherche& controle,
     QTimer apparition;
     apparition.setSingleShot(true);
     QObject::connect(&apparition, &QTimer::timeout, [&] {
-        dialogue = std::make_unique<DialogueRecherche>(this, controle);
+        dialogue = std::make_unique<DialogueRecherche>(this, controle, tirage);
         filtre.permise = dialogue.get();
         dialogue->actualise(chrono.elapsed());
         dialogue->show();

@@ -67,11 +67,14 @@ public:
     void show_message(const std::string& texte) override;
     bool input_query(const std::string& titre, const std::string& invite,
                      std::string& valeur) override;
-    std::optional<std::string> dialogue_ouverture(const std::string& filtre) override;
+    std::optional<std::string> dialogue_ouverture(const std::string& filtre,
+                                                  const std::string& dossier = "") override;
     std::optional<std::string> dialogue_enregistrement(const std::string& filtre,
                                                        const std::string& proposition) override;
     void attend_recherche(ControleRecherche& controle,
                           const std::function<void()>& travail) override;
+    void attend_tirage(ControleTirage& controle, const std::function<void()>& travail) override;
+    std::string texte_presse_papiers() override;
     void ferme() override;
     bool imprime(const Feuille& feuille) override;
     std::string rend_feuille(const Feuille& feuille, bool valeurs, FormatExport format,
@@ -94,6 +97,9 @@ private:
     friend class Toile;
 
     void cree_barres();
+    // The wait of a search, or of a deal when `tirage` is given.
+    void attend(ControleRecherche& controle, ControleTirage* tirage,
+                const std::function<void()>& travail);
     void place_barres();
     // The window follows the "Affichage" options once a handler has changed them: its colours
     // for the dark theme, its canvas at the screen's resolution for the fitted board.

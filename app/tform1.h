@@ -20,6 +20,7 @@
 #include "model/grille.h"
 #include "model/historique.h"
 #include "model/partie.h"
+#include "solver/generation.h"
 
 namespace korvane {
 
@@ -86,6 +87,21 @@ public:
     // does.
     void Indice1Click();
     void Appliquerindice1Click();
+
+    // New games: Ctrl+N deals a grid of the level last chosen (Moyen at first); each level of
+    // the submenu deals one of its own and becomes the level remembered. A grid pasted from the
+    // clipboard is taken as an imported one.
+    void Nouvellepartie1Click();
+    void Facile1Click();
+    void Moyen1Click();
+    void Difficile1Click();
+    void Expert1Click();
+    void Diabolique1Click();
+    void Collergrille1Click();
+    Niveau niveau_choisi() const;
+    // The installed sample grids, which "Importer" opens first when the working folder holds
+    // no grid; empty for none.
+    std::string dossier_exemples;
 
     // Keeping the player's work: game files, the grid file of the givens, the game saved
     // automatically, undo and redo.
@@ -177,6 +193,8 @@ private:
     // Imports the grid file `chemin` (after the open dialog of "Importer").
     void importe(const std::string& chemin);
     void ouvre_partie(const std::string& chemin);
+    // Deals a grid of `niveau` away from the window's thread, remembering the level.
+    void nouvelle_partie(Niveau niveau);
     // Puts a game read from a file in place of the game and shows it.
     void prend_partie(Partie lue);
     // The window follows a game changed as a whole: no solution shown, the edit text that of

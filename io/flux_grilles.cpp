@@ -16,10 +16,17 @@ constexpr std::size_t ligne_max = 83;
 
 constexpr const char* pas_une_grille = "pas une grille de 81 caractères (0 à 9 ou .)";
 
+// After the 81 cells, a space or a tab may begin any text: a rating, a seed, a name, as
+// collections and `korvane-solve --generate` write them.
+bool suite_de_ligne(char c) {
+    return c == ' ' || c == '\t';
+}
+
 // The 81 cells of a puzzle line (without its LF) into `chiffres`; false when it is not one.
 // Byte arithmetic without branches, which the compiler turns into vector instructions.
 bool analyse_ligne(const char* ligne, std::size_t longueur, std::uint8_t* chiffres) {
     if (longueur > 0 && ligne[longueur - 1] == '\r') --longueur;
+    if (longueur > 81 && suite_de_ligne(ligne[81])) longueur = 81;
     if (longueur != 81) return false;
     const auto* octets = reinterpret_cast<const unsigned char*>(ligne);
     unsigned char mauvais = 0;
@@ -111,9 +118,29 @@ bool FluxGrilles::suivante(std::uint8_t* chiffres) {
         const std::size_t reste = fin_ - debut_;
         const auto* lf = static_cast<const char*>(
             std::memchr(tampon_.get() + debut_, '\n', std::min(reste, ligne_max)));
-        if (!lf && reste >= ligne_max)
-            faute(ligne_ + 1,
-                  "ligne trop longue (plus de 81 caractères) : " + std::string(pas_une_grille));
+        if (!lf && reste >= ligne_max) {
+            const char* debut = tampon_.get() + debut_;
+            if (!suite_de_ligne(debut[81]))
+                faute(ligne_ + 1,
+                      "ligne trop longue (plus de 81 caractères) : " + std::string(pas_une_grille));
+            if (!analyse_ligne(debut, 81, chiffres)) faute(ligne_ + 1, pas_une_grille);
+            // A grid followed by a long text: the text is passed over as it comes, in
+            // bounded memory, up to its LF or the end of the file.
+            ++ligne_;
+            debut_ += 81;
+            for (;;) {
+                const auto* fin_ligne = static_cast<const char*>(
+                    std::memchr(tampon_.get() + debut_, '\n', fin_ - debut_));
+                if (fin_ligne) {
+                    debut_ = static_cast<std::size_t>(fin_ligne - tampon_.get()) + 1;
+                    break;
+                }
+                debut_ = fin_;
+                if (!remplit()) break;
+            }
+            ++grilles_;
+            return true;
+        }
         if (!lf && remplit()) continue;
         // A line, or at the end of the file the last one without its LF (remplit may have
         // moved the bytes).

@@ -4,8 +4,9 @@
 // - nine characters: a grid file as the window imports it (nine lines of nine digits, the
 //   rules of lecture_grille.h), one grid;
 // - otherwise one puzzle a line, as puzzle collections hold them: 81 characters, a digit 1 to
-//   9 for a given and "0" or "." for an empty cell, perhaps followed by a CR; the last line may
-//   lack its LF.
+//   9 for a given and "0" or "." for an empty cell, perhaps followed by a space or a tab and
+//   any text (a rating, a seed: what `korvane-solve --generate` prints), perhaps by a CR; the
+//   last line may lack its LF.
 //
 // The file is read in large blocks and each line is checked and turned into digits where it
 // lies, so that reading costs little beside solving.

@@ -85,7 +85,9 @@ constexpr const char* usage =
     "aucune (pas de solution), unique, ou plusieurs (deux solutions ou plus).\n"
     "Le fichier est lu au fur et à mesure, quelle que soit sa taille (un tube aussi) ; une\n"
     "ligne qui n'est pas une grille arrête la lecture avec le nom du fichier et le numéro de\n"
-    "la ligne.\n"
+    "la ligne. Après les 81 caractères, une espace ou une tabulation peut précéder n'importe\n"
+    "quel texte (ainsi les lignes de --generate se relisent). FICHIER_GRILLES « - » est\n"
+    "l'entrée standard.\n"
     "Avec --rate : lit les grilles comme --count et donne pour chacune, une par ligne, sa\n"
     "cotation (une décimale), une espace et la technique la plus difficile qu'elle demande\n"
     "(« 4.2 XY-wing ») ; une grille qui n'a pas exactement une solution reçoit le mot de\n"
@@ -694,6 +696,8 @@ int main(int argc, char** argv) {
             return erreur_usage("--seed et --nombre ne s'emploient qu'avec --generate");
         if (chemin.empty()) return erreur_usage("fichier manquant");
     }
+    // "-" is the standard input, for a pipe from --generate or any other program.
+    if (chemin == "-" && mode != resolution) chemin = "/dev/stdin";
     if ((mode == notation || mode == explication) && limite)
         return erreur_usage("--limit ne s'emploie pas avec --rate ni --explain");
     if (mode == verification && limite)

@@ -69,7 +69,7 @@ public:
         valeur = saisies[tirage(std::size(saisies))];
         return true;
     }
-    std::optional<std::string> dialogue_ouverture(const std::string&) override {
+    std::optional<std::string> dialogue_ouverture(const std::string&, const std::string&) override {
         const size_t choix = tirage(fichiers_.size() + 1);
         if (choix == fichiers_.size()) return std::nullopt;
         return fichiers_[choix];

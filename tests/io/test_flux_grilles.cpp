@@ -76,6 +76,13 @@ TEST(FluxGrilles, FormesAcceptees) {
         // text whatever follows it.
         {neuf_lignes(facile).substr(0, 89), {facile}, F::grille},
         {neuf_lignes(facile) + "\x1a" + "n'importe quoi", {facile}, F::grille},
+        // After a space or a tab, any text: a rating and a seed, a name, however long.
+        {facile + " 2.3 483120\n" + avec_points(facile) + "\tDiabolique n° 7\r\n" + facile + " ",
+         {facile, facile, facile},
+         F::lignes},
+        {facile + " " + std::string(3 << 20, 'x') + "\n" + facile + " " + std::string(200, 'y'),
+         {facile, facile},
+         F::lignes},
     };
     for (const auto& c : cas) {
         ecrit_fichier_test("g.txt", c.texte);
@@ -100,9 +107,11 @@ TEST(FluxGrilles, Refus) {
         {facile + "\n12345\n", 1, "Fichier g.txt, ligne 2 : " + pas_une},
         {facile + "\n\n" + facile + "\n", 1, "Fichier g.txt, ligne 2 : " + pas_une},
         {facile + "\n" + facile.substr(0, 80) + "x\n", 1, "Fichier g.txt, ligne 2 : " + pas_une},
-        {facile + " \n", 0,
+        {facile + "x\n", 0,
          "Fichier g.txt, ligne 1 : ni une grille de 81 caractères (0 à 9 ou .) ni la première "
          "ligne d'une grille de 9 lignes de 9 chiffres"},
+        {facile + "\n" + facile.substr(0, 80) + "x " + std::string(100, 'z') + "\n", 1,
+         "Fichier g.txt, ligne 2 : " + pas_une},
         {facile + "\n" + facile + "\n" + facile + facile + "\n", 2,
          "Fichier g.txt, ligne 3 : ligne trop longue (plus de 81 caractères) : " + pas_une},
         {neuf_lignes(facile).substr(0, 80), 0,

@@ -1,6 +1,7 @@
 // The Qt window offscreen: the painted board pixel by pixel, the menus, the status bar, real
 // mouse and keyboard input, the dialogs' answers, the watched search, and the real program.
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -692,6 +693,58 @@ TEST_F(Fenetre, QuestionEtDialogueDOuverture) {
               chemin.toStdString());
     repond<QFileDialog>([](QFileDialog* d) { d->reject(); });
     EXPECT_EQ(fenetre.dialogue_ouverture("Grilles Sudoku|*.txt|Tous fichiers|*.*"), std::nullopt);
+}
+
+// The open dialog starts in the folder asked for ("Importer" asks for the sample grids).
+TEST_F(Fenetre, OuvertureDansUnDossier) {
+    QTemporaryDir dossier;
+    QString montre;
+    repond<QFileDialog>([&](QFileDialog* d) {
+        montre = d->directory().absolutePath();
+        d->reject();
+    });
+    EXPECT_EQ(fenetre.dialogue_ouverture("Grilles Sudoku|*.txt", dossier.path().toStdString()),
+              std::nullopt);
+    EXPECT_EQ(montre, QDir(dossier.path()).absolutePath());
+}
+
+// Ctrl+N (the shortcut of the "Nouvelle partie" submenu) and Ctrl+V reach their handlers; the
+// clipboard's text is read as UTF-8; a long deal shows its own progress, and "Annuler" stops it.
+TEST_F(Fenetre, NouvellePartieEtCollage) {
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    fenetre.execute = false;
+    for (const auto& [touche, evenement] : {std::pair{Qt::Key_N, "Nouvellepartie1Click"},
+                                            std::pair{Qt::Key_V, "Collergrille1Click"}}) {
+        fenetre.evenements.clear();
+        QTest::keyClick(fenetre.windowHandle(), touche, Qt::ControlModifier);
+        EXPECT_EQ(fenetre.evenements, std::vector<std::string>{evenement}) << evenement;
+    }
+    fenetre.execute = true;
+
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("..3.2.6.. « é »"));
+    EXPECT_EQ(fenetre.texte_presse_papiers(), "..3.2.6.. « é »");
+
+    ControleTirage controle;
+    QString titre, texte;
+    QTimer guetteur;
+    QObject::connect(&guetteur, &QTimer::timeout, [&] {
+        QWidget* dialogue = QApplication::activeModalWidget();
+        if (!dialogue) return;
+        guetteur.stop();
+        titre = dialogue->windowTitle();
+        for (QLabel* etiquette : dialogue->findChildren<QLabel*>()) texte += etiquette->text();
+        for (QPushButton* bouton : dialogue->findChildren<QPushButton*>())
+            if (bouton->text() == "Annuler") bouton->click();
+    });
+    guetteur.start(20);
+    fenetre.attend_tirage(controle, [&] {
+        controle.essais = 42;
+        while (!controle.annule) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    EXPECT_EQ(titre, "Nouvelle partie");
+    EXPECT_TRUE(texte.contains("Grilles essayées : 42")) << texte.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(Fenetre, LongueRechercheBloqueLaSaisieEtSAnnule) {

@@ -632,7 +632,7 @@ TEST(KorvaneSolve, Genere) {
         EXPECT_EQ(lance(arguments, autre).sortie, s.sortie) << arguments;
         EXPECT_EQ(lance(arguments + " --threads 1", autre).sortie, s.sortie) << arguments;
         std::istringstream flux(s.sortie);
-        std::string grilles;
+        std::string grilles, cotations;
         int k = 0;
         for (std::string ligne; std::getline(flux, ligne); ++k) {
             std::istringstream mots(ligne);
@@ -648,10 +648,20 @@ TEST(KorvaneSolve, Genere) {
             EXPECT_LE(valeur, n.max) << ligne;
             EXPECT_EQ(graine, std::to_string(7 + k)) << ligne;
             grilles += grille + "\n";
+            cotations += cotation + "\n";
         }
         EXPECT_EQ(k, 3) << s.sortie;
         ecrit_fichier_test("dealt.txt", grilles);
         EXPECT_EQ(lance("--check dealt.txt", autre).sortie, "unique\nunique\nunique\n") << n.niveau;
+        // The lines as printed read back, from a file or from the standard input.
+        ecrit_fichier_test("lignes.txt", s.sortie);
+        EXPECT_EQ(lance("--check lignes.txt", autre).sortie, "unique\nunique\nunique\n");
+        const Sortie cotes = lance("--rate - <lignes.txt", autre);
+        EXPECT_EQ(cotes.statut, 0) << cotes.erreurs;
+        std::istringstream lues(cotes.sortie);
+        std::string relues;
+        for (std::string ligne; std::getline(lues, ligne);) relues += ligne.substr(0, 3) + "\n";
+        EXPECT_EQ(relues, cotations) << n.niveau;
     }
     // Without a seed, one grid from a seed drawn at random.
     const Sortie hasard = lance("--generate facile", autre);

@@ -30,7 +30,8 @@ public:
     bool input_query(const std::string&, const std::string&, std::string&) override {
         return false;
     }
-    std::optional<std::string> dialogue_ouverture(const std::string&) override {
+    std::optional<std::string> dialogue_ouverture(const std::string&,
+                                                  const std::string& = "") override {
         return std::nullopt;
     }
     std::optional<std::string> dialogue_enregistrement(const std::string&,
@@ -42,6 +43,11 @@ public:
         FilRecherche fil(travail);
         if (const std::exception_ptr erreur = fil.termine()) std::rethrow_exception(erreur);
     }
+    void attend_tirage(ControleTirage&, const std::function<void()>& travail) override {
+        FilRecherche fil(travail);
+        if (const std::exception_ptr erreur = fil.termine()) std::rethrow_exception(erreur);
+    }
+    std::string texte_presse_papiers() override { return {}; }
     void ferme() override {}
     bool imprime(const Feuille&) override { return false; }
     std::string rend_feuille(const Feuille&, bool, FormatExport, int) override { return {}; }

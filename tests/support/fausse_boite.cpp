@@ -171,7 +171,9 @@ bool FausseBoite::input_query(const std::string& titre, const std::string& invit
     return true;
 }
 
-std::optional<std::string> FausseBoite::dialogue_ouverture(const std::string& filtre) {
+std::optional<std::string> FausseBoite::dialogue_ouverture(const std::string& filtre,
+                                                           const std::string& dossier) {
+    dossiers_ouverture.push_back(dossier);
     auto etape = prochaine(Etape::Sorte::Fichier, filtre);
     if (!etape) return std::nullopt;
     return etape->saisie;
@@ -216,6 +218,16 @@ void FausseBoite::attend_recherche(ControleRecherche& controle,
         annule_apres.reset();
     }
     // On a thread of its own, as the window runs it.
+    FilRecherche fil(travail);
+    if (const std::exception_ptr erreur = fil.termine()) std::rethrow_exception(erreur);
+}
+
+void FausseBoite::attend_tirage(ControleTirage& controle, const std::function<void()>& travail) {
+    ++tirages;
+    if (annule_tirage) {
+        controle.annule = true;
+        annule_tirage = false;
+    }
     FilRecherche fil(travail);
     if (const std::exception_ptr erreur = fil.termine()) std::rethrow_exception(erreur);
 }

@@ -57,6 +57,13 @@ public:
     std::function<void()> pendant_dialogue;
     // When set, the next search stops as if cancelled after this many solutions.
     std::optional<std::uint64_t> annule_apres;
+    // The folder each open dialog was asked to start in, in order ("" for the working folder).
+    std::vector<std::string> dossiers_ouverture;
+    // Deals run; when set, the next deal is cancelled as the player's "Annuler" would.
+    int tirages = 0;
+    bool annule_tirage = false;
+    // The clipboard's text.
+    std::string presse_papiers;
 
     std::vector<std::string> dessin;             // drawing operations, in order
     std::array<std::string, 4> panneaux;         // texts now shown
@@ -95,11 +102,14 @@ public:
     void show_message(const std::string& texte) override;
     bool input_query(const std::string& titre, const std::string& invite,
                      std::string& valeur) override;
-    std::optional<std::string> dialogue_ouverture(const std::string& filtre) override;
+    std::optional<std::string> dialogue_ouverture(const std::string& filtre,
+                                                  const std::string& dossier = "") override;
     std::optional<std::string> dialogue_enregistrement(const std::string& filtre,
                                                        const std::string& proposition) override;
     void attend_recherche(ControleRecherche& controle,
                           const std::function<void()>& travail) override;
+    void attend_tirage(ControleTirage& controle, const std::function<void()>& travail) override;
+    std::string texte_presse_papiers() override { return presse_papiers; }
     void ferme() override { fermee = true; }
     bool imprime(const Feuille& feuille) override;
     // The bytes "FORMAT\n" then the 81 codes drawn, one a line.
