@@ -70,7 +70,7 @@ TEST_F(Indice, VerdictDuConcepteur) {
             banc.form.traite([&] { (banc.form.*commande)(); });
             EXPECT_EQ(etat_de(banc.form), avant);
             if (c.sorte != Surlignage::aucun) {
-                EXPECT_FALSE(marquees(c.sorte).empty());
+                EXPECT_FALSE(banc.marquees(c.sorte).empty());
             }
         }
     }
@@ -97,7 +97,7 @@ TEST_F(Indice, ValeurFausseDAbord) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.texte);
         banc.importe(facile);
-        pose(c.codes);
+        banc.pose(c.codes);
         const Etat avant = etat_de(banc.form);
         for (int fois = 0; fois < 2; ++fois) {
             banc.boite.script.push_back(message(c.texte, TypeMessage::Avertissement));

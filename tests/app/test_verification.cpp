@@ -188,7 +188,7 @@ TEST_F(Verification, GrilleDuConcepteur) {
         EXPECT_EQ(etat_de(banc.form), avant) << "a check changes nothing of the game";
         EXPECT_EQ(toutes_marquees(), c.cases);
         if (c.sorte != Surlignage::aucun) {
-            EXPECT_EQ(marquees(c.sorte), c.cases);
+            EXPECT_EQ(banc.marquees(c.sorte), c.cases);
         }
         // Only the marked cells are repainted, each once, before the message.
         size_t remplissages = 0;
@@ -310,7 +310,7 @@ TEST_F(Verification, ValeursDuJoueur) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         banc.importe(c.grille);
-        pose(c.codes);
+        banc.pose(c.codes);
         banc.form.FormPaint();
         const Etat avant = etat_de(banc.form);
         banc.boite.oublie_dessin();
