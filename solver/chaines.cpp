@@ -616,26 +616,53 @@ void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& t
 
 } // namespace
 
-bool cherche_chaines_forcees(const Moteur& m, Etape& e) {
-    bool trouve = false;
+namespace {
+
+// A bounded search starts as if a step rated just above the ceiling were found already: the
+// searches then explore only what could rate lower, as they do below any step they find.
+bool borne(Etape& e, int plafond) {
+    if (plafond <= 0) return false;
+    e = Etape{};
+    e.difficulte = plafond + 1;
+    return true;
+}
+
+// A search whose least rating (`plancher`) is above the ceiling has nothing to find.
+bool hors_plafond(int plancher, int plafond) {
+    return plafond > 0 && plancher > plafond;
+}
+
+bool sous_plafond(const Etape& e, bool trouve, int plafond) {
+    return trouve && (plafond <= 0 || e.difficulte <= plafond);
+}
+
+} // namespace
+
+bool cherche_chaines_forcees(const Moteur& m, Etape& e, int plafond) {
+    if (hors_plafond(65, plafond)) return false;
+    bool trouve = borne(e, plafond);
     cycle_y(m, e, trouve);
     cycles(m, e, trouve);
     contradictions(m, Mode::statique, 0, e, trouve);
-    return trouve;
+    return sous_plafond(e, trouve, plafond);
 }
 
-bool cherche_nishio(const Moteur& m, Etape& e) {
-    bool trouve = false;
+bool cherche_nishio(const Moteur& m, Etape& e, int plafond) {
+    if (hors_plafond(75, plafond)) return false;
+    bool trouve = borne(e, plafond);
     contradictions(m, Mode::nishio, 0, e, trouve);
-    return trouve;
+    return sous_plafond(e, trouve, plafond);
 }
 
-bool cherche_chaines_multiples(const Moteur& m, Etape& e, bool dynamique, int profondeur) {
-    bool trouve = false;
+bool cherche_chaines_multiples(const Moteur& m, Etape& e, bool dynamique, int profondeur,
+                               int plafond) {
+    if (hors_plafond(!dynamique ? 80 : profondeur ? 90 + 5 * profondeur : 85, plafond))
+        return false;
+    bool trouve = borne(e, plafond);
     if (dynamique) contradictions(m, Mode::dynamique, profondeur, e, trouve);
     // Nested chains are the last resort: the first contradiction found is the step.
     if (profondeur == 0) multiples(m, dynamique ? Mode::dynamique : Mode::statique, 0, e, trouve);
-    return trouve;
+    return sous_plafond(e, trouve, plafond);
 }
 
 bool cherche_cycles(const Moteur& m, Etape& e) {

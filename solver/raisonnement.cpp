@@ -72,13 +72,13 @@ void Moteur::prepare() {
         ouvertes.ajoute(c);
         for (unsigned m = cand[c]; m; m &= m - 1) ou[std::countr_zero(m)].ajoute(c);
     }
+    // By each cell's candidates rather than by digit: a third of the steps on a grid in play.
+    for (auto& places : pos)
+        for (std::uint16_t& p : places) p = 0;
     for (int u = 0; u < 27; ++u)
-        for (int d = 0; d < 9; ++d) {
-            std::uint16_t p = 0;
-            for (int i = 0; i < 9; ++i)
-                if (cand[t.unite[u][i]] >> d & 1) p |= static_cast<std::uint16_t>(1u << i);
-            pos[u][d] = p;
-        }
+        for (int i = 0; i < 9; ++i)
+            for (unsigned m = cand[t.unite[u][i]]; m; m &= m - 1)
+                pos[u][std::countr_zero(m)] |= static_cast<std::uint16_t>(1u << i);
 }
 
 bool Moteur::contradiction() const {
@@ -414,12 +414,14 @@ int genre(int u) {
 
 // Chains of two or three strong links on one digit, joined by weak links: the ends' common
 // sight loses the digit. Two links rate 4.0 (both rows or both columns), 4.1 otherwise, 4.3
-// grouped; three links 5.4, 5.5 and 5.7.
+// grouped; three links 5.4, 5.5 and 5.7. The first chain of the lowest rating is the step.
 bool liens_chaines(const Moteur& m, Etape& e, int combien) {
     Lien liens[96];
     Etape meilleure;
     bool trouve = false;
-    for (int d = 0; d < 9; ++d) {
+    // Once a chain rates the lowest its length can, no later one replaces it.
+    const int plancher = combien == 2 ? 40 : 54;
+    for (int d = 0; d < 9 && !(trouve && meilleure.difficulte == plancher); ++d) {
         const int n = liens_forts(m, d, liens);
         auto note = [&](const Lien* const* ls, int k) {
             bool groupe = false, memes = true;
@@ -443,18 +445,22 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien) {
             meilleure.unite2 = ls[k - 1]->unite;
             trouve = true;
         };
-        // Each link read in both directions: ends (x, y).
-        for (int i = 0; i < n; ++i)
+        // Each link read in both directions: ends (x, y). The targets are among the digit's cells
+        // that the first end sees, so a link whose end sees none starts no chain.
+        for (int i = 0; i < n && !(trouve && meilleure.difficulte == plancher); ++i)
             for (int si = 0; si < 2; ++si) {
                 const Cases x1 = si ? liens[i].b : liens[i].a, y1 = si ? liens[i].a : liens[i].b;
                 const Cases vx1 = si ? liens[i].vb : liens[i].va;
                 const Cases vy1 = si ? liens[i].va : liens[i].vb;
+                const Cases vues_x1 = (vx1 & m.ou[d]).sauf(x1 | y1);
+                if (vues_x1.vide()) continue;
                 for (int j = 0; j < n; ++j) {
                     if (j == i || liens[j].unite == liens[i].unite) continue;
                     for (int sj = 0; sj < 2; ++sj) {
                         const Cases x2 = sj ? liens[j].b : liens[j].a;
                         const Cases y2 = sj ? liens[j].a : liens[j].b;
                         const Cases vy2 = sj ? liens[j].va : liens[j].vb;
+                        if (combien == 2 && (vues_x1 & vy2).vide()) continue;
                         // y1 and x2 see each other whole, all ends apart.
                         if (!(x2.sauf(vy1)).vide()) continue;
                         const Cases quatre = x1 | y1 | x2 | y2;
@@ -468,6 +474,8 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien) {
                             retient(ls, 2, quatre, cibles);
                             continue;
                         }
+                        const Cases vues_x12 = vues_x1.sauf(x2 | y2);
+                        if (vues_x12.vide()) continue;
                         for (int k = 0; k < n; ++k) {
                             if (k == i || k == j || liens[k].unite == liens[i].unite ||
                                 liens[k].unite == liens[j].unite)
@@ -476,6 +484,7 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien) {
                                 const Cases x3 = sk ? liens[k].b : liens[k].a;
                                 const Cases y3 = sk ? liens[k].a : liens[k].b;
                                 const Cases vy3 = sk ? liens[k].va : liens[k].vb;
+                                if ((vues_x12 & vy3).vide()) continue;
                                 if (!(x3.sauf(vy2)).vide()) continue;
                                 const Cases six = quatre | x3 | y3;
                                 if (six.nombre() != quatre.nombre() + x3.nombre() + y3.nombre())
@@ -846,8 +855,9 @@ bool bug(const Moteur& m, Etape& e) {
 
 } // namespace
 
-// The techniques in the order they are tried, the simplest first.
-bool trouve_etape(const Moteur& m, Etape& e) {
+// The techniques in the order they are tried, the simplest first. With a `plafond` above 0,
+// the chains are looked for only as far as a step rated at most `plafond`.
+bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
     if (m.resolue() || m.contradiction()) return false;
     return derniere_case(m, e) || singleton_cache(m, e, 18, 26, T::singleton_cache_carre, 12) ||
            singleton_cache(m, e, 0, 17, T::singleton_cache_ligne, 15) ||
@@ -864,9 +874,11 @@ bool trouve_etape(const Moteur& m, Etape& e) {
            sous_ensemble_nu(m, e, 4, T::quadruplet_nu, 50) || poisson(m, e, 4, T::jellyfish, 52) ||
            liens_chaines(m, e, 3) || sous_ensemble_cache(m, e, 4, T::quadruplet_cache, 54, false) ||
            aile_als(m, e, 4, T::aile_4) || bug(m, e) || aile_als(m, e, 5, T::aile_5) ||
-           aile_als(m, e, 6, T::aile_6) || cherche_chaines_forcees(m, e) || cherche_nishio(m, e) ||
-           cherche_chaines_multiples(m, e, false, 0) || cherche_chaines_multiples(m, e, true, 0) ||
-           cherche_chaines_multiples(m, e, true, 1) || cherche_chaines_multiples(m, e, true, 2);
+           aile_als(m, e, 6, T::aile_6) || cherche_chaines_forcees(m, e, plafond) ||
+           cherche_nishio(m, e, plafond) || cherche_chaines_multiples(m, e, false, 0, plafond) ||
+           cherche_chaines_multiples(m, e, true, 0, plafond) ||
+           cherche_chaines_multiples(m, e, true, 1, plafond) ||
+           cherche_chaines_multiples(m, e, true, 2, plafond);
 }
 
 void applique(Moteur& m, const Etape& e) {
@@ -993,7 +1005,7 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond) {
     Moteur m;
     m.charge(depart);
     Etape e;
-    while (trouve_etape(m, e)) {
+    while (trouve_etape(m, e, plafond)) {
         if (e.difficulte > note.difficulte) {
             note.difficulte = e.difficulte;
             note.technique = e.technique;
@@ -1001,6 +1013,9 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond) {
         }
         applique(m, e);
     }
+    // No step rated at most the ceiling is left: the next one is rated above it.
+    if (plafond > 0 && note.difficulte <= plafond && !m.resolue() && !m.contradiction())
+        note.difficulte = plafond + 1;
     note.resolue = m.resolue() && !m.contradiction();
     for (int c = 0; c < 81; ++c) note.solution[c] = m.valeur[c];
     return note;

@@ -118,8 +118,9 @@ struct Note {
 // Rates the grid of 81 digits (0 = open): the hardest step the engine needs to solve it. A
 // grid with no completion or several is not rated (`solutions` says which).
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs);
-// The same, stopping at the first step rated above `plafond` (tenths, when positive): the
-// rating is then that step's, some value above `plafond`, and `resolue` is false. What a
+// The same, stopping as soon as a step rated above `plafond` (tenths, when positive) is needed:
+// the rating is then some value above `plafond` (that step's, or `plafond` + 1 when only chains
+// too long for the ceiling are left, which are never searched), and `resolue` is false. What a
 // generator needs to throw away a grid too hard for its level at less cost.
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond);
 

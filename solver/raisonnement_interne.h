@@ -94,11 +94,14 @@ inline int candidat(int c, int d) {
     return c * 9 + d - 1;
 }
 
-// The technique groups of chaines.cpp: each fills `e` with the simplest step it finds.
+// The technique groups of chaines.cpp: each fills `e` with the simplest step it finds. With a
+// `plafond` above 0, only steps rated at most `plafond` are looked for (the chains longer than
+// that rating allows are never explored): a rating needs no more once it is past a ceiling.
 bool cherche_cycles(const Moteur& m, Etape& e);
-bool cherche_chaines_forcees(const Moteur& m, Etape& e);
-bool cherche_nishio(const Moteur& m, Etape& e);
-bool cherche_chaines_multiples(const Moteur& m, Etape& e, bool dynamique, int profondeur);
+bool cherche_chaines_forcees(const Moteur& m, Etape& e, int plafond);
+bool cherche_nishio(const Moteur& m, Etape& e, int plafond);
+bool cherche_chaines_multiples(const Moteur& m, Etape& e, bool dynamique, int profondeur,
+                               int plafond);
 
 // The rating of a chain's length: 0.1 more each time it passes 4, 6, 8, 12, 16, 24, ...
 int supplement_longueur(int longueur);

@@ -302,6 +302,15 @@ TEST_P(Resolution_, ChaqueGrilleEstResolueParRaisonnement) {
         EXPECT_TRUE(note.resolue) << ligne;
         EXPECT_EQ(chiffres(note.solution), chiffres(sol.premiere)) << ligne;
         EXPECT_GT(note.difficulte, 0) << ligne;
+        // Under a ceiling, the same rating up to it, and some value above it past it (the
+        // chains are then bounded by the ceiling, not searched whole).
+        for (const int plafond : {45, 65, 66, 75, 90}) {
+            const Note bornee = note_grille(g, plafond);
+            if (note.difficulte <= plafond)
+                EXPECT_EQ(bornee.difficulte, note.difficulte) << ligne << " sous " << plafond;
+            else
+                EXPECT_GT(bornee.difficulte, plafond) << ligne << " sous " << plafond;
+        }
     }
     EXPECT_GE(n, 100);
 }
