@@ -962,7 +962,11 @@ void applique(EtatRaisonnement& etat, const Etape& etape) {
     }
 }
 
-std::vector<Etape> etapes(EtatRaisonnement& etat) {
+namespace {
+
+// The steps from `etat`, each applied, up to the first that places a value when
+// `jusqu_au_placement`, else to the end; `etat` becomes the state reached.
+std::vector<Etape> deroule(EtatRaisonnement& etat, bool jusqu_au_placement) {
     std::vector<Etape> liste;
     if (!raisonnable(etat)) return liste;
     Moteur m;
@@ -971,6 +975,7 @@ std::vector<Etape> etapes(EtatRaisonnement& etat) {
     while (trouve_etape(m, e)) {
         applique(m, e);
         liste.push_back(e);
+        if (jusqu_au_placement && e.case_placee >= 0) break;
     }
     for (int c = 0; c < 81; ++c) {
         etat.valeur[c] = m.valeur[c];
@@ -979,18 +984,15 @@ std::vector<Etape> etapes(EtatRaisonnement& etat) {
     return liste;
 }
 
+} // namespace
+
+std::vector<Etape> etapes(EtatRaisonnement& etat) {
+    return deroule(etat, false);
+}
+
 std::vector<Etape> etapes_jusqu_au_placement(const EtatRaisonnement& etat) {
-    std::vector<Etape> liste;
-    if (!raisonnable(etat)) return liste;
-    Moteur m;
-    m.charge(etat);
-    Etape e;
-    while (trouve_etape(m, e)) {
-        applique(m, e);
-        liste.push_back(e);
-        if (e.case_placee >= 0) break;
-    }
-    return liste;
+    EtatRaisonnement copie = etat;
+    return deroule(copie, true);
 }
 
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs) {
