@@ -24,6 +24,7 @@
 // reasoning stopped short of a grid's end, or the output could not be written; 130 the solve was
 // interrupted by Ctrl+C (the files written before stay).
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -376,16 +377,30 @@ void dans_l_ordre(std::size_t n, int fils, const std::function<std::string(std::
 
 const char* const mots_verdict[] = {"conflit", "aucune", "unique", "plusieurs"};
 
+// The --check line of a grid that cannot be rated (givens in conflict, no solution or
+// several), or nothing for a grid with one solution, whose rating is then in `note`.
+std::optional<std::string> ligne_sans_cotation(const Chiffres& grille, Note& note) {
+    const auto conflits = cases_en_conflit(depart_de(grille.data()));
+    if (std::find(conflits.begin(), conflits.end(), true) != conflits.end())
+        return std::string(mots_verdict[static_cast<int>(Verdict::conflit)]) + "\n";
+    note = note_grille(grille);
+    if (note.solutions == 0) return std::string(mots_verdict[1]) + "\n";
+    if (note.solutions >= 2) return std::string(mots_verdict[3]) + "\n";
+    return std::nullopt;
+}
+
+// A grid as one line of 81 digits, "0" for an open cell.
+std::string en_ligne(const std::array<std::uint8_t, 81>& valeurs) {
+    std::string ligne(81, '0');
+    for (int i = 0; i < 81; ++i) ligne[i] = static_cast<char>('0' + valeurs[i]);
+    return ligne;
+}
+
 // One line of --rate: the rating and the hardest technique, or the --check word of a grid
 // without exactly one solution.
 std::string ligne_cotation(const Chiffres& grille) {
-    GrilleDepart depart = depart_de(grille.data());
-    const auto conflits = cases_en_conflit(depart);
-    if (std::find(conflits.begin(), conflits.end(), true) != conflits.end())
-        return std::string(mots_verdict[static_cast<int>(Verdict::conflit)]) + "\n";
-    const Note note = note_grille(grille);
-    if (note.solutions == 0) return std::string(mots_verdict[1]) + "\n";
-    if (note.solutions >= 2) return std::string(mots_verdict[3]) + "\n";
+    Note note;
+    if (auto ligne = ligne_sans_cotation(grille, note)) return *ligne;
     if (!note.resolue) throw Erreur("une grille n'est pas résolue par raisonnement");
     return texte_difficulte(note.difficulte) + " " + nom_technique(note.technique) + "\n";
 }
@@ -453,16 +468,10 @@ int explique_fichier(const std::string& chemin) {
     }
     try {
         Sortie sortie;
-        const GrilleDepart depart = depart_de(grille.data());
-        const auto conflits = cases_en_conflit(depart);
-        const Note note = note_grille(grille);
-        if (std::find(conflits.begin(), conflits.end(), true) != conflits.end() ||
-            note.solutions != 1) {
+        Note note;
+        if (auto ligne = ligne_sans_cotation(grille, note)) {
             // Nothing to explain: the verdict says why.
-            const int mot = std::find(conflits.begin(), conflits.end(), true) != conflits.end()
-                                ? 0
-                                : (note.solutions == 0 ? 1 : 3);
-            sortie.ajoute(std::string(mots_verdict[mot]) + "\n");
+            sortie.ajoute(*ligne);
             sortie.vide();
             return 0;
         }
@@ -471,8 +480,7 @@ int explique_fichier(const std::string& chemin) {
             sortie.ajoute(explique(etape));
             sortie.ajoute("\n");
         }
-        std::string ligne(81, '0');
-        for (int i = 0; i < 81; ++i) ligne[i] = static_cast<char>('0' + etat.valeur[i]);
+        const std::string ligne = en_ligne(etat.valeur);
         sortie.ajoute(ligne + "\n");
         sortie.vide();
         if (ligne.find('0') != std::string::npos) {
@@ -501,10 +509,8 @@ int genere(Niveau niveau, std::uint64_t graine, std::uint64_t nombre, int fils) 
                 const auto tirage = tire(niveau, g, options);
                 if (!tirage)
                     throw Erreur("aucune grille tirée pour la graine " + std::to_string(g));
-                std::string ligne(81, '0');
-                for (int i = 0; i < 81; ++i) ligne[i] = static_cast<char>('0' + tirage->grille[i]);
-                return ligne + " " + texte_difficulte(tirage->cotation) + " " + std::to_string(g) +
-                       "\n";
+                return en_ligne(tirage->grille) + " " + texte_difficulte(tirage->cotation) + " " +
+                       std::to_string(g) + "\n";
             },
             [&](const std::string& ligne) {
                 sortie.ajoute(ligne);
