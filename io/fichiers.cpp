@@ -47,6 +47,18 @@ std::string debut_de_fichier(const std::string& chemin, std::size_t taille) {
     return debut;
 }
 
+std::uint64_t nombre_aleatoire() {
+    static std::atomic<std::uint64_t> compteur{0};
+    thread_local std::mt19937_64 generateur = [] {
+        std::random_device source;
+        std::seed_seq graine{
+            source(), source(), static_cast<unsigned>(::getpid()),
+            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+        return std::mt19937_64(graine);
+    }();
+    return generateur() ^ compteur.fetch_add(1, std::memory_order_relaxed);
+}
+
 void ecrit_tout(int fd, std::string_view contenu, const std::string& nom) {
     while (!contenu.empty()) {
         const ssize_t ecrit = ::write(fd, contenu.data(), contenu.size());
@@ -77,15 +89,7 @@ std::pair<std::string, std::string> dossier_et_nom(const std::string& chemin) {
 
 // Twelve letters that differ from one call to the next, in any thread or process.
 std::string suffixe_aleatoire() {
-    static std::atomic<std::uint64_t> compteur{0};
-    thread_local std::mt19937_64 generateur = [] {
-        std::random_device source;
-        std::seed_seq graine{
-            source(), source(), static_cast<unsigned>(::getpid()),
-            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
-        return std::mt19937_64(graine);
-    }();
-    std::uint64_t n = generateur() ^ compteur.fetch_add(1, std::memory_order_relaxed);
+    std::uint64_t n = nombre_aleatoire();
     static constexpr char lettres[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string suffixe;

@@ -2,6 +2,7 @@
 // system's reason in French.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ Descripteur ouvre_en_lecture(const std::string& chemin, bool tubes = false);
 // The first `taille` bytes (or fewer) of the regular file `chemin`; empty when it cannot be
 // opened or read, or is not a regular file.
 std::string debut_de_fichier(const std::string& chemin, std::size_t taille);
+
+// A random number that differs from one call to the next, in any thread or process: for the
+// names of new files.
+std::uint64_t nombre_aleatoire();
 
 // Writes all of `contenu` to the open file `fd`; ErreurES naming `nom` on failure.
 void ecrit_tout(int fd, std::string_view contenu, const std::string& nom);

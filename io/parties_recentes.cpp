@@ -7,7 +7,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,13 +87,6 @@ std::vector<std::string> noms_du_dossier(const std::string& dossier) {
 // machines sharing the folder, differ.
 std::string nouveau_nom() {
     static constexpr char lettres[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 generateur = [] {
-        std::random_device source;
-        std::seed_seq graine{
-            source(), source(), static_cast<unsigned>(::getpid()),
-            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
-        return std::mt19937_64(graine);
-    }();
     const std::time_t maintenant = std::time(nullptr);
     std::tm utc{};
     ::gmtime_r(&maintenant, &utc);
@@ -102,7 +94,7 @@ std::string nouveau_nom() {
     std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &utc);
     std::string nom(prefixe);
     nom.append(date).append("-").append(std::to_string(::getpid())).append("-");
-    std::uint64_t n = generateur();
+    std::uint64_t n = nombre_aleatoire();
     for (int i = 0; i < 8; ++i, n /= 36) nom += lettres[n % 36];
     nom.append(extension);
     return nom;
