@@ -38,6 +38,25 @@ Partie partie_exemple() {
     return p;
 }
 
+// The text of partie_exemple() after its "nom" line, as version 1 writes it.
+const std::string apres_le_nom = "mode jeu\n"
+                                 "case 12\n"
+                                 "entree 31,2\n"
+                                 "grille\n"
+                                 "11 12 13 14 15 16 17 18 19\n"
+                                 "25 31,5,9 3, 31,2,3,4,5,6,7,8,9,1,,2 0 0 0 0 0\n"
+                                 "0 0 0 0 0 0 0 0 0\n"
+                                 "0 0 0 0 0 0 0 0 0\n"
+                                 "0 0 0 0 0 0 0 0 0\n"
+                                 "0 0 0 0 0 0 0 0 0\n"
+                                 "0 0 0 0 0 0 0 0 0\n"
+                                 "0 0 0 0 0 0 0 0 0\n"
+                                 "0 0 0 0 0 0 0 0 39\n"
+                                 "coups 2\n"
+                                 "9/0\n"
+                                 "10/31,5\n"
+                                 "fin\n";
+
 std::vector<std::string> lignes_de(const std::string& texte) {
     std::vector<std::string> lignes;
     for (size_t debut = 0; debut < texte.size();) {
@@ -68,24 +87,8 @@ TEST(FichierPartie, TexteExact) {
     Partie p = partie_exemple();
     p.nom_grille = "a\\b\nc\r\td\x01\x7f é";
     EXPECT_EQ(texte_partie(p), "Korvane partie 1\n"
-                               "nom a\\\\b\\nc\\r\\td\\x01\\x7F é\n"
-                               "mode jeu\n"
-                               "case 12\n"
-                               "entree 31,2\n"
-                               "grille\n"
-                               "11 12 13 14 15 16 17 18 19\n"
-                               "25 31,5,9 3, 31,2,3,4,5,6,7,8,9,1,,2 0 0 0 0 0\n"
-                               "0 0 0 0 0 0 0 0 0\n"
-                               "0 0 0 0 0 0 0 0 0\n"
-                               "0 0 0 0 0 0 0 0 0\n"
-                               "0 0 0 0 0 0 0 0 0\n"
-                               "0 0 0 0 0 0 0 0 0\n"
-                               "0 0 0 0 0 0 0 0 0\n"
-                               "0 0 0 0 0 0 0 0 39\n"
-                               "coups 2\n"
-                               "9/0\n"
-                               "10/31,5\n"
-                               "fin\n");
+                               "nom a\\\\b\\nc\\r\\td\\x01\\x7F é\n" +
+                                   apres_le_nom);
 }
 
 // The time spent on the grid makes a version 2 file, its "temps" line after "entree"; the rest
@@ -106,24 +109,8 @@ TEST(FichierPartie, TexteExactVersion2) {
 // and a game read from it that the clock never touched is written back byte for byte.
 TEST(FichierPartie, Version1Inchangee) {
     const std::string version_1 = "Korvane partie 1\n"
-                                  "nom facile.sdk\n"
-                                  "mode jeu\n"
-                                  "case 12\n"
-                                  "entree 31,2\n"
-                                  "grille\n"
-                                  "11 12 13 14 15 16 17 18 19\n"
-                                  "25 31,5,9 3, 31,2,3,4,5,6,7,8,9,1,,2 0 0 0 0 0\n"
-                                  "0 0 0 0 0 0 0 0 0\n"
-                                  "0 0 0 0 0 0 0 0 0\n"
-                                  "0 0 0 0 0 0 0 0 0\n"
-                                  "0 0 0 0 0 0 0 0 0\n"
-                                  "0 0 0 0 0 0 0 0 0\n"
-                                  "0 0 0 0 0 0 0 0 0\n"
-                                  "0 0 0 0 0 0 0 0 39\n"
-                                  "coups 2\n"
-                                  "9/0\n"
-                                  "10/31,5\n"
-                                  "fin\n";
+                                  "nom facile.sdk\n" +
+                                  apres_le_nom;
     const Partie lue = lit_texte_partie(version_1, "p.partie");
     EXPECT_EQ(lue, partie_exemple());
     EXPECT_EQ(lue.temps, 0);

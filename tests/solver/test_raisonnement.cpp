@@ -91,15 +91,7 @@ TEST_P(Technique_, EstLaPremiereEtape) {
     EXPECT_EQ(e.technique, cas.technique) << nom_technique(e.technique);
     EXPECT_EQ(e.difficulte, cas.difficulte);
     // What it concludes agrees with the solution.
-    const Completions sol = [&] {
-        GrilleDepart d;
-        const auto g = grille(cas.grille);
-        for (int c = 0; c < 81; ++c) {
-            d.decidee[c] = g[c] != 0;
-            d.chiffre[c] = g[c];
-        }
-        return completions(d);
-    }();
+    const Completions sol = completions(depart_de(grille(cas.grille).data()));
     ASSERT_EQ(sol.nombre, 1);
     if (e.case_placee >= 0) {
         EXPECT_EQ(e.chiffre, sol.premiere[e.case_placee]);
@@ -255,12 +247,7 @@ TEST(Raisonnement, NeNotePasUneGrilleSansSolutionUnique) {
 TEST(Raisonnement, UneNoteQuiEcarteLaSolutionArreteLeRaisonnement) {
     const auto g =
         grille("083020090000800100029300008000098700070000060006740000300006980002005000010030540");
-    GrilleDepart d;
-    for (int c = 0; c < 81; ++c) {
-        d.decidee[c] = g[c] != 0;
-        d.chiffre[c] = g[c];
-    }
-    const Completions sol = completions(d);
+    const Completions sol = completions(depart_de(g.data()));
     ASSERT_EQ(sol.nombre, 1);
     // The player's note on the first cell keeps every candidate but the right one.
     std::array<std::uint16_t, 81> notes{};
@@ -292,12 +279,7 @@ TEST_P(Resolution_, ChaqueGrilleEstResolueParRaisonnement) {
         ++n;
         const auto g = grille(ligne);
         const Note note = note_grille(g);
-        GrilleDepart d;
-        for (int c = 0; c < 81; ++c) {
-            d.decidee[c] = g[c] != 0;
-            d.chiffre[c] = g[c];
-        }
-        const Completions sol = completions(d);
+        const Completions sol = completions(depart_de(g.data()));
         ASSERT_EQ(sol.nombre, 1) << ligne;
         EXPECT_TRUE(note.resolue) << ligne;
         EXPECT_EQ(chiffres(note.solution), chiffres(sol.premiere)) << ligne;
@@ -325,12 +307,7 @@ TEST(Raisonnement, DepuisLaPositionDuJoueurChaqueConclusionEstJuste) {
     int etats = 0;
     while (std::getline(in, ligne) && etats < 150) {
         const auto g = grille(ligne);
-        GrilleDepart d;
-        for (int c = 0; c < 81; ++c) {
-            d.decidee[c] = g[c] != 0;
-            d.chiffre[c] = g[c];
-        }
-        const Completions sol = completions(d);
+        const Completions sol = completions(depart_de(g.data()));
         ASSERT_EQ(sol.nombre, 1);
         auto valeurs = g;
         std::array<std::uint16_t, 81> notes{};
