@@ -421,7 +421,8 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien) {
     bool trouve = false;
     // Once a chain rates the lowest its length can, no later one replaces it.
     const int plancher = combien == 2 ? 40 : 54;
-    for (int d = 0; d < 9 && !(trouve && meilleure.difficulte == plancher); ++d) {
+    const auto imbattable = [&] { return trouve && meilleure.difficulte == plancher; };
+    for (int d = 0; d < 9 && !imbattable(); ++d) {
         const int n = liens_forts(m, d, liens);
         auto note = [&](const Lien* const* ls, int k) {
             bool groupe = false, memes = true;
@@ -447,7 +448,7 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien) {
         };
         // Each link read in both directions: ends (x, y). The targets are among the digit's cells
         // that the first end sees, so a link whose end sees none starts no chain.
-        for (int i = 0; i < n && !(trouve && meilleure.difficulte == plancher); ++i)
+        for (int i = 0; i < n && !imbattable(); ++i)
             for (int si = 0; si < 2; ++si) {
                 const Cases x1 = si ? liens[i].b : liens[i].a, y1 = si ? liens[i].a : liens[i].b;
                 const Cases vx1 = si ? liens[i].vb : liens[i].va;

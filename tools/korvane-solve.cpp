@@ -131,6 +131,11 @@ double secondes_depuis(Horloge::time_point debut) {
 class Sortie {
 public:
     void ajoute(std::string_view texte) { tampon_ += texte; }
+    // Writes `texte` now, with what is waiting: for answers slow enough to go out one by one.
+    void ecrit(std::string_view texte) {
+        ajoute(texte);
+        vide();
+    }
     // Writes what is waiting when there is much of it or it has waited a while, so that a
     // reader of a pipe sees each answer soon after it is known.
     void vide_si_utile() {
@@ -439,11 +444,8 @@ int cote_fichier(const std::string& chemin, int fils) {
             }
             dans_l_ordre(
                 lot.size(), fils, [&](std::size_t i) { return ligne_cotation(lot[i]); },
-                [&](const std::string& ligne) {
-                    sortie.ajoute(ligne);
-                    // A rating takes long enough for each line to go out at once.
-                    sortie.vide();
-                });
+                // A rating takes long enough for each line to go out at once.
+                [&](const std::string& ligne) { sortie.ecrit(ligne); });
         }
     } catch (const Erreur& e) {
         signale(e.what());
@@ -471,8 +473,7 @@ int explique_fichier(const std::string& chemin) {
         Note note;
         if (auto ligne = ligne_sans_cotation(grille, note)) {
             // Nothing to explain: the verdict says why.
-            sortie.ajoute(*ligne);
-            sortie.vide();
+            sortie.ecrit(*ligne);
             return 0;
         }
         EtatRaisonnement etat = etat_de(grille);
@@ -481,8 +482,7 @@ int explique_fichier(const std::string& chemin) {
             sortie.ajoute("\n");
         }
         const std::string ligne = en_ligne(etat.valeur);
-        sortie.ajoute(ligne + "\n");
-        sortie.vide();
+        sortie.ecrit(ligne + "\n");
         if (ligne.find('0') != std::string::npos) {
             signale("le raisonnement s'arrête avant la fin de la grille");
             return 1;
@@ -512,10 +512,7 @@ int genere(Niveau niveau, std::uint64_t graine, std::uint64_t nombre, int fils) 
                 return en_ligne(tirage->grille) + " " + texte_difficulte(tirage->cotation) + " " +
                        std::to_string(g) + "\n";
             },
-            [&](const std::string& ligne) {
-                sortie.ajoute(ligne);
-                sortie.vide();
-            });
+            [&](const std::string& ligne) { sortie.ecrit(ligne); });
     } catch (const Erreur& e) {
         signale(e.what());
         return 1;
@@ -588,8 +585,7 @@ int resout_fichier(const std::string& chemin, std::uint64_t limite) {
     }
     try {
         Sortie sortie;
-        sortie.ajoute(std::to_string(r.solutions) + "\n");
-        sortie.vide();
+        sortie.ecrit(std::to_string(r.solutions) + "\n");
     } catch (const Erreur& e) {
         signale(e.what());
         return 1;
