@@ -58,13 +58,16 @@ public:
         if (restantes == 0) return true;
         int meilleure = -1, nombre_min = 10;
         unsigned permis_min = 0;
-        for (int i = 0; i < 81; ++i) {
-            if (grille[i]) continue;
-            const unsigned permis = ~(ligne_[i / 9] | colonne_[i % 9] | boite_[boite(i)]) & 0x3FE;
-            const int n = comptes.n[permis];
-            if (n == 0) return false;
-            if (n < nombre_min) nombre_min = n, meilleure = i, permis_min = permis;
-        }
+        // The open cells in increasing order: the first with the fewest digits wins.
+        for (int moitie = 0; moitie < 2; ++moitie)
+            for (std::uint64_t x = vides_[moitie]; x; x &= x - 1) {
+                const int i = 64 * moitie + std::countr_zero(x);
+                const unsigned permis =
+                    ~(ligne_[i / 9] | colonne_[i % 9] | boite_[boite(i)]) & 0x3FE;
+                const int n = comptes.n[permis];
+                if (n == 0) return false;
+                if (n < nombre_min) nombre_min = n, meilleure = i, permis_min = permis;
+            }
         for (unsigned reste = permis_min; reste;) {
             // The k-th digit still to try, k drawn among them.
             unsigned k = aleas_.sous(comptes.n[reste]);
@@ -85,12 +88,14 @@ private:
     static int boite(int i) { return i / 27 * 3 + i % 9 / 3; }
     void pose(int i, int d) {
         grille[i] = static_cast<std::uint8_t>(d);
+        vides_[i / 64] &= ~(std::uint64_t{1} << (i % 64));
         ligne_[i / 9] |= 1u << d;
         colonne_[i % 9] |= 1u << d;
         boite_[boite(i)] |= 1u << d;
     }
     void enleve(int i, int d) {
         grille[i] = 0;
+        vides_[i / 64] |= std::uint64_t{1} << (i % 64);
         ligne_[i / 9] &= ~(1u << d);
         colonne_[i % 9] &= ~(1u << d);
         boite_[boite(i)] &= ~(1u << d);
@@ -98,19 +103,156 @@ private:
 
     Aleas& aleas_;
     unsigned ligne_[9] = {}, colonne_[9] = {}, boite_[9] = {};
+    std::uint64_t vides_[2] = {~std::uint64_t{0}, (std::uint64_t{1} << 17) - 1}; // open cells
 };
 
-// The decided cells of `g`, taken from a full grid, have exactly one completion: the free
-// search stops at the second one.
-bool unique(const GrilleDepart& g) {
-    plan::Noeud racine;
-    plan::Regles regles;
-    plan::charge(g, racine, regles);
-    RechercheLibre libre(regles, racine.ouvertes);
-    RechercheLibre::Options options;
-    options.limite = 2;
-    return libre.compte(racine, options) == 1;
-}
+// The givens of a grid being dug out of its solution: the digits given in each row, column and
+// box (bit d for digit d), and the given cells.
+class Donnees {
+public:
+    explicit Donnees(const Chiffres& solution) : solution_(solution) {
+        for (int u = 0; u < 9; ++u) ligne_[u] = colonne_[u] = boite_[u] = 0x3FE;
+    }
+
+    // Removes the given of cell c, or gives it back.
+    void bascule(int c) {
+        const unsigned b = 1u << solution_[c];
+        ligne_[c / 9] ^= b;
+        colonne_[c % 9] ^= b;
+        boite_[boite(c)] ^= b;
+        (c < 64 ? bas : haut) ^= std::uint64_t{1} << (c & 63);
+    }
+
+    bool donnee(int c) const { return ((c < 64 ? bas : haut) >> (c & 63)) & 1; }
+
+    // The givens of its peers leave open cell c one digit, its own.
+    bool forcee(int c) const { return vus(c) == (0x3FEu & ~(1u << solution_[c])); }
+
+    // Open cell c is the only place left for its digit in one of its units: every other open
+    // cell there sees that digit among its own peers' givens.
+    bool seule_place(int c) const {
+        const unsigned b = 1u << solution_[c];
+        const int l = c / 9, k = c % 9, bl = boite(c) / 3 * 27 + boite(c) % 3 * 3;
+        bool ligne = true, colonne = true, carre = true;
+        for (int i = 0; i < 9; ++i) {
+            const int q1 = 9 * l + i, q2 = 9 * i + k, q3 = bl + i / 3 * 9 + i % 3;
+            ligne = ligne && (q1 == c || donnee(q1) || (vus(q1) & b));
+            colonne = colonne && (q2 == c || donnee(q2) || (vus(q2) & b));
+            carre = carre && (q3 == c || donnee(q3) || (vus(q3) & b));
+        }
+        return ligne || colonne || carre;
+    }
+
+    // Open cells c and p (possibly the same) follow from the other givens by a naked or a
+    // hidden single each, one after the other: the grid has no completion but the solution.
+    bool deduites(int c, int p) {
+        if (c == p) return forcee(c) || seule_place(c);
+        for (int tour = 0; tour < 2; ++tour, std::swap(c, p)) {
+            if (!forcee(c) && !seule_place(c)) continue;
+            bascule(c); // c known: is p then?
+            const bool suite = forcee(p) || seule_place(p);
+            bascule(c);
+            if (suite) return true;
+        }
+        return false;
+    }
+
+    // The givens have exactly one completion: the free search stops at the second one. Its
+    // root is built as plan::charge builds it, from the given cells alone: no unit of a grid
+    // taken from a full grid breaks the rules, so the rules are those of the full grid.
+    bool unique(const plan::Regles& regles) const {
+        using plan::Plan;
+        Plan sans[9] = {}, tenues[9] = {}, donnees = {};
+        int n = 0;
+        const auto ajoute = [&](int c) {
+            const int d = solution_[c] - 1;
+            sans[d] |= plan::tables.pairs[c];
+            tenues[d] |= plan::tables.cellule[c];
+            donnees |= plan::tables.cellule[c];
+            ++n;
+        };
+        for (std::uint64_t x = bas; x; x &= x - 1) ajoute(std::countr_zero(x));
+        for (std::uint64_t x = haut; x; x &= x - 1) ajoute(64 + std::countr_zero(x));
+        plan::Noeud racine;
+        racine.ouvertes =
+            Plan{plan::bande_pleine, plan::bande_pleine, plan::bande_pleine, 0} & ~donnees;
+        racine.nombre_ouvertes = 81 - n;
+        for (int d = 0; d < 9; ++d) racine.place[d] = (racine.ouvertes & ~sans[d]) | tenues[d];
+        RechercheLibre libre(regles, racine.ouvertes);
+        RechercheLibre::Options options;
+        options.limite = 2;
+        return libre.compte(racine, options) == 1;
+    }
+
+    std::uint64_t bas = ~std::uint64_t{0}, haut = (std::uint64_t{1} << 17) - 1; // given cells
+
+private:
+    static int boite(int c) { return c / 27 * 3 + c % 9 / 3; }
+    unsigned vus(int c) const { return ligne_[c / 9] | colonne_[c % 9] | boite_[boite(c)]; }
+
+    const Chiffres& solution_;
+    unsigned ligne_[9], colonne_[9], boite_[9];
+};
+
+// Sets of cells of a full grid that a second solution can fill otherwise: a grid that leaves
+// all of one set open has two solutions, with no search. For two digits a and b, swapping them
+// in some rows keeps every row right, and every column and box too when the rows swapped are
+// closed under two links: row r's a sits in a column, and in a box, whose b is in another row,
+// which must swap too. Each closed group of rows gives a set (its a and b cells), four cells when
+// two rows make a rectangle; these sets explain about half the removals that fail.
+class Inevitables {
+public:
+    explicit Inevitables(const Chiffres& solution) {
+        // The column of digit d in row r, its row in column j, its row in box k.
+        int col[10][9], lig[10][9], lig_boite[10][9];
+        for (int c = 0; c < 81; ++c) {
+            const int d = solution[c], r = c / 9, j = c % 9;
+            col[d][r] = j;
+            lig[d][j] = r;
+            lig_boite[d][r / 3 * 3 + j / 3] = r;
+        }
+        for (int a = 1; a <= 9; ++a)
+            for (int b = a + 1; b <= 9; ++b) {
+                // The rows linked to row r: both ways through the columns and the boxes.
+                unsigned liees[9];
+                for (int r = 0; r < 9; ++r)
+                    liees[r] = 1u << lig[b][col[a][r]] | 1u << lig[a][col[b][r]] |
+                               1u << lig_boite[b][r / 3 * 3 + col[a][r] / 3] |
+                               1u << lig_boite[a][r / 3 * 3 + col[b][r] / 3];
+                for (unsigned restent = 0x1FF; restent;) {
+                    unsigned groupe = restent & (0 - restent), nouvelles = groupe;
+                    while (nouvelles) {
+                        const unsigned l = liees[std::countr_zero(nouvelles)];
+                        nouvelles &= nouvelles - 1;
+                        nouvelles |= l & ~groupe;
+                        groupe |= l;
+                    }
+                    restent &= ~groupe;
+                    std::uint64_t bas_ = 0, haut_ = 0;
+                    for (unsigned g = groupe; g; g &= g - 1) {
+                        const int r = std::countr_zero(g);
+                        for (const int c : {9 * r + col[a][r], 9 * r + col[b][r]})
+                            (c < 64 ? bas_ : haut_) |= std::uint64_t{1} << (c & 63);
+                    }
+                    bas[n] = bas_;
+                    haut[n] = haut_;
+                    ++n;
+                }
+            }
+    }
+
+    // Some set has no given left.
+    bool touche_vide(const Donnees& d) const {
+        for (int i = 0; i < n; ++i)
+            if (!(bas[i] & d.bas) && !(haut[i] & d.haut)) return true;
+        return false;
+    }
+
+private:
+    // At most four groups of rows for each of the 36 pairs of digits: a group has two rows.
+    std::uint64_t bas[36 * 4], haut[36 * 4];
+    int n = 0;
+};
 
 // `solution` without the first `k` removals of `ordre`.
 void sans_retraits(const Chiffres& solution, const std::array<std::uint8_t, 81>& ordre, int k,
@@ -200,43 +342,42 @@ int creuse(const Chiffres& solution, Aleas& aleas, Symetrie symetrie, Chiffres& 
         const int j = static_cast<int>(aleas.sous(static_cast<std::uint32_t>(i + 1)));
         std::swap(essais[i], essais[j]);
     }
-    GrilleDepart g;
-    for (int i = 0; i < 81; ++i) {
-        g.decidee[i] = true;
-        g.chiffre[i] = solution[i];
+    // The rules of the full grid, which every grid dug from it keeps.
+    plan::Regles regles;
+    {
+        GrilleDepart pleine;
+        for (int i = 0; i < 81; ++i) {
+            pleine.decidee[i] = true;
+            pleine.chiffre[i] = solution[i];
+        }
+        plan::Noeud racine;
+        plan::charge(pleine, racine, regles);
     }
-    // The digits given in each row, column and box (bit d for digit d).
-    unsigned ligne[9], colonne[9], boite[9];
-    for (int u = 0; u < 9; ++u) ligne[u] = colonne[u] = boite[u] = 0x3FE;
-    const auto bascule = [&](int c) {
-        const unsigned b = 1u << solution[c];
-        ligne[c / 9] ^= b;
-        colonne[c % 9] ^= b;
-        boite[c / 27 * 3 + c % 9 / 3] ^= b;
-    };
-    // The givens of its peers leave cell c one digit, its own.
-    const auto forcee = [&](int c) {
-        return (ligne[c / 9] | colonne[c % 9] | boite[c / 27 * 3 + c % 9 / 3]) ==
-               (0x3FEu & ~(1u << solution[c]));
-    };
+    Donnees donnees(solution);
+    const Inevitables inevitables(solution);
     // One pass is enough for a minimal grid: a pair that cannot go now cannot go later either,
     // since removing more givens only adds solutions.
     int retires = 0;
     for (int k = 0; k < n; ++k) {
         const int c = essais[k], p = partenaire(c, symetrie);
-        g.decidee[c] = g.decidee[p] = false;
-        bascule(c);
-        if (p != c) bascule(p);
-        // Cells that the givens of their peers force make no second solution: no search.
-        if ((forcee(c) && forcee(p)) || unique(g)) {
+        donnees.bascule(c);
+        if (p != c) donnees.bascule(p);
+        // The cheap answers first, the search last; each is exact.
+        bool seule;
+        if (donnees.forcee(c) && donnees.forcee(p))
+            seule = true;
+        else if (inevitables.touche_vide(donnees))
+            seule = false;
+        else
+            seule = donnees.deduites(c, p) || donnees.unique(regles);
+        if (seule) {
             ordre[retires++] = static_cast<std::uint8_t>(c);
         } else {
-            g.decidee[c] = g.decidee[p] = true;
-            bascule(c);
-            if (p != c) bascule(p);
+            donnees.bascule(c);
+            if (p != c) donnees.bascule(p);
         }
     }
-    for (int i = 0; i < 81; ++i) grille[i] = g.decidee[i] ? solution[i] : 0;
+    for (int i = 0; i < 81; ++i) grille[i] = donnees.donnee(i) ? solution[i] : 0;
     return retires;
 }
 

@@ -123,9 +123,12 @@ TEST(Generation, GrillePleineValide) {
 
 class Creusage : public ::testing::TestWithParam<Symetrie> {};
 
+// The digging answers most removals without a search (forced cells, sets a second solution
+// could refill, singles): enough grids that each shortcut decides many removals, each checked
+// against a plain count.
 TEST_P(Creusage, UneSeuleSolutionMinimaleEtChaqueEtapeUnique) {
     const Symetrie symetrie = GetParam();
-    for (std::uint64_t graine = 1; graine <= 8; ++graine) {
+    for (std::uint64_t graine = 1; graine <= 40; ++graine) {
         Aleas aleas(graine);
         const Chiffres solution = grille_pleine(aleas);
         Chiffres grille;
