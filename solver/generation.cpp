@@ -434,18 +434,25 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
         return true;
     }
     if (options.minimale || t.cotation < b.min) return false;
-    // Too hard: the most removals whose grid is rated at most the band's top, by halves. The
-    // grid with no removal is taken as rated below it, and is never dealt.
+    // Too hard: the most removals whose grid is rated at most the band's top. The givens
+    // removed last come back first, one pair, then two, four...: a grid just above the band
+    // mostly needs one or two back, and each rating of a grid still above it costs the most.
+    // Then by halves between the last two tries. The grid with no removal is taken as rated
+    // below the top, and is never dealt.
     int bas = 0, haut = retires, cotation_bas = 0;
-    while (haut - bas > 1) {
-        const int milieu = (bas + haut) / 2;
-        sans_retraits(t.solution, ordre, milieu, options.symetrie, t.grille);
+    const auto sous_le_haut = [&](int k) {
+        sans_retraits(t.solution, ordre, k, options.symetrie, t.grille);
         const int c = options.cotation(t.grille, b.max);
-        if (c > 0 && c <= b.max)
-            bas = milieu, cotation_bas = c;
-        else
-            haut = milieu;
-    }
+        if (c > 0 && c <= b.max) {
+            bas = k, cotation_bas = c;
+            return true;
+        }
+        haut = k;
+        return false;
+    };
+    for (int pas = 1; haut - pas > 0; pas *= 2)
+        if (sous_le_haut(haut - pas)) break;
+    while (haut - bas > 1) sous_le_haut((bas + haut) / 2);
     if (bas == 0 || !dans_bande(cotation_bas)) return false;
     sans_retraits(t.solution, ordre, bas, options.symetrie, t.grille);
     t.cotation = cotation_bas;
