@@ -38,6 +38,35 @@ struct Comptes {
 };
 constexpr Comptes comptes;
 
+// The digits present in each unit (bit d for digit d; rows 0 to 8, columns 9 to 17, boxes 18 to
+// 26), reached through a table of each cell's three units: the fill and the digging read them
+// for every open cell, and the divisions that find a cell's units cost more than the reading.
+class ChiffresDesUnites {
+public:
+    explicit ChiffresDesUnites(unsigned depart) {
+        for (unsigned& u : unite_) u = depart;
+    }
+    // The digits of the units of cell c.
+    unsigned vus(int c) const {
+        const auto& u = unites_de_case[c];
+        return unite_[u[0]] | unite_[u[1]] | unite_[u[2]];
+    }
+    // Digit bit b comes into, or leaves, the units of cell c.
+    void bascule(int c, unsigned b) {
+        for (const int u : unites_de_case[c]) unite_[u] ^= b;
+    }
+
+private:
+    static constexpr auto unites_de_case = [] {
+        std::array<std::array<std::uint8_t, 3>, 81> t{};
+        for (int c = 0; c < 81; ++c)
+            t[c] = {static_cast<std::uint8_t>(c / 9), static_cast<std::uint8_t>(9 + c % 9),
+                    static_cast<std::uint8_t>(18 + c / 27 * 3 + c % 9 / 3)};
+        return t;
+    }();
+    unsigned unite_[27];
+};
+
 // Random full grid: boxes 0, 4 and 8, which share no row or column, each a random order of
 // the digits; then backtracking on the open cell with the fewest candidates, its digits tried
 // in a random order. Any filling of those three boxes completes, and the rest has so many
@@ -62,8 +91,7 @@ public:
         for (int moitie = 0; moitie < 2; ++moitie)
             for (std::uint64_t x = vides_[moitie]; x; x &= x - 1) {
                 const int i = 64 * moitie + std::countr_zero(x);
-                const unsigned permis =
-                    ~(ligne_[i / 9] | colonne_[i % 9] | boite_[boite(i)]) & 0x3FE;
+                const unsigned permis = ~unites_.vus(i) & 0x3FE;
                 const int n = comptes.n[permis];
                 if (n == 0) return false;
                 if (n < nombre_min) nombre_min = n, meilleure = i, permis_min = permis;
@@ -85,24 +113,19 @@ public:
     Chiffres grille{};
 
 private:
-    static int boite(int i) { return i / 27 * 3 + i % 9 / 3; }
     void pose(int i, int d) {
         grille[i] = static_cast<std::uint8_t>(d);
         vides_[i / 64] &= ~(std::uint64_t{1} << (i % 64));
-        ligne_[i / 9] |= 1u << d;
-        colonne_[i % 9] |= 1u << d;
-        boite_[boite(i)] |= 1u << d;
+        unites_.bascule(i, 1u << d);
     }
     void enleve(int i, int d) {
         grille[i] = 0;
         vides_[i / 64] |= std::uint64_t{1} << (i % 64);
-        ligne_[i / 9] &= ~(1u << d);
-        colonne_[i % 9] &= ~(1u << d);
-        boite_[boite(i)] &= ~(1u << d);
+        unites_.bascule(i, 1u << d);
     }
 
     Aleas& aleas_;
-    unsigned ligne_[9] = {}, colonne_[9] = {}, boite_[9] = {};
+    ChiffresDesUnites unites_{0};
     std::uint64_t vides_[2] = {~std::uint64_t{0}, (std::uint64_t{1} << 17) - 1}; // open cells
 };
 
@@ -110,16 +133,11 @@ private:
 // box (bit d for digit d), and the given cells.
 class Donnees {
 public:
-    explicit Donnees(const Chiffres& solution) : solution_(solution) {
-        for (int u = 0; u < 9; ++u) ligne_[u] = colonne_[u] = boite_[u] = 0x3FE;
-    }
+    explicit Donnees(const Chiffres& solution) : solution_(solution) {}
 
     // Removes the given of cell c, or gives it back.
     void bascule(int c) {
-        const unsigned b = 1u << solution_[c];
-        ligne_[c / 9] ^= b;
-        colonne_[c % 9] ^= b;
-        boite_[boite(c)] ^= b;
+        unites_.bascule(c, 1u << solution_[c]);
         (c < 64 ? bas : haut) ^= std::uint64_t{1} << (c & 63);
     }
 
@@ -132,7 +150,7 @@ public:
     // cell there sees that digit among its own peers' givens.
     bool seule_place(int c) const {
         const unsigned b = 1u << solution_[c];
-        const int l = c / 9, k = c % 9, bl = boite(c) / 3 * 27 + boite(c) % 3 * 3;
+        const int l = c / 9, k = c % 9, bl = c / 27 * 27 + k / 3 * 3;
         bool ligne = true, colonne = true, carre = true;
         for (int i = 0; i < 9; ++i) {
             const int q1 = 9 * l + i, q2 = 9 * i + k, q3 = bl + i / 3 * 9 + i % 3;
@@ -187,11 +205,10 @@ public:
     std::uint64_t bas = ~std::uint64_t{0}, haut = (std::uint64_t{1} << 17) - 1; // given cells
 
 private:
-    static int boite(int c) { return c / 27 * 3 + c % 9 / 3; }
-    unsigned vus(int c) const { return ligne_[c / 9] | colonne_[c % 9] | boite_[boite(c)]; }
+    unsigned vus(int c) const { return unites_.vus(c); }
 
     const Chiffres& solution_;
-    unsigned ligne_[9], colonne_[9], boite_[9];
+    ChiffresDesUnites unites_{0x3FE};
 };
 
 // Sets of cells of a full grid that a second solution can fill otherwise: a grid that leaves
