@@ -40,7 +40,8 @@ enum class Symetrie {
     aucune,    // one cell at a time
 };
 
-// Removes givens from `solution` (a full grid) in an order drawn from `aleas`, each cell or
+// Removes givens from `solution` (a full grid) in an order drawn from `aleas` (box centres first,
+// then the middles of box sides, box corners last, each kind in a random order), each cell or
 // symmetric pair once, keeping it only when the grid still has exactly one solution; the
 // result is minimal: no given (no symmetric pair of givens) can go without a second solution.
 // `ordre` receives the cells or pairs removed, in order, as their first cell (the lower
@@ -121,10 +122,10 @@ std::uint64_t graine_essai(std::uint64_t graine, std::uint64_t k);
 // Deals the grid of `niveau` named by `graine`: grids are made from graine_essai(graine, 0),
 // graine_essai(graine, 1), ... and the first one whose rating falls in the level's band is
 // dealt. Each is dug to a minimal grid; when rated above the band and `minimale` is not set,
-// givens removed last are put back (by halves: the rating falls as givens come back) to the
-// most removed whose rating is still in the band. Nothing when cancelled or out of tries.
-// With several threads, grid k is dealt only once every grid before it is known to fail, so
-// the result is that of one thread.
+// givens removed last are put back (one pair, two, four..., then by halves: the rating falls as
+// givens come back) to the most removed whose rating is still in the band. Nothing when cancelled
+// or out of tries. With several threads, grid k is dealt only once every grid before it is known to
+// fail, so the result is that of one thread.
 std::optional<Tirage> tire(Niveau niveau, std::uint64_t graine, const OptionsTirage& options);
 
 // A seed for a new deal, from the system's entropy: 1 to 999999, short enough to say aloud.
