@@ -251,11 +251,42 @@ public:
                         for (const int c : {9 * r + col[a][r], 9 * r + col[b][r]})
                             (c < 64 ? bas_ : haut_) |= std::uint64_t{1} << (c & 63);
                     }
-                    bas[n] = bas_;
-                    haut[n] = haut_;
-                    ++n;
+                    ajoute(bas_, haut_);
                 }
             }
+        // Two rows (or two columns) whose digits on some cells are the same, in another order:
+        // the two lines can trade those digits, each cell taking the other line's digit of
+        // its column. The cells go round a cycle (the digit of the first line's cell j is in
+        // the second line's cell pi(j)); a cycle of two is a rectangle, found above. The boxes
+        // keep their digits when both lines cross the same three boxes, or when the cycle stays
+        // in one box of each line.
+        for (int sens = 0; sens < 2; ++sens)
+            for (int l1 = 0; l1 < 9; ++l1)
+                for (int l2 = l1 + 1; l2 < 9; ++l2) {
+                    const auto cellule = [&](int l, int j) { return sens ? 9 * j + l : 9 * l + j; };
+                    int place2[10], pi[9];
+                    for (int j = 0; j < 9; ++j) place2[solution[cellule(l2, j)]] = j;
+                    for (int j = 0; j < 9; ++j) pi[j] = place2[solution[cellule(l1, j)]];
+                    unsigned vues = 0;
+                    for (int j = 0; j < 9; ++j) {
+                        if (vues >> j & 1) continue;
+                        unsigned cycle = 0;
+                        for (int x = j; !(cycle >> x & 1); x = pi[x]) cycle |= 1u << x;
+                        vues |= cycle;
+                        const bool une_boite = (cycle & 0x7) == cycle || (cycle & 0x38) == cycle ||
+                                               (cycle & 0x1C0) == cycle;
+                        const unsigned sans_un = cycle & (cycle - 1);
+                        if ((sans_un & (sans_un - 1)) == 0 || // two cells or one
+                            (l1 / 3 != l2 / 3 && !une_boite))
+                            continue;
+                        std::uint64_t bas_ = 0, haut_ = 0;
+                        for (unsigned x = cycle; x; x &= x - 1)
+                            for (const int c : {cellule(l1, std::countr_zero(x)),
+                                                cellule(l2, std::countr_zero(x))})
+                                (c < 64 ? bas_ : haut_) |= std::uint64_t{1} << (c & 63);
+                        ajoute(bas_, haut_);
+                    }
+                }
     }
 
     // Some set has no given left.
@@ -266,8 +297,15 @@ public:
     }
 
 private:
-    // At most four groups of rows for each of the 36 pairs of digits: a group has two rows.
-    std::uint64_t bas[36 * 4], haut[36 * 4];
+    void ajoute(std::uint64_t bas_, std::uint64_t haut_) {
+        bas[n] = bas_;
+        haut[n] = haut_;
+        ++n;
+    }
+
+    // At most four groups of rows for each of the 36 pairs of digits (a group has two rows),
+    // and three cycles for each of the 72 pairs of rows or columns (a cycle has three cells).
+    std::uint64_t bas[36 * 4 + 72 * 3], haut[36 * 4 + 72 * 3];
     int n = 0;
 };
 
