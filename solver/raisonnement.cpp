@@ -412,28 +412,57 @@ int genre(int u) {
     return u / 9;
 }
 
+// The strong links of every digit on the step's grid, found when first asked: the chains of
+// two links and those of three read the same ones. Kept per thread, out of the stack: the
+// links' cells start cleared, and the engine would clear 60 kB at every step for nothing.
+struct LiensForts {
+    Lien liens[9][96];
+    int n[9];
+    void oublie() {
+        for (int& k : n) k = -1;
+    }
+    int de(const Moteur& m, int d) {
+        if (n[d] < 0) n[d] = liens_forts(m, d, liens[d]);
+        return n[d];
+    }
+};
+
+LiensForts& liens_de_l_etape() {
+    thread_local LiensForts l;
+    return l;
+}
+
 // Chains of two or three strong links on one digit, joined by weak links: the ends' common
 // sight loses the digit. Two links rate 4.0 (both rows or both columns), 4.1 otherwise, 4.3
 // grouped; three links 5.4, 5.5 and 5.7. The first chain of the lowest rating is the step.
-bool liens_chaines(const Moteur& m, Etape& e, int combien) {
-    Lien liens[96];
+bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
     Etape meilleure;
     bool trouve = false;
     // Once a chain rates the lowest its length can, no later one replaces it.
     const int plancher = combien == 2 ? 40 : 54;
     const auto imbattable = [&] { return trouve && meilleure.difficulte == plancher; };
+    // The rating of a chain of `combien` links, or given its first k links only, the least it
+    // can still reach: a grouped link, a box's link, or rows mixed with columns only raise it.
+    auto note = [&](const Lien* const* ls, int k) {
+        bool groupe = false, memes = true;
+        for (int i = 0; i < k; ++i) {
+            groupe = groupe || ls[i]->groupe;
+            memes = memes && genre(ls[i]->unite) < 2 && genre(ls[i]->unite) == genre(ls[0]->unite);
+        }
+        if (combien == 2) return groupe ? 43 : memes ? 40 : 41;
+        return groupe ? 57 : memes ? 54 : 55;
+    };
+    // A chain that starts so cannot rate below the best found so far: not worth following.
+    auto battu = [&](const Lien* const* ls, int k) {
+        return trouve && note(ls, k) >= meilleure.difficulte;
+    };
+    // For the chains of three: the links (2 x index + 1 when read from b to a) that may follow
+    // each link so read, in order: on another unit, their first end seen whole by its second.
+    std::uint8_t suivants[192][192];
+    std::uint8_t nb_suivants[192];
     for (int d = 0; d < 9 && !imbattable(); ++d) {
-        const int n = liens_forts(m, d, liens);
-        auto note = [&](const Lien* const* ls, int k) {
-            bool groupe = false, memes = true;
-            for (int i = 0; i < k; ++i) {
-                groupe = groupe || ls[i]->groupe;
-                memes =
-                    memes && genre(ls[i]->unite) < 2 && genre(ls[i]->unite) == genre(ls[0]->unite);
-            }
-            if (k == 2) return groupe ? 43 : memes ? 40 : 41;
-            return groupe ? 57 : memes ? 54 : 55;
-        };
+        const int n = lf.de(m, d);
+        const Lien* const liens = lf.liens[d];
         // Keeps the chain of links `ls` when it rates below the best found so far.
         auto retient = [&](const Lien* const* ls, int k, Cases motif, Cases cibles) {
             const int v = note(ls, k);
@@ -446,56 +475,74 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien) {
             meilleure.unite2 = ls[k - 1]->unite;
             trouve = true;
         };
+        if (combien == 3)
+            for (int i = 0; i < 2 * n; ++i) {
+                const Lien& li = liens[i / 2];
+                const Cases vy = i & 1 ? li.va : li.vb;
+                int k = 0;
+                for (int j = 0; j < 2 * n; ++j) {
+                    const Lien& lj = liens[j / 2];
+                    if (lj.unite != li.unite && (j & 1 ? lj.b : lj.a).sauf(vy).vide())
+                        suivants[i][k++] = static_cast<std::uint8_t>(j);
+                }
+                nb_suivants[i] = static_cast<std::uint8_t>(k);
+            }
         // Each link read in both directions: ends (x, y). The targets are among the digit's cells
-        // that the first end sees, so a link whose end sees none starts no chain.
+        // that the first end sees, so a link whose end sees none starts no chain. A link's two
+        // ends never share a cell, so the ends of a chain are apart when its links share none.
         for (int i = 0; i < n && !imbattable(); ++i)
             for (int si = 0; si < 2; ++si) {
+                const Lien* ls[3] = {&liens[i], nullptr, nullptr};
+                if (battu(ls, 1)) continue;
                 const Cases x1 = si ? liens[i].b : liens[i].a, y1 = si ? liens[i].a : liens[i].b;
                 const Cases vx1 = si ? liens[i].vb : liens[i].va;
                 const Cases vy1 = si ? liens[i].va : liens[i].vb;
                 const Cases vues_x1 = (vx1 & m.ou[d]).sauf(x1 | y1);
                 if (vues_x1.vide()) continue;
-                for (int j = 0; j < n; ++j) {
-                    if (j == i || liens[j].unite == liens[i].unite) continue;
-                    for (int sj = 0; sj < 2; ++sj) {
-                        const Cases x2 = sj ? liens[j].b : liens[j].a;
-                        const Cases y2 = sj ? liens[j].a : liens[j].b;
-                        const Cases vy2 = sj ? liens[j].va : liens[j].vb;
-                        if (combien == 2 && (vues_x1 & vy2).vide()) continue;
-                        // y1 and x2 see each other whole, all ends apart.
-                        if (!(x2.sauf(vy1)).vide()) continue;
-                        const Cases quatre = x1 | y1 | x2 | y2;
-                        if (quatre.nombre() !=
-                            x1.nombre() + y1.nombre() + x2.nombre() + y2.nombre())
-                            continue;
-                        if (combien == 2) {
+                const Cases deux = x1 | y1;
+                if (combien == 2) {
+                    for (int j = 0; j < n; ++j) {
+                        if (j == i || liens[j].unite == liens[i].unite) continue;
+                        ls[1] = &liens[j];
+                        if (battu(ls, 2)) continue;
+                        for (int sj = 0; sj < 2; ++sj) {
+                            const Cases x2 = sj ? liens[j].b : liens[j].a;
+                            const Cases vy2 = sj ? liens[j].va : liens[j].vb;
+                            if ((vues_x1 & vy2).vide()) continue;
+                            // y1 and x2 see each other whole, all ends apart.
+                            if (!(x2.sauf(vy1)).vide()) continue;
+                            if (!(deux & (liens[j].a | liens[j].b)).vide()) continue;
+                            const Cases quatre = deux | liens[j].a | liens[j].b;
                             const Cases cibles = (vx1 & vy2 & m.ou[d]).sauf(quatre);
                             if (cibles.vide()) continue;
-                            const Lien* ls[2] = {&liens[i], &liens[j]};
                             retient(ls, 2, quatre, cibles);
-                            continue;
                         }
-                        const Cases vues_x12 = vues_x1.sauf(x2 | y2);
-                        if (vues_x12.vide()) continue;
-                        for (int k = 0; k < n; ++k) {
-                            if (k == i || k == j || liens[k].unite == liens[i].unite ||
-                                liens[k].unite == liens[j].unite)
-                                continue;
-                            for (int sk = 0; sk < 2; ++sk) {
-                                const Cases x3 = sk ? liens[k].b : liens[k].a;
-                                const Cases y3 = sk ? liens[k].a : liens[k].b;
-                                const Cases vy3 = sk ? liens[k].va : liens[k].vb;
-                                if ((vues_x12 & vy3).vide()) continue;
-                                if (!(x3.sauf(vy2)).vide()) continue;
-                                const Cases six = quatre | x3 | y3;
-                                if (six.nombre() != quatre.nombre() + x3.nombre() + y3.nombre())
-                                    continue;
-                                const Cases cibles = (vx1 & vy3 & m.ou[d]).sauf(six);
-                                if (cibles.vide()) continue;
-                                const Lien* ls[3] = {&liens[i], &liens[j], &liens[k]};
-                                retient(ls, 3, six, cibles);
-                            }
-                        }
+                    }
+                    continue;
+                }
+                const int di = 2 * i + si;
+                for (int a = 0; a < nb_suivants[di]; ++a) {
+                    const int dj = suivants[di][a], j = dj / 2, sj = dj & 1;
+                    ls[1] = &liens[j];
+                    if (battu(ls, 2)) continue;
+                    const Cases x2 = sj ? liens[j].b : liens[j].a;
+                    const Cases y2 = sj ? liens[j].a : liens[j].b;
+                    if (!(deux & (x2 | y2)).vide()) continue;
+                    const Cases quatre = deux | x2 | y2;
+                    const Cases vues_x12 = vues_x1.sauf(x2 | y2);
+                    if (vues_x12.vide()) continue;
+                    for (int b = 0; b < nb_suivants[dj]; ++b) {
+                        const int dk = suivants[dj][b], k = dk / 2, sk = dk & 1;
+                        if (liens[k].unite == liens[i].unite) continue;
+                        const Cases vy3 = sk ? liens[k].va : liens[k].vb;
+                        if ((vues_x12 & vy3).vide()) continue;
+                        const Cases x3y3 = liens[k].a | liens[k].b;
+                        if (!(quatre & x3y3).vide()) continue;
+                        const Cases six = quatre | x3y3;
+                        const Cases cibles = (vx1 & vy3 & m.ou[d]).sauf(six);
+                        if (cibles.vide()) continue;
+                        ls[2] = &liens[k];
+                        retient(ls, 3, six, cibles);
                     }
                 }
             }
@@ -860,6 +907,8 @@ bool bug(const Moteur& m, Etape& e) {
 // the chains are looked for only as far as a step rated at most `plafond`.
 bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
     if (m.resolue() || m.contradiction()) return false;
+    LiensForts& liens = liens_de_l_etape();
+    liens.oublie();
     return derniere_case(m, e) || singleton_cache(m, e, 18, 26, T::singleton_cache_carre, 12) ||
            singleton_cache(m, e, 0, 17, T::singleton_cache_ligne, 15) ||
            intersection(m, e, true, true) || intersection(m, e, false, true) ||
@@ -869,11 +918,12 @@ bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
            sous_ensemble_nu(m, e, 2, T::paire_nue, 30) || poisson(m, e, 2, T::x_wing, 32) ||
            sous_ensemble_cache(m, e, 2, T::paire_cachee, 34, false) ||
            sous_ensemble_nu(m, e, 3, T::triplet_nu, 36) || poisson(m, e, 3, T::swordfish, 38) ||
-           sous_ensemble_cache(m, e, 3, T::triplet_cache, 40, false) || liens_chaines(m, e, 2) ||
-           aile(m, e, 3, T::xy_wing, 42, true) || aile(m, e, 3, T::xyz_wing, 44, false) ||
-           rectangle(m, e) || boucle_unicite(m, e) ||
+           sous_ensemble_cache(m, e, 3, T::triplet_cache, 40, false) ||
+           liens_chaines(m, e, 2, liens) || aile(m, e, 3, T::xy_wing, 42, true) ||
+           aile(m, e, 3, T::xyz_wing, 44, false) || rectangle(m, e) || boucle_unicite(m, e) ||
            sous_ensemble_nu(m, e, 4, T::quadruplet_nu, 50) || poisson(m, e, 4, T::jellyfish, 52) ||
-           liens_chaines(m, e, 3) || sous_ensemble_cache(m, e, 4, T::quadruplet_cache, 54, false) ||
+           liens_chaines(m, e, 3, liens) ||
+           sous_ensemble_cache(m, e, 4, T::quadruplet_cache, 54, false) ||
            aile_als(m, e, 4, T::aile_4) || bug(m, e) || aile_als(m, e, 5, T::aile_5) ||
            aile_als(m, e, 6, T::aile_6) || cherche_chaines_forcees(m, e, plafond) ||
            cherche_nishio(m, e, plafond) || cherche_chaines_multiples(m, e, false, 0, plafond) ||
