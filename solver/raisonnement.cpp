@@ -28,6 +28,9 @@ Tables fais_tables() {
         t.unites_de[c][0] = static_cast<std::uint8_t>(ligne_de(c));
         t.unites_de[c][1] = static_cast<std::uint8_t>(9 + colonne_de(c));
         t.unites_de[c][2] = static_cast<std::uint8_t>(18 + carre_de(c));
+        t.rang[c][0] = static_cast<std::uint8_t>(colonne_de(c));
+        t.rang[c][1] = static_cast<std::uint8_t>(ligne_de(c));
+        t.rang[c][2] = static_cast<std::uint8_t>(ligne_de(c) % 3 * 3 + colonne_de(c) % 3);
         Cases v = t.dans[ligne_de(c)] | t.dans[9 + colonne_de(c)] | t.dans[18 + carre_de(c)];
         v.enleve(c);
         t.vues[c] = v;
@@ -73,35 +76,45 @@ void Moteur::prepare() {
         for (unsigned m = cand[c]; m; m &= m - 1) ou[std::countr_zero(m)].ajoute(c);
     }
     // By each cell's candidates rather than by digit: a third of the steps on a grid in play.
-    for (auto& places : pos)
-        for (std::uint16_t& p : places) p = 0;
-    for (int u = 0; u < 27; ++u)
-        for (int i = 0; i < 9; ++i)
-            for (unsigned m = cand[t.unite[u][i]]; m; m &= m - 1)
-                pos[u][std::countr_zero(m)] |= static_cast<std::uint16_t>(1u << i);
-}
-
-bool Moteur::contradiction() const {
-    const Tables& t = tables();
-    bool vu = false;
-    pour_chaque(ouvertes, [&](int c) { vu = vu || cand[c] == 0; });
-    if (vu) return true;
+    for (auto& p : pos)
+        for (std::uint16_t& x : p) x = 0;
     for (int u = 0; u < 27; ++u) {
-        unsigned places = 0;
+        places[u] = 0;
         for (int i = 0; i < 9; ++i) {
             const int c = t.unite[u][i];
-            if (valeur[c]) places |= 1u << (valeur[c] - 1);
+            if (valeur[c]) places[u] |= static_cast<std::uint16_t>(1u << (valeur[c] - 1));
+            for (unsigned m = cand[c]; m; m &= m - 1)
+                pos[u][std::countr_zero(m)] |= static_cast<std::uint16_t>(1u << i);
         }
-        for (int d = 0; d < 9; ++d)
-            if (!(places >> d & 1) && !pos[u][d]) return true;
     }
-    return false;
+    contredit = false;
+    pour_chaque(ouvertes, [&](int c) { contredit = contredit || cand[c] == 0; });
+    for (int u = 0; u < 27; ++u)
+        for (int d = 0; d < 9; ++d)
+            if (!(places[u] >> d & 1) && !pos[u][d]) contredit = true;
+}
+
+void Moteur::enleve(int c, int d) {
+    const Tables& t = tables();
+    const unsigned bit = 1u << d;
+    if (!(cand[c] & bit)) return;
+    cand[c] &= static_cast<std::uint16_t>(~bit);
+    ou[d].enleve(c);
+    for (int k = 0; k < 3; ++k) {
+        const int u = t.unites_de[c][k];
+        pos[u][d] &= static_cast<std::uint16_t>(~(1u << t.rang[c][k]));
+        if (!pos[u][d] && !(places[u] & bit)) contredit = true;
+    }
+    if (!cand[c] && !valeur[c]) contredit = true;
 }
 
 void Moteur::place(int c, int d) {
+    const Tables& t = tables();
     valeur[c] = static_cast<std::uint8_t>(d);
-    cand[c] = 0;
-    for (const int p : tables().pairs[c]) retire(p, d);
+    ouvertes.enleve(c);
+    for (const int u : t.unites_de[c]) places[u] |= static_cast<std::uint16_t>(1u << (d - 1));
+    for (unsigned x = cand[c]; x; x &= x - 1) enleve(c, std::countr_zero(x));
+    for (const int p : t.pairs[c]) enleve(p, d - 1);
 }
 
 namespace {
@@ -932,10 +945,19 @@ bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
            cherche_chaines_multiples(m, e, true, 2, plafond);
 }
 
+// The step's changes cell by cell rather than the whole state again: a step touches a few
+// candidates. The value goes in first, so that a removal is judged against it.
 void applique(Moteur& m, const Etape& e) {
-    for (int c = 0; c < 81; ++c) m.cand[c] &= static_cast<std::uint16_t>(~e.retraits[c]);
+    if (e.case_placee >= 0) {
+        const int c = e.case_placee;
+        m.valeur[c] = static_cast<std::uint8_t>(e.chiffre);
+        for (const int u : tables().unites_de[c])
+            m.places[u] |= static_cast<std::uint16_t>(1u << (e.chiffre - 1));
+    }
+    for (int c = 0; c < 81; ++c)
+        for (unsigned x = m.cand[c] & e.retraits[c]; x; x &= x - 1)
+            m.enleve(c, std::countr_zero(x));
     if (e.case_placee >= 0) m.place(e.case_placee, e.chiffre);
-    m.prepare();
 }
 
 } // namespace raisonnement

@@ -44,6 +44,7 @@ template <class F> inline void pour_chaque(Cases s, F&& f) {
 struct Tables {
     std::uint8_t unite[27][9];     // the cells of each unit
     std::uint8_t unites_de[81][3]; // row, column, box of each cell
+    std::uint8_t rang[81][3];      // its place in each of them
     std::uint8_t pairs[81][20];    // the other cells of its row, column and box
     Cases vues[81];                // the same as a set
     Cases dans[27];                // the cells of each unit
@@ -73,20 +74,26 @@ inline int nb(unsigned m) {
 }
 
 // The engine's state while it looks for a step. `pos[u][d]` is where digit d + 1 may go in
-// unit u (bit i = i-th cell of the unit), kept in step with the candidates by `prepare`.
+// unit u (bit i = i-th cell of the unit): `prepare` computes it with `ou` and `ouvertes` from
+// the candidates, then each step keeps them in step cell by cell as it goes.
 struct Moteur {
     std::uint8_t valeur[81];
     std::uint16_t cand[81];
     std::uint16_t pos[27][9];
-    Cases ou[9];    // the open cells where each digit is a candidate
-    Cases ouvertes; // the open cells
+    Cases ou[9];              // the open cells where each digit is a candidate
+    Cases ouvertes;           // the open cells
+    std::uint16_t places[27]; // the digits placed in each unit
+    bool contredit;           // an open cell without candidates or a digit without a place
 
     void charge(const EtatRaisonnement& e);
     void prepare();
-    bool contradiction() const; // an open cell without candidates or a digit without a place
+    bool contradiction() const { return contredit; }
     bool resolue() const { return ouvertes.vide(); }
-    void place(int c, int d); // d is 1 to 9
-    void retire(int c, int d) { cand[c] &= static_cast<std::uint16_t>(~(1u << (d - 1))); }
+    // Places d (1 to 9) in c, then takes d from the cells it sees.
+    void place(int c, int d);
+    // Takes candidate d (0 to 8) from c. The contradiction it may make is judged against the
+    // digits placed by the end of the step: `place` marks them first.
+    void enleve(int c, int d);
 };
 
 // Candidate numbering used by the chains: cell x 9 + digit - 1.
