@@ -162,7 +162,7 @@ bool derniere_case(const Moteur& m, Etape& e) {
     for (int u : {18, 19, 20, 21, 22, 23, 24, 25, 26, 0,  1,  2,  3, 4,
                   5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17}) {
         Cases libres = t.dans[u] & m.ouvertes;
-        if (libres.nombre() != 1) continue;
+        if (!libres.une_seule()) continue;
         const int c = libres.premiere();
         if (nb(m.cand[c]) != 1) continue;
         commence(e, T::derniere_case, 10);
@@ -207,7 +207,7 @@ bool singleton_apres(const Moteur& m, Etape& e, Cases retires, int d, int modele
     for (int u = modele / 9 * 9; u < modele / 9 * 9 + 9; ++u) {
         if ((retires & t.dans[u]).vide()) continue;
         const Cases reste = (m.ou[d - 1] & t.dans[u]).sauf(retires);
-        if (reste.nombre() != 1) continue;
+        if (!reste.une_seule()) continue;
         e.case_placee = reste.premiere();
         e.chiffre = d;
         e.unite2 = u;
@@ -227,15 +227,30 @@ bool intersection(const Moteur& m, Etape& e, bool pointe, bool direct) {
         for (int d = 1; d <= 9; ++d) {
             const unsigned p = m.pos[u][d - 1];
             if (nb(p) < 2) continue;
-            const Cases ici = cases_de(u, p);
+            // The other unit holding all the places, found by their positions, and where the
+            // two units meet in its own positions: nothing to remove unless the digit has a
+            // place there outside the meeting.
             int autre = -1;
-            for (int v = 0; v < 27 && autre < 0; ++v) {
-                if (v == u || (pointe ? v >= 18 : v < 18)) continue;
-                if ((ici & t.dans[v]) == ici) autre = v;
+            unsigned rencontre = 0;
+            for (int k = 0; k < 3; ++k) {
+                if (pointe) {
+                    const int b = u - 18;
+                    if ((p & (0x7u << 3 * k)) == p) {
+                        autre = b / 3 * 3 + k; // a row of the box
+                        rencontre = 0x7u << 3 * (b % 3);
+                    } else if ((p & (0x49u << k)) == p) {
+                        autre = 9 + b % 3 * 3 + k; // a column
+                        rencontre = 0x7u << 3 * (b / 3);
+                    }
+                } else if ((p & (0x7u << 3 * k)) == p) {
+                    const int l = u % 9;
+                    autre = 18 + (u < 9 ? l / 3 * 3 + k : k * 3 + l / 3);
+                    rencontre = u < 9 ? 0x7u << 3 * (l % 3) : 0x49u << (l % 3);
+                }
             }
-            if (autre < 0) continue;
+            if (autre < 0 || !(m.pos[autre][d - 1] & ~rencontre)) continue;
+            const Cases ici = cases_de(u, p);
             const Cases retires = (t.dans[autre] & m.ou[d - 1]).sauf(t.dans[u]);
-            if (retires.vide()) continue;
             if (direct) {
                 commence(e, pointe ? T::pointage_direct : T::ligne_carre_direct, pointe ? 17 : 19);
                 if (!singleton_apres(m, e, retires, d, u)) continue;
@@ -569,7 +584,7 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
 // Cells that share a unit pairwise for digit d.
 bool restreint(Cases s) {
     bool ok = true;
-    pour_chaque(s, [&](int c) { ok = ok && (s.sauf(tables().vues[c])).nombre() == 1; });
+    pour_chaque(s, [&](int c) { ok = ok && s.sauf(tables().vues[c]).une_seule(); });
     return ok;
 }
 

@@ -16,6 +16,10 @@ struct Cases {
     void enleve(int c) { (c < 64 ? bas : haut) &= ~(std::uint64_t{1} << (c & 63)); }
     bool contient(int c) const { return ((c < 64 ? bas : haut) >> (c & 63)) & 1; }
     bool vide() const { return !(bas | haut); }
+    // Exactly one cell, without counting them.
+    bool une_seule() const {
+        return bas ? !(bas & (bas - 1)) && !haut : haut && !(haut & (haut - 1));
+    }
     int nombre() const {
         int n = 0;
         for (std::uint64_t x = bas; x; x &= x - 1) ++n;
@@ -92,7 +96,7 @@ struct Moteur {
     // Places d (1 to 9) in c, then takes d from the cells it sees.
     void place(int c, int d);
     // Takes candidate d (0 to 8) from c. The contradiction it may make is judged against the
-    // digits placed by the end of the step: `place` marks them first.
+    // digits placed by the end of the step, which the step marks first.
     void enleve(int c, int d);
 };
 
