@@ -441,23 +441,58 @@ int genre(int u) {
 }
 
 // The strong links of every digit on the step's grid, found when first asked: the chains of
-// two links and those of three read the same ones. Kept per thread, out of the stack: the
-// links' cells start cleared, and the engine would clear 60 kB at every step for nothing.
+// two links and those of three read the same ones. Link i read from a to b is 2 i, from b to
+// a 2 i + 1: its ends are x then y. Kept per thread, out of the stack: the links' cells start
+// cleared, and the engine would clear 60 kB at every step for nothing.
 struct LiensForts {
     Lien liens[9][96];
     int n[9];
+    // The links so read that may follow each one, as a set of 192 bits: on another unit, their
+    // x seen whole by its y.
+    std::uint64_t suivants[9][192][3];
+
     void oublie() {
         for (int& k : n) k = -1;
     }
     int de(const Moteur& m, int d) {
-        if (n[d] < 0) n[d] = liens_forts(m, d, liens[d]);
-        return n[d];
+        if (n[d] >= 0) return n[d];
+        const int k = n[d] = liens_forts(m, d, liens[d]);
+        // The links by the first cell of their x: a link can follow only from the cells its
+        // predecessor's y sees, a few of the digit's cells.
+        std::uint64_t par_case[81][3] = {};
+        for (int l = 0; l < 2 * k; ++l) {
+            const Lien& x = liens[d][l / 2];
+            par_case[(l & 1 ? x.b : x.a).premiere()][l >> 6] |= std::uint64_t{1} << (l & 63);
+        }
+        for (int l = 0; l < 2 * k; ++l) {
+            const Lien& y = liens[d][l / 2];
+            const Cases vy = l & 1 ? y.va : y.vb;
+            std::uint64_t* s = suivants[d][l];
+            s[0] = s[1] = s[2] = 0;
+            pour_chaque(vy & m.ou[d], [&](int c) {
+                for (int w = 0; w < 3; ++w) s[w] |= par_case[c][w];
+            });
+            for (int w = 0; w < 3; ++w)
+                for (std::uint64_t b = s[w]; b; b &= b - 1) {
+                    const int j = 64 * w + std::countr_zero(b);
+                    const Lien& x = liens[d][j / 2];
+                    if (x.unite == y.unite || !(j & 1 ? x.b : x.a).sauf(vy).vide())
+                        s[w] &= ~(std::uint64_t{1} << (j & 63));
+                }
+        }
+        return k;
     }
 };
 
 LiensForts& liens_de_l_etape() {
     thread_local LiensForts l;
     return l;
+}
+
+// Calls f(i) for each bit i of a set of 192, in increasing order.
+template <class F> void pour_chaque_lien(const std::uint64_t* s, F&& f) {
+    for (int w = 0; w < 3; ++w)
+        for (std::uint64_t b = s[w]; b; b &= b - 1) f(64 * w + std::countr_zero(b));
 }
 
 // Chains of two or three strong links on one digit, joined by weak links: the ends' common
@@ -484,10 +519,6 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
     auto battu = [&](const Lien* const* ls, int k) {
         return trouve && note(ls, k) >= meilleure.difficulte;
     };
-    // For the chains of three: the links (2 x index + 1 when read from b to a) that may follow
-    // each link so read, in order: on another unit, their first end seen whole by its second.
-    std::uint8_t suivants[192][192];
-    std::uint8_t nb_suivants[192];
     for (int d = 0; d < 9 && !imbattable(); ++d) {
         const int n = lf.de(m, d);
         const Lien* const liens = lf.liens[d];
@@ -503,18 +534,6 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
             meilleure.unite2 = ls[k - 1]->unite;
             trouve = true;
         };
-        if (combien == 3)
-            for (int i = 0; i < 2 * n; ++i) {
-                const Lien& li = liens[i / 2];
-                const Cases vy = i & 1 ? li.va : li.vb;
-                int k = 0;
-                for (int j = 0; j < 2 * n; ++j) {
-                    const Lien& lj = liens[j / 2];
-                    if (lj.unite != li.unite && (j & 1 ? lj.b : lj.a).sauf(vy).vide())
-                        suivants[i][k++] = static_cast<std::uint8_t>(j);
-                }
-                nb_suivants[i] = static_cast<std::uint8_t>(k);
-            }
         // Each link read in both directions: ends (x, y). The targets are among the digit's cells
         // that the first end sees, so a link whose end sees none starts no chain. A link's two
         // ends never share a cell, so the ends of a chain are apart when its links share none.
@@ -524,55 +543,41 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
                 if (battu(ls, 1)) continue;
                 const Cases x1 = si ? liens[i].b : liens[i].a, y1 = si ? liens[i].a : liens[i].b;
                 const Cases vx1 = si ? liens[i].vb : liens[i].va;
-                const Cases vy1 = si ? liens[i].va : liens[i].vb;
                 const Cases vues_x1 = (vx1 & m.ou[d]).sauf(x1 | y1);
                 if (vues_x1.vide()) continue;
                 const Cases deux = x1 | y1;
-                if (combien == 2) {
-                    for (int j = 0; j < n; ++j) {
-                        if (j == i || liens[j].unite == liens[i].unite) continue;
-                        ls[1] = &liens[j];
-                        if (battu(ls, 2)) continue;
-                        for (int sj = 0; sj < 2; ++sj) {
-                            const Cases x2 = sj ? liens[j].b : liens[j].a;
-                            const Cases vy2 = sj ? liens[j].va : liens[j].vb;
-                            if ((vues_x1 & vy2).vide()) continue;
-                            // y1 and x2 see each other whole, all ends apart.
-                            if (!(x2.sauf(vy1)).vide()) continue;
-                            if (!(deux & (liens[j].a | liens[j].b)).vide()) continue;
-                            const Cases quatre = deux | liens[j].a | liens[j].b;
-                            const Cases cibles = (vx1 & vy2 & m.ou[d]).sauf(quatre);
-                            if (cibles.vide()) continue;
-                            retient(ls, 2, quatre, cibles);
-                        }
-                    }
-                    continue;
-                }
-                const int di = 2 * i + si;
-                for (int a = 0; a < nb_suivants[di]; ++a) {
-                    const int dj = suivants[di][a], j = dj / 2, sj = dj & 1;
+                // The next link: y1 and x2 see each other whole, on another unit.
+                pour_chaque_lien(lf.suivants[d][2 * i + si], [&](int dj) {
+                    const int j = dj / 2, sj = dj & 1;
                     ls[1] = &liens[j];
-                    if (battu(ls, 2)) continue;
+                    if (battu(ls, 2)) return;
                     const Cases x2 = sj ? liens[j].b : liens[j].a;
                     const Cases y2 = sj ? liens[j].a : liens[j].b;
-                    if (!(deux & (x2 | y2)).vide()) continue;
+                    const Cases vy2 = sj ? liens[j].va : liens[j].vb;
+                    if (combien == 2 && (vues_x1 & vy2).vide()) return;
+                    if (!(deux & (x2 | y2)).vide()) return;
                     const Cases quatre = deux | x2 | y2;
+                    if (combien == 2) {
+                        const Cases cibles = (vx1 & vy2 & m.ou[d]).sauf(quatre);
+                        if (!cibles.vide()) retient(ls, 2, quatre, cibles);
+                        return;
+                    }
                     const Cases vues_x12 = vues_x1.sauf(x2 | y2);
-                    if (vues_x12.vide()) continue;
-                    for (int b = 0; b < nb_suivants[dj]; ++b) {
-                        const int dk = suivants[dj][b], k = dk / 2, sk = dk & 1;
-                        if (liens[k].unite == liens[i].unite) continue;
+                    if (vues_x12.vide()) return;
+                    pour_chaque_lien(lf.suivants[d][dj], [&](int dk) {
+                        const int k = dk / 2, sk = dk & 1;
+                        if (liens[k].unite == liens[i].unite) return;
                         const Cases vy3 = sk ? liens[k].va : liens[k].vb;
-                        if ((vues_x12 & vy3).vide()) continue;
+                        if ((vues_x12 & vy3).vide()) return;
                         const Cases x3y3 = liens[k].a | liens[k].b;
-                        if (!(quatre & x3y3).vide()) continue;
+                        if (!(quatre & x3y3).vide()) return;
                         const Cases six = quatre | x3y3;
                         const Cases cibles = (vx1 & vy3 & m.ou[d]).sauf(six);
-                        if (cibles.vide()) continue;
+                        if (cibles.vide()) return;
                         ls[2] = &liens[k];
                         retient(ls, 3, six, cibles);
-                    }
-                }
+                    });
+                });
             }
     }
     if (trouve) e = meilleure;
