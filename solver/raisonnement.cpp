@@ -593,9 +593,11 @@ bool restreint(Cases s) {
     return ok;
 }
 
+// A unit holding all of s holds its first cell: only that cell's three units can.
 bool dans_une_unite(Cases s) {
-    for (int u = 0; u < 27; ++u)
-        if ((s & tables().dans[u]) == s) return true;
+    const Tables& t = tables();
+    for (const int u : t.unites_de[s.premiere()])
+        if ((s & t.dans[u]) == s) return true;
     return false;
 }
 
@@ -605,15 +607,23 @@ bool dans_une_unite(Cases s) {
 // for three cells of two candidates (the XY-wing) or else at least one of three (the XYZ-wing).
 bool aile(const Moteur& m, Etape& e, int n, T t, int difficulte, bool bivalentes) {
     const Tables& tb = tables();
+    // The cells that may take part, and those of three candidates that the XYZ-wing needs.
+    Cases possibles, larges;
+    pour_chaque(m.ouvertes, [&](int c) {
+        const int k = nb(m.cand[c]);
+        if (k <= n && (!bivalentes || k == 2)) possibles.ajoute(c);
+        if (k > 2) larges.ajoute(c);
+    });
     for (int u1 = 0; u1 < 27; ++u1)
         for (int u2 = u1 + 1; u2 < 27; ++u2) {
             if ((tb.dans[u1] & tb.dans[u2]).vide()) continue;
+            // A wing is in no single unit: it needs a cell in each unit outside the other.
+            const Cases ici = (tb.dans[u1] | tb.dans[u2]) & possibles;
+            if ((ici.sauf(tb.dans[u2])).vide() || (ici.sauf(tb.dans[u1])).vide()) continue;
+            if (n == 3 && !bivalentes && (ici & larges).vide()) continue;
             std::uint8_t cases[17];
             int k = 0;
-            pour_chaque((tb.dans[u1] | tb.dans[u2]) & m.ouvertes, [&](int c) {
-                if (nb(m.cand[c]) <= n && (!bivalentes || nb(m.cand[c]) == 2))
-                    cases[k++] = static_cast<std::uint8_t>(c);
-            });
+            pour_chaque(ici, [&](int c) { cases[k++] = static_cast<std::uint8_t>(c); });
             if (k < n) continue;
             const auto trouve = [&](const int* idx, unsigned uni) -> bool {
                 if (nb(uni) != n) return false;
