@@ -11,42 +11,6 @@ namespace korvane {
 
 namespace raisonnement {
 
-namespace {
-
-Tables fais_tables() {
-    Tables t{};
-    for (int u = 0; u < 9; ++u)
-        for (int i = 0; i < 9; ++i) {
-            t.unite[u][i] = static_cast<std::uint8_t>(u * 9 + i);
-            t.unite[9 + u][i] = static_cast<std::uint8_t>(i * 9 + u);
-            t.unite[18 + u][i] =
-                static_cast<std::uint8_t>((u / 3) * 27 + (u % 3) * 3 + (i / 3) * 9 + i % 3);
-        }
-    for (int u = 0; u < 27; ++u)
-        for (int i = 0; i < 9; ++i) t.dans[u].ajoute(t.unite[u][i]);
-    for (int c = 0; c < 81; ++c) {
-        t.unites_de[c][0] = static_cast<std::uint8_t>(ligne_de(c));
-        t.unites_de[c][1] = static_cast<std::uint8_t>(9 + colonne_de(c));
-        t.unites_de[c][2] = static_cast<std::uint8_t>(18 + carre_de(c));
-        t.rang[c][0] = static_cast<std::uint8_t>(colonne_de(c));
-        t.rang[c][1] = static_cast<std::uint8_t>(ligne_de(c));
-        t.rang[c][2] = static_cast<std::uint8_t>(ligne_de(c) % 3 * 3 + colonne_de(c) % 3);
-        Cases v = t.dans[ligne_de(c)] | t.dans[9 + colonne_de(c)] | t.dans[18 + carre_de(c)];
-        v.enleve(c);
-        t.vues[c] = v;
-        int n = 0;
-        pour_chaque(v, [&](int p) { t.pairs[c][n++] = static_cast<std::uint8_t>(p); });
-    }
-    return t;
-}
-
-} // namespace
-
-const Tables& tables() {
-    static const Tables t = fais_tables();
-    return t;
-}
-
 int supplement_longueur(int longueur) {
     int ajout = 0, plafond = 4;
     bool impair = false;
@@ -274,7 +238,7 @@ bool intersection(const Moteur& m, Etape& e, bool pointe, bool direct) {
 // `trouve(idx, union)` sees each full choice by its items' indices and ends the walk with true.
 template <class Masque, class Trouve>
 bool choix_bornes(int n, int k, int plafond, unsigned depart, Masque masque, Trouve trouve) {
-    int idx[9];
+    int idx[9] = {};
     auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
         if (prof == k) return trouve(static_cast<const int*>(idx), uni);
         for (int j = depuis; j < n; ++j) {
