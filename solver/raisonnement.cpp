@@ -241,7 +241,8 @@ bool choix_bornes(int n, int k, int plafond, unsigned depart, Masque masque, Tro
     int idx[9] = {};
     auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
         if (prof == k) return trouve(static_cast<const int*>(idx), uni);
-        for (int j = depuis; j < n; ++j) {
+        // Past n - (k - prof), too few items are left to finish the choice.
+        for (int j = depuis; j <= n - (k - prof); ++j) {
             const unsigned u2 = uni | masque(j);
             if (nb(u2) > plafond) continue;
             idx[prof] = j;
@@ -422,11 +423,16 @@ struct LiensForts {
         if (n[d] >= 0) return n[d];
         const int k = n[d] = liens_forts(m, d, liens[d]);
         // The links by the first cell of their x: a link can follow only from the cells its
-        // predecessor's y sees, a few of the digit's cells.
-        std::uint64_t par_case[81][3] = {};
+        // predecessor's y sees, a few of the digit's cells. Only an x of several cells needs
+        // checking whole; the links of the predecessor's own unit are set aside by unit.
+        std::uint64_t par_case[81][3] = {}, par_unite[27][3] = {}, groupes[3] = {};
         for (int l = 0; l < 2 * k; ++l) {
             const Lien& x = liens[d][l / 2];
-            par_case[(l & 1 ? x.b : x.a).premiere()][l >> 6] |= std::uint64_t{1} << (l & 63);
+            const Cases bout = l & 1 ? x.b : x.a;
+            const std::uint64_t bit = std::uint64_t{1} << (l & 63);
+            par_case[bout.premiere()][l >> 6] |= bit;
+            par_unite[x.unite][l >> 6] |= bit;
+            if (!bout.une_seule()) groupes[l >> 6] |= bit;
         }
         for (int l = 0; l < 2 * k; ++l) {
             const Lien& y = liens[d][l / 2];
@@ -436,13 +442,15 @@ struct LiensForts {
             pour_chaque(vy & m.ou[d], [&](int c) {
                 for (int w = 0; w < 3; ++w) s[w] |= par_case[c][w];
             });
-            for (int w = 0; w < 3; ++w)
-                for (std::uint64_t b = s[w]; b; b &= b - 1) {
+            for (int w = 0; w < 3; ++w) {
+                s[w] &= ~par_unite[y.unite][w];
+                for (std::uint64_t b = s[w] & groupes[w]; b; b &= b - 1) {
                     const int j = 64 * w + std::countr_zero(b);
                     const Lien& x = liens[d][j / 2];
-                    if (x.unite == y.unite || !(j & 1 ? x.b : x.a).sauf(vy).vide())
+                    if (!(j & 1 ? x.b : x.a).sauf(vy).vide())
                         s[w] &= ~(std::uint64_t{1} << (j & 63));
                 }
+            }
         }
         return k;
     }
@@ -942,15 +950,18 @@ bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
 // The step's changes cell by cell rather than the whole state again: a step touches a few
 // candidates. The value goes in first, so that a removal is judged against it.
 void applique(Moteur& m, const Etape& e) {
+    // Only open cells have candidates to lose: taken before the placed one leaves them.
+    const Cases ouvertes = m.ouvertes;
     if (e.case_placee >= 0) {
         const int c = e.case_placee;
         m.valeur[c] = static_cast<std::uint8_t>(e.chiffre);
         for (const int u : tables().unites_de[c])
             m.places[u] |= static_cast<std::uint16_t>(1u << (e.chiffre - 1));
     }
-    for (int c = 0; c < 81; ++c)
+    pour_chaque(ouvertes, [&](int c) {
         for (unsigned x = m.cand[c] & e.retraits[c]; x; x &= x - 1)
             m.enleve(c, std::countr_zero(x));
+    });
     if (e.case_placee >= 0) m.place(e.case_placee, e.chiffre);
 }
 
