@@ -401,7 +401,9 @@ void cycles(const Moteur& m, Etape& meilleure, bool& trouve) {
         for (unsigned x = m.cand[c]; x; x &= x - 1) {
             const int d = std::countr_zero(x);
             p.part_de(m.cand);
-            p.limite = limite_pour(65, -2, meilleure, trouve);
+            // A loop closing on a true node of depth p has p + 2 links and rates 6.5 +
+            // supplement(p): no deeper node can close one that beats the best.
+            p.limite = limite_pour(65, 0, meilleure, trouve);
             const int depart = noeud(c, d, true);
             p.pose(depart, nullptr, 0, false);
             p.avance();
