@@ -400,14 +400,8 @@ void cycles(const Moteur& m, Etape& meilleure, bool& trouve) {
     pour_chaque(m.ouvertes, [&](int c) {
         for (unsigned x = m.cand[c]; x; x &= x - 1) {
             const int d = std::countr_zero(x);
-            p.part_de(m.cand);
-            // A loop closing on a true node of depth p has p + 2 links and rates 6.5 +
-            // supplement(p): no deeper node can close one that beats the best.
-            p.limite = limite_pour(65, 0, meilleure, trouve);
-            const int depart = noeud(c, d, true);
-            p.pose(depart, nullptr, 0, false);
-            p.avance();
             // The start's strong partners: the cell's other candidate, the digit's other place.
+            // Without one no loop closes, and the propagation is not worth running.
             int partenaires[4], np = 0;
             if (nb(m.cand[c]) == 2)
                 partenaires[np++] = noeud(
@@ -419,6 +413,13 @@ void cycles(const Moteur& m, Etape& meilleure, bool& trouve) {
                         if (q != c && (m.cand[q] >> d & 1)) partenaires[np++] = noeud(q, d, false);
                     }
             if (!np) continue;
+            p.part_de(m.cand);
+            // A loop closing on a true node of depth p has p + 2 links and rates 6.5 +
+            // supplement(p): no deeper node can close one that beats the best.
+            p.limite = limite_pour(65, 0, meilleure, trouve);
+            const int depart = noeud(c, d, true);
+            p.pose(depart, nullptr, 0, false);
+            p.avance();
             // The first true node, in order of depth, weakly linked to a partner closes the loop:
             // start ... y, y - partner weak, partner = start strong.
             std::uint16_t boucle[64];
