@@ -293,8 +293,16 @@ Propagation& propagation(int i) {
 // that its length is at least depth + `ecart` and rates base + supplement(length).
 int limite_pour(int base, int ecart, const Etape& meilleure, bool trouve) {
     if (!trouve) return 1000;
+    // Asked again at every start until a better step is found, and up to 250 lengths to rate:
+    // the last answer is kept.
+    thread_local int cle_base = -1, cle_ecart = 0, cle_note = 0, derniere = 0;
+    if (base == cle_base && ecart == cle_ecart && meilleure.difficulte == cle_note) return derniere;
     int d = 0;
     while (d < 250 && base + supplement_longueur(d + 1 + ecart) < meilleure.difficulte) ++d;
+    cle_base = base;
+    cle_ecart = ecart;
+    cle_note = meilleure.difficulte;
+    derniere = d;
     return d;
 }
 
