@@ -98,6 +98,7 @@ inline constexpr Tables tables_grille = fais_tables();
 inline const Tables& tables() {
     return tables_grille;
 }
+
 // The number of digits of a mask of up to 9 bits, by table: the baseline x86-64 instruction
 // set has no popcount instruction, and the library call costs more.
 struct TableCompte {
