@@ -39,7 +39,8 @@ void Moteur::prepare() {
         ouvertes.ajoute(c);
         for (unsigned m = cand[c]; m; m &= m - 1) ou[std::countr_zero(m)].ajoute(c);
     }
-    // By each cell's candidates rather than by digit: a third of the steps on a grid in play.
+    // By each cell's candidates rather than by digit. Run once per grid: the steps then keep
+    // the tables up to date through `enleve` and `place`.
     for (auto& p : pos)
         for (std::uint16_t& x : p) x = 0;
     for (int u = 0; u < 27; ++u) {
