@@ -37,6 +37,9 @@ enum class Mode : std::uint8_t {
 
 struct Propagation {
     Mode mode = Mode::statique;
+    // In static mode, the engine's state it starts from: the digits' places there give each
+    // unit's strong link at once.
+    const Moteur* grille = nullptr;
     int niveau = 0; // nested forcing chains tried when the singles stop
     std::uint16_t base[81];
     std::uint16_t cand[81];
@@ -107,6 +110,13 @@ struct Propagation {
         if (mode != Mode::nishio)
             for (unsigned x = cand[c] & ~(1u << d); x; x &= x - 1)
                 pose(noeud(c, std::countr_zero(x), false), &p, 1, false);
+        // A candidate already gone is a node already set: the static mode reads the cells
+        // that held the digit at the start, in the same order.
+        if (mode == Mode::statique) {
+            pour_chaque(tables().vues[c] & grille->ou[d],
+                        [&](int q) { pose(noeud(q, d, false), &p, 1, false); });
+            return;
+        }
         for (const int q : tables().pairs[c])
             if (cand[q] >> d & 1) pose(noeud(q, d, false), &p, 1, false);
     }
@@ -136,6 +146,18 @@ struct Propagation {
                 contradiction(parents, k);
             }
         }
+        if (mode == Mode::statique) {
+            const std::uint16_t p = static_cast<std::uint16_t>(n);
+            for (int k = 0; k < 3; ++k) {
+                const int u = t.unites_de[c][k];
+                const unsigned places = grille->pos[u][d];
+                if (nb(places) == 2)
+                    pose(noeud(t.unite[u][std::countr_zero(places & ~(1u << t.rang[c][k]))], d,
+                               true),
+                         &p, 1, false);
+            }
+            return;
+        }
         for (const int u : t.unites_de[c]) {
             int places = 0, seule = -1, k = 0, avant = 0;
             (void)seule;
@@ -152,15 +174,8 @@ struct Propagation {
                     parents[k++] = static_cast<std::uint16_t>(noeud(q, d, false));
                 }
             }
-            if (avant == 0 || (deja && mode != Mode::statique)) continue;
-            if (mode == Mode::statique) {
-                if (avant != 2) continue;
-                for (int i = 0; i < 9; ++i) {
-                    const int q = t.unite[u][i];
-                    const std::uint16_t p = static_cast<std::uint16_t>(n);
-                    if (q != c && (base[q] >> d & 1)) pose(noeud(q, d, true), &p, 1, false);
-                }
-            } else if (places == 1) {
+            if (avant == 0 || deja) continue;
+            if (places == 1) {
                 pose(noeud(seule, d, true), parents, k, false);
             } else if (places == 0) {
                 contradiction(parents, k);
@@ -278,8 +293,16 @@ Propagation& propagation(int i) {
 // that its length is at least depth + `ecart` and rates base + supplement(length).
 int limite_pour(int base, int ecart, const Etape& meilleure, bool trouve) {
     if (!trouve) return 1000;
+    // Asked again at every start until a better step is found, and up to 250 lengths to rate:
+    // the last answer is kept.
+    thread_local int cle_base = -1, cle_ecart = 0, cle_note = 0, derniere = 0;
+    if (base == cle_base && ecart == cle_ecart && meilleure.difficulte == cle_note) return derniere;
     int d = 0;
     while (d < 250 && base + supplement_longueur(d + 1 + ecart) < meilleure.difficulte) ++d;
+    cle_base = base;
+    cle_ecart = ecart;
+    cle_note = meilleure.difficulte;
+    derniere = d;
     return d;
 }
 
@@ -301,6 +324,13 @@ bool cycle_y(const Moteur& m, Etape& meilleure, bool& trouve) {
         if (nb(m.cand[c1]) != 2) return;
         for (unsigned x0m = m.cand[c1]; x0m; x0m &= x0m - 1) {
             const int x0 = std::countr_zero(x0m);
+            // A loop of k cells closes from depth k - 1 and rates 6.5 + supplement(2 k - 2):
+            // the search goes no deeper than a loop that could still rate below the best.
+            int plus_profond = 12;
+            while (trouve && plus_profond > 0 &&
+                   65 + supplement_longueur(2 * plus_profond - 2) >= meilleure.difficulte)
+                --plus_profond;
+            if (plus_profond < 4) continue;
             // state = cell x 9 + the digit it was entered by
             for (auto& p : precedent) p = -2;
             int tete = 0, fin = 0;
@@ -313,7 +343,7 @@ bool cycle_y(const Moteur& m, Etape& meilleure, bool& trouve) {
                 const int s = file[tete++];
                 const int c = s / 9, x = s % 9;
                 const int y = std::countr_zero(static_cast<unsigned>(m.cand[c] & ~(1u << x)));
-                if (profondeur[s] >= 12) continue;
+                if (profondeur[s] >= plus_profond) continue;
                 for (const int q : t.pairs[c]) {
                     if (nb(m.cand[q]) != 2 || !(m.cand[q] >> y & 1)) continue;
                     if (q == c1) {
@@ -373,16 +403,13 @@ void cycles(const Moteur& m, Etape& meilleure, bool& trouve) {
     const Tables& t = tables();
     Propagation& p = propagation(0);
     p.mode = Mode::statique;
+    p.grille = &m;
     p.niveau = 0;
     pour_chaque(m.ouvertes, [&](int c) {
         for (unsigned x = m.cand[c]; x; x &= x - 1) {
             const int d = std::countr_zero(x);
-            p.part_de(m.cand);
-            p.limite = limite_pour(65, -2, meilleure, trouve);
-            const int depart = noeud(c, d, true);
-            p.pose(depart, nullptr, 0, false);
-            p.avance();
             // The start's strong partners: the cell's other candidate, the digit's other place.
+            // Without one no loop closes, and the propagation is not worth running.
             int partenaires[4], np = 0;
             if (nb(m.cand[c]) == 2)
                 partenaires[np++] = noeud(
@@ -394,6 +421,13 @@ void cycles(const Moteur& m, Etape& meilleure, bool& trouve) {
                         if (q != c && (m.cand[q] >> d & 1)) partenaires[np++] = noeud(q, d, false);
                     }
             if (!np) continue;
+            p.part_de(m.cand);
+            // A loop closing on a true node of depth p has p + 2 links and rates 6.5 +
+            // supplement(p): no deeper node can close one that beats the best.
+            p.limite = limite_pour(65, 0, meilleure, trouve);
+            const int depart = noeud(c, d, true);
+            p.pose(depart, nullptr, 0, false);
+            p.avance();
             // The first true node, in order of depth, weakly linked to a partner closes the loop:
             // start ... y, y - partner weak, partner = start strong.
             std::uint16_t boucle[64];
@@ -485,6 +519,7 @@ void cycles(const Moteur& m, Etape& meilleure, bool& trouve) {
 void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& trouve) {
     Propagation& p = propagation(0);
     p.mode = mode;
+    p.grille = &m;
     p.niveau = niveau;
     bool fini = false;
     pour_chaque(m.ouvertes, [&](int c) {
@@ -546,6 +581,7 @@ void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& t
         for (int i = 0; i < k; ++i) {
             Propagation& p = propagation(i);
             p.mode = mode;
+            p.grille = &m;
             p.niveau = niveau;
             p.part_de(m.cand);
             p.limite = limite_pour(mode == Mode::statique ? 80

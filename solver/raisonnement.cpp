@@ -11,39 +11,6 @@ namespace korvane {
 
 namespace raisonnement {
 
-namespace {
-
-Tables fais_tables() {
-    Tables t{};
-    for (int u = 0; u < 9; ++u)
-        for (int i = 0; i < 9; ++i) {
-            t.unite[u][i] = static_cast<std::uint8_t>(u * 9 + i);
-            t.unite[9 + u][i] = static_cast<std::uint8_t>(i * 9 + u);
-            t.unite[18 + u][i] =
-                static_cast<std::uint8_t>((u / 3) * 27 + (u % 3) * 3 + (i / 3) * 9 + i % 3);
-        }
-    for (int u = 0; u < 27; ++u)
-        for (int i = 0; i < 9; ++i) t.dans[u].ajoute(t.unite[u][i]);
-    for (int c = 0; c < 81; ++c) {
-        t.unites_de[c][0] = static_cast<std::uint8_t>(ligne_de(c));
-        t.unites_de[c][1] = static_cast<std::uint8_t>(9 + colonne_de(c));
-        t.unites_de[c][2] = static_cast<std::uint8_t>(18 + carre_de(c));
-        Cases v = t.dans[ligne_de(c)] | t.dans[9 + colonne_de(c)] | t.dans[18 + carre_de(c)];
-        v.enleve(c);
-        t.vues[c] = v;
-        int n = 0;
-        pour_chaque(v, [&](int p) { t.pairs[c][n++] = static_cast<std::uint8_t>(p); });
-    }
-    return t;
-}
-
-} // namespace
-
-const Tables& tables() {
-    static const Tables t = fais_tables();
-    return t;
-}
-
 int supplement_longueur(int longueur) {
     int ajout = 0, plafond = 4;
     bool impair = false;
@@ -72,36 +39,47 @@ void Moteur::prepare() {
         ouvertes.ajoute(c);
         for (unsigned m = cand[c]; m; m &= m - 1) ou[std::countr_zero(m)].ajoute(c);
     }
-    // By each cell's candidates rather than by digit: a third of the steps on a grid in play.
-    for (auto& places : pos)
-        for (std::uint16_t& p : places) p = 0;
-    for (int u = 0; u < 27; ++u)
-        for (int i = 0; i < 9; ++i)
-            for (unsigned m = cand[t.unite[u][i]]; m; m &= m - 1)
-                pos[u][std::countr_zero(m)] |= static_cast<std::uint16_t>(1u << i);
-}
-
-bool Moteur::contradiction() const {
-    const Tables& t = tables();
-    bool vu = false;
-    pour_chaque(ouvertes, [&](int c) { vu = vu || cand[c] == 0; });
-    if (vu) return true;
+    // By each cell's candidates rather than by digit. Run once per grid: the steps then keep
+    // the tables up to date through `enleve` and `place`.
+    for (auto& p : pos)
+        for (std::uint16_t& x : p) x = 0;
     for (int u = 0; u < 27; ++u) {
-        unsigned places = 0;
+        places[u] = 0;
         for (int i = 0; i < 9; ++i) {
             const int c = t.unite[u][i];
-            if (valeur[c]) places |= 1u << (valeur[c] - 1);
+            if (valeur[c]) places[u] |= static_cast<std::uint16_t>(1u << (valeur[c] - 1));
+            for (unsigned m = cand[c]; m; m &= m - 1)
+                pos[u][std::countr_zero(m)] |= static_cast<std::uint16_t>(1u << i);
         }
-        for (int d = 0; d < 9; ++d)
-            if (!(places >> d & 1) && !pos[u][d]) return true;
     }
-    return false;
+    contredit = false;
+    pour_chaque(ouvertes, [&](int c) { contredit = contredit || cand[c] == 0; });
+    for (int u = 0; u < 27; ++u)
+        for (int d = 0; d < 9; ++d)
+            if (!(places[u] >> d & 1) && !pos[u][d]) contredit = true;
+}
+
+void Moteur::enleve(int c, int d) {
+    const Tables& t = tables();
+    const unsigned bit = 1u << d;
+    if (!(cand[c] & bit)) return;
+    cand[c] &= static_cast<std::uint16_t>(~bit);
+    ou[d].enleve(c);
+    for (int k = 0; k < 3; ++k) {
+        const int u = t.unites_de[c][k];
+        pos[u][d] &= static_cast<std::uint16_t>(~(1u << t.rang[c][k]));
+        if (!pos[u][d] && !(places[u] & bit)) contredit = true;
+    }
+    if (!cand[c] && !valeur[c]) contredit = true;
 }
 
 void Moteur::place(int c, int d) {
+    const Tables& t = tables();
     valeur[c] = static_cast<std::uint8_t>(d);
-    cand[c] = 0;
-    for (const int p : tables().pairs[c]) retire(p, d);
+    ouvertes.enleve(c);
+    for (const int u : t.unites_de[c]) places[u] |= static_cast<std::uint16_t>(1u << (d - 1));
+    for (unsigned x = cand[c]; x; x &= x - 1) enleve(c, std::countr_zero(x));
+    for (const int p : t.pairs[c]) enleve(p, d - 1);
 }
 
 namespace {
@@ -149,7 +127,7 @@ bool derniere_case(const Moteur& m, Etape& e) {
     for (int u : {18, 19, 20, 21, 22, 23, 24, 25, 26, 0,  1,  2,  3, 4,
                   5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17}) {
         Cases libres = t.dans[u] & m.ouvertes;
-        if (libres.nombre() != 1) continue;
+        if (!libres.une_seule()) continue;
         const int c = libres.premiere();
         if (nb(m.cand[c]) != 1) continue;
         commence(e, T::derniere_case, 10);
@@ -194,7 +172,7 @@ bool singleton_apres(const Moteur& m, Etape& e, Cases retires, int d, int modele
     for (int u = modele / 9 * 9; u < modele / 9 * 9 + 9; ++u) {
         if ((retires & t.dans[u]).vide()) continue;
         const Cases reste = (m.ou[d - 1] & t.dans[u]).sauf(retires);
-        if (reste.nombre() != 1) continue;
+        if (!reste.une_seule()) continue;
         e.case_placee = reste.premiere();
         e.chiffre = d;
         e.unite2 = u;
@@ -214,15 +192,30 @@ bool intersection(const Moteur& m, Etape& e, bool pointe, bool direct) {
         for (int d = 1; d <= 9; ++d) {
             const unsigned p = m.pos[u][d - 1];
             if (nb(p) < 2) continue;
-            const Cases ici = cases_de(u, p);
+            // The other unit holding all the places, found by their positions, and where the
+            // two units meet in its own positions: nothing to remove unless the digit has a
+            // place there outside the meeting.
             int autre = -1;
-            for (int v = 0; v < 27 && autre < 0; ++v) {
-                if (v == u || (pointe ? v >= 18 : v < 18)) continue;
-                if ((ici & t.dans[v]) == ici) autre = v;
+            unsigned rencontre = 0;
+            for (int k = 0; k < 3; ++k) {
+                if (pointe) {
+                    const int b = u - 18;
+                    if ((p & (0x7u << 3 * k)) == p) {
+                        autre = b / 3 * 3 + k; // a row of the box
+                        rencontre = 0x7u << 3 * (b % 3);
+                    } else if ((p & (0x49u << k)) == p) {
+                        autre = 9 + b % 3 * 3 + k; // a column
+                        rencontre = 0x7u << 3 * (b / 3);
+                    }
+                } else if ((p & (0x7u << 3 * k)) == p) {
+                    const int l = u % 9;
+                    autre = 18 + (u < 9 ? l / 3 * 3 + k : k * 3 + l / 3);
+                    rencontre = u < 9 ? 0x7u << 3 * (l % 3) : 0x49u << (l % 3);
+                }
             }
-            if (autre < 0) continue;
+            if (autre < 0 || !(m.pos[autre][d - 1] & ~rencontre)) continue;
+            const Cases ici = cases_de(u, p);
             const Cases retires = (t.dans[autre] & m.ou[d - 1]).sauf(t.dans[u]);
-            if (retires.vide()) continue;
             if (direct) {
                 commence(e, pointe ? T::pointage_direct : T::ligne_carre_direct, pointe ? 17 : 19);
                 if (!singleton_apres(m, e, retires, d, u)) continue;
@@ -246,10 +239,11 @@ bool intersection(const Moteur& m, Etape& e, bool pointe, bool direct) {
 // `trouve(idx, union)` sees each full choice by its items' indices and ends the walk with true.
 template <class Masque, class Trouve>
 bool choix_bornes(int n, int k, int plafond, unsigned depart, Masque masque, Trouve trouve) {
-    int idx[9];
+    int idx[9] = {};
     auto essaie = [&](auto&& soi, int prof, int depuis, unsigned uni) -> bool {
         if (prof == k) return trouve(static_cast<const int*>(idx), uni);
-        for (int j = depuis; j < n; ++j) {
+        // Past n - (k - prof), too few items are left to finish the choice.
+        for (int j = depuis; j <= n - (k - prof); ++j) {
             const unsigned u2 = uni | masque(j);
             if (nb(u2) > plafond) continue;
             idx[prof] = j;
@@ -412,28 +406,95 @@ int genre(int u) {
     return u / 9;
 }
 
+// The strong links of every digit on the step's grid, found when first asked: the chains of
+// two links and those of three read the same ones. Link i read from a to b is 2 i, from b to
+// a 2 i + 1: its ends are x then y. Kept per thread, out of the stack: the links' cells start
+// cleared, and the engine would clear 60 kB at every step for nothing.
+struct LiensForts {
+    Lien liens[9][96];
+    int n[9];
+    // The links so read that may follow each one, as a set of 192 bits: on another unit, their
+    // x seen whole by its y.
+    std::uint64_t suivants[9][192][3];
+
+    void oublie() {
+        for (int& k : n) k = -1;
+    }
+    int de(const Moteur& m, int d) {
+        if (n[d] >= 0) return n[d];
+        const int k = n[d] = liens_forts(m, d, liens[d]);
+        // The links by the first cell of their x: a link can follow only from the cells its
+        // predecessor's y sees, a few of the digit's cells. Only an x of several cells needs
+        // checking whole; the links of the predecessor's own unit are set aside by unit.
+        std::uint64_t par_case[81][3] = {}, par_unite[27][3] = {}, groupes[3] = {};
+        for (int l = 0; l < 2 * k; ++l) {
+            const Lien& x = liens[d][l / 2];
+            const Cases bout = l & 1 ? x.b : x.a;
+            const std::uint64_t bit = std::uint64_t{1} << (l & 63);
+            par_case[bout.premiere()][l >> 6] |= bit;
+            par_unite[x.unite][l >> 6] |= bit;
+            if (!bout.une_seule()) groupes[l >> 6] |= bit;
+        }
+        for (int l = 0; l < 2 * k; ++l) {
+            const Lien& y = liens[d][l / 2];
+            const Cases vy = l & 1 ? y.va : y.vb;
+            std::uint64_t* s = suivants[d][l];
+            s[0] = s[1] = s[2] = 0;
+            pour_chaque(vy & m.ou[d], [&](int c) {
+                for (int w = 0; w < 3; ++w) s[w] |= par_case[c][w];
+            });
+            for (int w = 0; w < 3; ++w) {
+                s[w] &= ~par_unite[y.unite][w];
+                for (std::uint64_t b = s[w] & groupes[w]; b; b &= b - 1) {
+                    const int j = 64 * w + std::countr_zero(b);
+                    const Lien& x = liens[d][j / 2];
+                    if (!(j & 1 ? x.b : x.a).sauf(vy).vide())
+                        s[w] &= ~(std::uint64_t{1} << (j & 63));
+                }
+            }
+        }
+        return k;
+    }
+};
+
+LiensForts& liens_de_l_etape() {
+    thread_local LiensForts l;
+    return l;
+}
+
+// Calls f(i) for each bit i of a set of 192, in increasing order.
+template <class F> void pour_chaque_lien(const std::uint64_t* s, F&& f) {
+    for (int w = 0; w < 3; ++w)
+        for (std::uint64_t b = s[w]; b; b &= b - 1) f(64 * w + std::countr_zero(b));
+}
+
 // Chains of two or three strong links on one digit, joined by weak links: the ends' common
 // sight loses the digit. Two links rate 4.0 (both rows or both columns), 4.1 otherwise, 4.3
 // grouped; three links 5.4, 5.5 and 5.7. The first chain of the lowest rating is the step.
-bool liens_chaines(const Moteur& m, Etape& e, int combien) {
-    Lien liens[96];
+bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
     Etape meilleure;
     bool trouve = false;
     // Once a chain rates the lowest its length can, no later one replaces it.
     const int plancher = combien == 2 ? 40 : 54;
     const auto imbattable = [&] { return trouve && meilleure.difficulte == plancher; };
+    // The rating of a chain of `combien` links, or given its first k links only, the least it
+    // can still reach: a grouped link, a box's link, or rows mixed with columns only raise it.
+    auto note = [&](const Lien* const* ls, int k) {
+        bool groupe = false, memes = true;
+        for (int i = 0; i < k; ++i) {
+            groupe = groupe || ls[i]->groupe;
+            memes = memes && genre(ls[i]->unite) < 2 && genre(ls[i]->unite) == genre(ls[0]->unite);
+        }
+        if (combien == 2) return groupe ? 43 : memes ? 40 : 41;
+        return groupe ? 57 : memes ? 54 : 55;
+    };
+    // A chain that starts so cannot rate below the best found so far: not worth following.
+    auto battu = [&](const Lien* const* ls, int k) {
+        return trouve && note(ls, k) >= meilleure.difficulte;
+    };
     for (int d = 0; d < 9 && !imbattable(); ++d) {
-        const int n = liens_forts(m, d, liens);
-        auto note = [&](const Lien* const* ls, int k) {
-            bool groupe = false, memes = true;
-            for (int i = 0; i < k; ++i) {
-                groupe = groupe || ls[i]->groupe;
-                memes =
-                    memes && genre(ls[i]->unite) < 2 && genre(ls[i]->unite) == genre(ls[0]->unite);
-            }
-            if (k == 2) return groupe ? 43 : memes ? 40 : 41;
-            return groupe ? 57 : memes ? 54 : 55;
-        };
+        const int n = lf.de(m, d);
+        const Lien* const liens = lf.liens[d];
         // Keeps the chain of links `ls` when it rates below the best found so far.
         auto retient = [&](const Lien* const* ls, int k, Cases motif, Cases cibles) {
             const int v = note(ls, k);
@@ -447,57 +508,49 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien) {
             trouve = true;
         };
         // Each link read in both directions: ends (x, y). The targets are among the digit's cells
-        // that the first end sees, so a link whose end sees none starts no chain.
+        // that the first end sees, so a link whose end sees none starts no chain. A link's two
+        // ends never share a cell, so the ends of a chain are apart when its links share none.
         for (int i = 0; i < n && !imbattable(); ++i)
             for (int si = 0; si < 2; ++si) {
+                const Lien* ls[3] = {&liens[i], nullptr, nullptr};
+                if (battu(ls, 1)) continue;
                 const Cases x1 = si ? liens[i].b : liens[i].a, y1 = si ? liens[i].a : liens[i].b;
                 const Cases vx1 = si ? liens[i].vb : liens[i].va;
-                const Cases vy1 = si ? liens[i].va : liens[i].vb;
                 const Cases vues_x1 = (vx1 & m.ou[d]).sauf(x1 | y1);
                 if (vues_x1.vide()) continue;
-                for (int j = 0; j < n; ++j) {
-                    if (j == i || liens[j].unite == liens[i].unite) continue;
-                    for (int sj = 0; sj < 2; ++sj) {
-                        const Cases x2 = sj ? liens[j].b : liens[j].a;
-                        const Cases y2 = sj ? liens[j].a : liens[j].b;
-                        const Cases vy2 = sj ? liens[j].va : liens[j].vb;
-                        if (combien == 2 && (vues_x1 & vy2).vide()) continue;
-                        // y1 and x2 see each other whole, all ends apart.
-                        if (!(x2.sauf(vy1)).vide()) continue;
-                        const Cases quatre = x1 | y1 | x2 | y2;
-                        if (quatre.nombre() !=
-                            x1.nombre() + y1.nombre() + x2.nombre() + y2.nombre())
-                            continue;
-                        if (combien == 2) {
-                            const Cases cibles = (vx1 & vy2 & m.ou[d]).sauf(quatre);
-                            if (cibles.vide()) continue;
-                            const Lien* ls[2] = {&liens[i], &liens[j]};
-                            retient(ls, 2, quatre, cibles);
-                            continue;
-                        }
-                        const Cases vues_x12 = vues_x1.sauf(x2 | y2);
-                        if (vues_x12.vide()) continue;
-                        for (int k = 0; k < n; ++k) {
-                            if (k == i || k == j || liens[k].unite == liens[i].unite ||
-                                liens[k].unite == liens[j].unite)
-                                continue;
-                            for (int sk = 0; sk < 2; ++sk) {
-                                const Cases x3 = sk ? liens[k].b : liens[k].a;
-                                const Cases y3 = sk ? liens[k].a : liens[k].b;
-                                const Cases vy3 = sk ? liens[k].va : liens[k].vb;
-                                if ((vues_x12 & vy3).vide()) continue;
-                                if (!(x3.sauf(vy2)).vide()) continue;
-                                const Cases six = quatre | x3 | y3;
-                                if (six.nombre() != quatre.nombre() + x3.nombre() + y3.nombre())
-                                    continue;
-                                const Cases cibles = (vx1 & vy3 & m.ou[d]).sauf(six);
-                                if (cibles.vide()) continue;
-                                const Lien* ls[3] = {&liens[i], &liens[j], &liens[k]};
-                                retient(ls, 3, six, cibles);
-                            }
-                        }
+                const Cases deux = x1 | y1;
+                // The next link: y1 and x2 see each other whole, on another unit.
+                pour_chaque_lien(lf.suivants[d][2 * i + si], [&](int dj) {
+                    const int j = dj / 2, sj = dj & 1;
+                    ls[1] = &liens[j];
+                    if (battu(ls, 2)) return;
+                    const Cases x2 = sj ? liens[j].b : liens[j].a;
+                    const Cases y2 = sj ? liens[j].a : liens[j].b;
+                    const Cases vy2 = sj ? liens[j].va : liens[j].vb;
+                    if (combien == 2 && (vues_x1 & vy2).vide()) return;
+                    if (!(deux & (x2 | y2)).vide()) return;
+                    const Cases quatre = deux | x2 | y2;
+                    if (combien == 2) {
+                        const Cases cibles = (vx1 & vy2 & m.ou[d]).sauf(quatre);
+                        if (!cibles.vide()) retient(ls, 2, quatre, cibles);
+                        return;
                     }
-                }
+                    const Cases vues_x12 = vues_x1.sauf(x2 | y2);
+                    if (vues_x12.vide()) return;
+                    pour_chaque_lien(lf.suivants[d][dj], [&](int dk) {
+                        const int k = dk / 2, sk = dk & 1;
+                        if (liens[k].unite == liens[i].unite) return;
+                        const Cases vy3 = sk ? liens[k].va : liens[k].vb;
+                        if ((vues_x12 & vy3).vide()) return;
+                        const Cases x3y3 = liens[k].a | liens[k].b;
+                        if (!(quatre & x3y3).vide()) return;
+                        const Cases six = quatre | x3y3;
+                        const Cases cibles = (vx1 & vy3 & m.ou[d]).sauf(six);
+                        if (cibles.vide()) return;
+                        ls[2] = &liens[k];
+                        retient(ls, 3, six, cibles);
+                    });
+                });
             }
     }
     if (trouve) e = meilleure;
@@ -509,13 +562,15 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien) {
 // Cells that share a unit pairwise for digit d.
 bool restreint(Cases s) {
     bool ok = true;
-    pour_chaque(s, [&](int c) { ok = ok && (s.sauf(tables().vues[c])).nombre() == 1; });
+    pour_chaque(s, [&](int c) { ok = ok && s.sauf(tables().vues[c]).une_seule(); });
     return ok;
 }
 
+// A unit holding all of s holds its first cell: only that cell's three units can.
 bool dans_une_unite(Cases s) {
-    for (int u = 0; u < 27; ++u)
-        if ((s & tables().dans[u]) == s) return true;
+    const Tables& t = tables();
+    for (const int u : t.unites_de[s.premiere()])
+        if ((s & t.dans[u]) == s) return true;
     return false;
 }
 
@@ -525,15 +580,23 @@ bool dans_une_unite(Cases s) {
 // for three cells of two candidates (the XY-wing) or else at least one of three (the XYZ-wing).
 bool aile(const Moteur& m, Etape& e, int n, T t, int difficulte, bool bivalentes) {
     const Tables& tb = tables();
+    // The cells that may take part, and those of three candidates that the XYZ-wing needs.
+    Cases possibles, larges;
+    pour_chaque(m.ouvertes, [&](int c) {
+        const int k = nb(m.cand[c]);
+        if (k <= n && (!bivalentes || k == 2)) possibles.ajoute(c);
+        if (k > 2) larges.ajoute(c);
+    });
     for (int u1 = 0; u1 < 27; ++u1)
         for (int u2 = u1 + 1; u2 < 27; ++u2) {
             if ((tb.dans[u1] & tb.dans[u2]).vide()) continue;
+            // A wing is in no single unit: it needs a cell in each unit outside the other.
+            const Cases ici = (tb.dans[u1] | tb.dans[u2]) & possibles;
+            if ((ici.sauf(tb.dans[u2])).vide() || (ici.sauf(tb.dans[u1])).vide()) continue;
+            if (n == 3 && !bivalentes && (ici & larges).vide()) continue;
             std::uint8_t cases[17];
             int k = 0;
-            pour_chaque((tb.dans[u1] | tb.dans[u2]) & m.ouvertes, [&](int c) {
-                if (nb(m.cand[c]) <= n && (!bivalentes || nb(m.cand[c]) == 2))
-                    cases[k++] = static_cast<std::uint8_t>(c);
-            });
+            pour_chaque(ici, [&](int c) { cases[k++] = static_cast<std::uint8_t>(c); });
             if (k < n) continue;
             const auto trouve = [&](const int* idx, unsigned uni) -> bool {
                 if (nb(uni) != n) return false;
@@ -860,6 +923,8 @@ bool bug(const Moteur& m, Etape& e) {
 // the chains are looked for only as far as a step rated at most `plafond`.
 bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
     if (m.resolue() || m.contradiction()) return false;
+    LiensForts& liens = liens_de_l_etape();
+    liens.oublie();
     return derniere_case(m, e) || singleton_cache(m, e, 18, 26, T::singleton_cache_carre, 12) ||
            singleton_cache(m, e, 0, 17, T::singleton_cache_ligne, 15) ||
            intersection(m, e, true, true) || intersection(m, e, false, true) ||
@@ -869,11 +934,12 @@ bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
            sous_ensemble_nu(m, e, 2, T::paire_nue, 30) || poisson(m, e, 2, T::x_wing, 32) ||
            sous_ensemble_cache(m, e, 2, T::paire_cachee, 34, false) ||
            sous_ensemble_nu(m, e, 3, T::triplet_nu, 36) || poisson(m, e, 3, T::swordfish, 38) ||
-           sous_ensemble_cache(m, e, 3, T::triplet_cache, 40, false) || liens_chaines(m, e, 2) ||
-           aile(m, e, 3, T::xy_wing, 42, true) || aile(m, e, 3, T::xyz_wing, 44, false) ||
-           rectangle(m, e) || boucle_unicite(m, e) ||
+           sous_ensemble_cache(m, e, 3, T::triplet_cache, 40, false) ||
+           liens_chaines(m, e, 2, liens) || aile(m, e, 3, T::xy_wing, 42, true) ||
+           aile(m, e, 3, T::xyz_wing, 44, false) || rectangle(m, e) || boucle_unicite(m, e) ||
            sous_ensemble_nu(m, e, 4, T::quadruplet_nu, 50) || poisson(m, e, 4, T::jellyfish, 52) ||
-           liens_chaines(m, e, 3) || sous_ensemble_cache(m, e, 4, T::quadruplet_cache, 54, false) ||
+           liens_chaines(m, e, 3, liens) ||
+           sous_ensemble_cache(m, e, 4, T::quadruplet_cache, 54, false) ||
            aile_als(m, e, 4, T::aile_4) || bug(m, e) || aile_als(m, e, 5, T::aile_5) ||
            aile_als(m, e, 6, T::aile_6) || cherche_chaines_forcees(m, e, plafond) ||
            cherche_nishio(m, e, plafond) || cherche_chaines_multiples(m, e, false, 0, plafond) ||
@@ -882,10 +948,22 @@ bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
            cherche_chaines_multiples(m, e, true, 2, plafond);
 }
 
+// The step's changes cell by cell rather than the whole state again: a step touches a few
+// candidates. The value goes in first, so that a removal is judged against it.
 void applique(Moteur& m, const Etape& e) {
-    for (int c = 0; c < 81; ++c) m.cand[c] &= static_cast<std::uint16_t>(~e.retraits[c]);
+    // Only open cells have candidates to lose: taken before the placed one leaves them.
+    const Cases ouvertes = m.ouvertes;
+    if (e.case_placee >= 0) {
+        const int c = e.case_placee;
+        m.valeur[c] = static_cast<std::uint8_t>(e.chiffre);
+        for (const int u : tables().unites_de[c])
+            m.places[u] |= static_cast<std::uint16_t>(1u << (e.chiffre - 1));
+    }
+    pour_chaque(ouvertes, [&](int c) {
+        for (unsigned x = m.cand[c] & e.retraits[c]; x; x &= x - 1)
+            m.enleve(c, std::countr_zero(x));
+    });
     if (e.case_placee >= 0) m.place(e.case_placee, e.chiffre);
-    m.prepare();
 }
 
 } // namespace raisonnement

@@ -12,25 +12,31 @@ namespace korvane::raisonnement {
 // A set of cells: bit c of `bas` for c < 64, bit c - 64 of `haut` otherwise.
 struct Cases {
     std::uint64_t bas = 0, haut = 0;
-    void ajoute(int c) { (c < 64 ? bas : haut) |= std::uint64_t{1} << (c & 63); }
-    void enleve(int c) { (c < 64 ? bas : haut) &= ~(std::uint64_t{1} << (c & 63)); }
-    bool contient(int c) const { return ((c < 64 ? bas : haut) >> (c & 63)) & 1; }
-    bool vide() const { return !(bas | haut); }
-    int nombre() const {
+    constexpr void ajoute(int c) { (c < 64 ? bas : haut) |= std::uint64_t{1} << (c & 63); }
+    constexpr void enleve(int c) { (c < 64 ? bas : haut) &= ~(std::uint64_t{1} << (c & 63)); }
+    constexpr bool contient(int c) const { return ((c < 64 ? bas : haut) >> (c & 63)) & 1; }
+    constexpr bool vide() const { return !(bas | haut); }
+    // Exactly one cell, without counting them.
+    constexpr bool une_seule() const {
+        return bas ? !(bas & (bas - 1)) && !haut : haut && !(haut & (haut - 1));
+    }
+    constexpr int nombre() const {
         int n = 0;
         for (std::uint64_t x = bas; x; x &= x - 1) ++n;
         for (std::uint64_t x = haut; x; x &= x - 1) ++n;
         return n;
     }
-    int premiere() const { return bas ? std::countr_zero(bas) : 64 + std::countr_zero(haut); }
-    Cases operator&(const Cases& o) const { return {bas & o.bas, haut & o.haut}; }
-    Cases operator|(const Cases& o) const { return {bas | o.bas, haut | o.haut}; }
-    Cases sauf(const Cases& o) const { return {bas & ~o.bas, haut & ~o.haut}; }
-    bool operator==(const Cases& o) const = default;
+    constexpr int premiere() const {
+        return bas ? std::countr_zero(bas) : 64 + std::countr_zero(haut);
+    }
+    constexpr Cases operator&(const Cases& o) const { return {bas & o.bas, haut & o.haut}; }
+    constexpr Cases operator|(const Cases& o) const { return {bas | o.bas, haut | o.haut}; }
+    constexpr Cases sauf(const Cases& o) const { return {bas & ~o.bas, haut & ~o.haut}; }
+    constexpr bool operator==(const Cases& o) const = default;
 };
 
 // Calls f(c) for every cell of s in increasing order.
-template <class F> inline void pour_chaque(Cases s, F&& f) {
+template <class F> constexpr void pour_chaque(Cases s, F&& f) {
     while (s.bas) {
         f(std::countr_zero(s.bas));
         s.bas &= s.bas - 1;
@@ -44,21 +50,55 @@ template <class F> inline void pour_chaque(Cases s, F&& f) {
 struct Tables {
     std::uint8_t unite[27][9];     // the cells of each unit
     std::uint8_t unites_de[81][3]; // row, column, box of each cell
+    std::uint8_t rang[81][3];      // its place in each of them
     std::uint8_t pairs[81][20];    // the other cells of its row, column and box
     Cases vues[81];                // the same as a set
     Cases dans[27];                // the cells of each unit
 };
-const Tables& tables();
 
-inline int ligne_de(int c) {
+constexpr int ligne_de(int c) {
     return c / 9;
 }
-inline int colonne_de(int c) {
+constexpr int colonne_de(int c) {
     return c % 9;
 }
-inline int carre_de(int c) {
+constexpr int carre_de(int c) {
     return (c / 27) * 3 + (c % 9) / 3;
 }
+
+// Built at compile time: the engine reads them at every turn, and a table built on first use
+// would be checked for it at every read.
+constexpr Tables fais_tables() {
+    Tables t{};
+    for (int u = 0; u < 9; ++u)
+        for (int i = 0; i < 9; ++i) {
+            t.unite[u][i] = static_cast<std::uint8_t>(u * 9 + i);
+            t.unite[9 + u][i] = static_cast<std::uint8_t>(i * 9 + u);
+            t.unite[18 + u][i] =
+                static_cast<std::uint8_t>((u / 3) * 27 + (u % 3) * 3 + (i / 3) * 9 + i % 3);
+        }
+    for (int u = 0; u < 27; ++u)
+        for (int i = 0; i < 9; ++i) t.dans[u].ajoute(t.unite[u][i]);
+    for (int c = 0; c < 81; ++c) {
+        t.unites_de[c][0] = static_cast<std::uint8_t>(ligne_de(c));
+        t.unites_de[c][1] = static_cast<std::uint8_t>(9 + colonne_de(c));
+        t.unites_de[c][2] = static_cast<std::uint8_t>(18 + carre_de(c));
+        t.rang[c][0] = static_cast<std::uint8_t>(colonne_de(c));
+        t.rang[c][1] = static_cast<std::uint8_t>(ligne_de(c));
+        t.rang[c][2] = static_cast<std::uint8_t>(ligne_de(c) % 3 * 3 + colonne_de(c) % 3);
+        Cases v = t.dans[ligne_de(c)] | t.dans[9 + colonne_de(c)] | t.dans[18 + carre_de(c)];
+        v.enleve(c);
+        t.vues[c] = v;
+        int n = 0;
+        pour_chaque(v, [&](int p) { t.pairs[c][n++] = static_cast<std::uint8_t>(p); });
+    }
+    return t;
+}
+inline constexpr Tables tables_grille = fais_tables();
+inline const Tables& tables() {
+    return tables_grille;
+}
+
 // The number of digits of a mask of up to 9 bits, by table: the baseline x86-64 instruction
 // set has no popcount instruction, and the library call costs more.
 struct TableCompte {
@@ -73,20 +113,26 @@ inline int nb(unsigned m) {
 }
 
 // The engine's state while it looks for a step. `pos[u][d]` is where digit d + 1 may go in
-// unit u (bit i = i-th cell of the unit), kept in step with the candidates by `prepare`.
+// unit u (bit i = i-th cell of the unit): `prepare` computes it with `ou` and `ouvertes` from
+// the candidates, then each step keeps them in step cell by cell as it goes.
 struct Moteur {
     std::uint8_t valeur[81];
     std::uint16_t cand[81];
     std::uint16_t pos[27][9];
-    Cases ou[9];    // the open cells where each digit is a candidate
-    Cases ouvertes; // the open cells
+    Cases ou[9];              // the open cells where each digit is a candidate
+    Cases ouvertes;           // the open cells
+    std::uint16_t places[27]; // the digits placed in each unit
+    bool contredit;           // an open cell without candidates or a digit without a place
 
     void charge(const EtatRaisonnement& e);
     void prepare();
-    bool contradiction() const; // an open cell without candidates or a digit without a place
+    bool contradiction() const { return contredit; }
     bool resolue() const { return ouvertes.vide(); }
-    void place(int c, int d); // d is 1 to 9
-    void retire(int c, int d) { cand[c] &= static_cast<std::uint16_t>(~(1u << (d - 1))); }
+    // Places d (1 to 9) in c, then takes d from the cells it sees.
+    void place(int c, int d);
+    // Takes candidate d (0 to 8) from c. The contradiction it may make is judged against the
+    // digits placed by the end of the step, which the step marks first.
+    void enleve(int c, int d);
 };
 
 // Candidate numbering used by the chains: cell x 9 + digit - 1.

@@ -336,6 +336,37 @@ TEST(Raisonnement, DepuisLaPositionDuJoueurChaqueConclusionEstJuste) {
     EXPECT_EQ(etats, 150);
 }
 
+// The engine keeps its tables up to date cell by cell as it applies its steps: from every
+// state a run reaches, an engine started afresh on that state finds the same next step.
+TEST(Raisonnement, ChaqueEtapeEstCelleDUnMoteurNeuf) {
+    int pas = 0;
+    for (const char* nom : {"hard.txt", "diabolical.txt"}) {
+        std::ifstream in(fichier_notees(nom));
+        ASSERT_TRUE(in) << fichier_notees(nom);
+        std::string ligne;
+        for (int n = 0; n < 15 && std::getline(in, ligne);) {
+            if (ligne.size() < 81) continue;
+            ++n;
+            EtatRaisonnement etat = etat_de(grille(ligne));
+            EtatRaisonnement fin = etat;
+            for (const Etape& e : etapes(fin)) {
+                Etape neuve;
+                ASSERT_TRUE(prochaine_etape(etat, neuve)) << ligne << ", pas " << pas;
+                EXPECT_EQ(neuve.technique, e.technique) << ligne << ", pas " << pas;
+                EXPECT_EQ(neuve.difficulte, e.difficulte) << ligne << ", pas " << pas;
+                EXPECT_EQ(neuve.case_placee, e.case_placee) << ligne << ", pas " << pas;
+                EXPECT_EQ(neuve.chiffre, e.chiffre) << ligne << ", pas " << pas;
+                EXPECT_EQ(neuve.retraits, e.retraits) << ligne << ", pas " << pas;
+                EXPECT_EQ(neuve.appuis, e.appuis) << ligne << ", pas " << pas;
+                applique(etat, e);
+                ++pas;
+            }
+            EXPECT_EQ(chiffres(etat.valeur), chiffres(fin.valeur)) << ligne;
+        }
+    }
+    EXPECT_GT(pas, 1000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Raisonnement, Resolution_,
                          testing::Values("easy.txt", "medium.txt", "hard.txt", "diabolical.txt"),
                          [](const auto& info) {
