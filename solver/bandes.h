@@ -84,56 +84,53 @@ inline bool pas_bande(Noeud& e, int d, int b, AFaire& a_faire) {
                                 e.ouvertes[b];
     if (!poses) return true;
     e.ouvertes[b] &= ~poses; // nombre_ouvertes is counted again when resserre is done
-    // Without branches: which digits had the cells is anyone's guess.
+    // Every digit loses the cells, d then takes its places back: which digits had the cells is
+    // anyone's guess. Bit 3k of `perdent`: digit k lost one (places below 2^27, so 0 - t has
+    // bit 31 set when t is not 0); d's own band is left off the work list, being settled here.
+    std::uint32_t perdent = 0;
     for (int k = 0; k < 9; ++k) {
-        const std::uint32_t avant = e.place[k][b];
-        const std::uint32_t apres = k == d ? avant : avant & ~poses;
-        e.place[k][b] = apres;
-        a_faire |= static_cast<AFaire>(avant != apres) << (3 * k + b);
+        const std::uint32_t t = e.place[k][b] & poses;
+        e.place[k][b] ^= t;
+        perdent |= (0u - t) >> 31 << (3 * k);
     }
+    e.place[d][b] = s;
+    a_faire |= (perdent & ~(1u << (3 * d))) << b;
+    // The same for d's places in the cells' columns, in the other bands.
     const std::uint32_t col = colonnes(plie(poses));
+    std::uint32_t bandes = 0;
     for (int a = 0; a < 3; ++a) {
-        const std::uint32_t avant = e.place[d][a];
-        const std::uint32_t apres = a == b ? avant : avant & ~col;
-        e.place[d][a] = apres;
-        a_faire |= static_cast<AFaire>(avant != apres) << (3 * d + a);
+        const std::uint32_t t = e.place[d][a] & col;
+        e.place[d][a] ^= t;
+        bandes |= (0u - t) >> 31 << a;
     }
+    e.place[d][b] = s;
+    a_faire |= (bandes & ~(1u << b)) << (3 * d);
     return true;
 }
 
-// The other columns of the boxes (triples of columns) that hold a bit of `c`, and the columns of
-// `c` alone in their triple.
-constexpr std::uint32_t triples(std::uint32_t c) {
-    const std::uint32_t t = (c | c >> 1 | c >> 2) & 0x49;
-    return t | t << 1 | t << 2;
-}
-constexpr std::uint32_t seules_du_triple(std::uint32_t c) {
-    const std::uint32_t autres = ((c & 0xDB) << 1 | (c & 0x124) >> 2) | // next in the triple
-                                 ((c & 0x49) << 2 | (c & 0x1B6) >> 1);  // the one after
-    return c & ~autres;
-}
-
-// The columns of digit d across the three bands: a column with a place in one band only keeps
-// d in its box there (the box's other columns lose it); a box with d in one column only keeps
-// the column's d (the other bands lose it). False when a column has no place for d.
+// The columns of digit d across the three bands, the bands in the lanes of one vector: a column
+// with a place in one band only keeps d in its box there (the box's other columns lose it); a
+// box with d in one column only keeps the column's d (the other bands lose it). False when a
+// column has no place for d.
 inline bool pas_colonnes(Noeud& e, int d, AFaire& a_faire) {
-    const std::uint32_t c[3] = {plie(e.place[d][0]), plie(e.place[d][1]), plie(e.place[d][2])};
-    if ((c[0] | c[1] | c[2]) != 0x1FF) return false;
-    std::uint32_t retire[3] = {0, 0, 0};
-    for (int b = 0; b < 3; ++b) {
-        const std::uint32_t a1 = c[b == 2 ? 0 : b + 1], a2 = c[b == 0 ? 2 : b - 1];
-        const std::uint32_t seules = c[b] & ~(a1 | a2);
-        retire[b] |= triples(seules) & ~seules;
-        const std::uint32_t pointees = seules_du_triple(c[b]);
-        retire[b == 2 ? 0 : b + 1] |= pointees;
-        retire[b == 0 ? 2 : b - 1] |= pointees;
-    }
-    for (int b = 0; b < 3; ++b) {
-        const std::uint32_t m = colonnes(retire[b]) & e.ouvertes[b];
-        if (!(e.place[d][b] & m)) continue;
-        e.place[d][b] &= ~m;
-        a_faire |= 1u << (3 * d + b);
-    }
+    const Plan m9{0x1FF, 0x1FF, 0x1FF, 0};
+    const Plan p = e.place[d];
+    const Plan c = (p | p >> 9 | p >> 18) & m9;
+    const Plan c1 = plan::rotation1(c), c2 = plan::rotation2(c); // the other two bands
+    if ((c | c1 | c2)[0] != 0x1FF) return false;
+    const Plan seules = c & ~(c1 | c2);
+    Plan t = (seules | seules >> 1 | seules >> 2) & 0x49;
+    Plan retire = (t | t << 1 | t << 2) & ~seules;
+    const Plan autres = ((c & 0xDB) << 1 | (c & 0x124) >> 2) | // next in the triple
+                        ((c & 0x49) << 2 | (c & 0x1B6) >> 1);  // the one after
+    const Plan pointees = c & ~autres;
+    retire |= plan::rotation1(pointees) | plan::rotation2(pointees);
+    const Plan enleve = p & (retire | retire << 9 | retire << 18) & e.ouvertes;
+    if (plan::vide(enleve)) return true;
+    e.place[d] = p & ~enleve;
+    a_faire |= (static_cast<AFaire>(enleve[0] != 0) | static_cast<AFaire>(enleve[1] != 0) << 1 |
+                static_cast<AFaire>(enleve[2] != 0) << 2)
+               << (3 * d);
     return true;
 }
 
