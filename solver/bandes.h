@@ -63,48 +63,69 @@ constexpr std::uint32_t plie(std::uint32_t s) {
     return (s | s >> 9 | s >> 18) & 0x1FF;
 }
 
-// Bit 3d + b of a work list: the places of digit d in band b changed.
-using AFaire = std::uint32_t;
+// Bit 4d + b of a work list: the places of digit d in band b changed. 4d + b is also the index
+// of that band's lane among the 36 lanes of plan::Noeud::place, read as one array (Voie).
+using AFaire = std::uint64_t;
 
 constexpr AFaire bandes_du_chiffre(int d) {
-    return 7u << (3 * d);
+    return AFaire{7} << (4 * d);
 }
 
-// Narrows the places of digit d in band b; a row left with one place settles its cell, which
-// leaves the other digits and leaves its column in the other bands. False when the band has no
-// room left for d.
-inline bool pas_bande(Noeud& e, int d, int b, AFaire& a_faire) {
-    std::uint32_t s = e.place[d][b];
+// Every digit in every band.
+constexpr AFaire toutes_les_bandes = 0x777777777;
+
+// Bit k of a 9-bit field moved to bit 4k: digits to work-list bits.
+inline constexpr auto par_quatre = [] {
+    std::array<AFaire, 512> t{};
+    for (unsigned f = 0; f < 512; ++f)
+        for (unsigned k = 0; k < 9; ++k)
+            if (f >> k & 1) t[f] |= AFaire{1} << (4 * k);
+    return t;
+}();
+
+// One lane of a vector, read and written through a pointer to the vector's elements.
+typedef std::uint32_t __attribute__((may_alias)) Voie;
+
+// Narrows the places of digit d in band b (work-list bit i = 4d + b); a row left with one place
+// settles its cell, which leaves the other digits and leaves its column in the other bands. False
+// when the band has no room left for d.
+inline bool pas_bande(Noeud& e, int i, AFaire& a_faire) {
+    const int d = i >> 2, b = i & 3;
+    Voie* const places = reinterpret_cast<Voie*>(e.place);
+    Voie* const bande = places + b;       // digit k's lane at 4k
+    Voie* const chiffre = places + 4 * d; // band a's lane at a
+    Voie& ouvertes = reinterpret_cast<Voie*>(&e.ouvertes)[b];
+    std::uint32_t s = places[i];
     s &= segments_gardes[boites_de_ligne[s & 0x1FF] | boites_de_ligne[s >> 9 & 0x1FF] << 3 |
                          boites_de_ligne[s >> 18] << 6];
     if (!s) return false;
-    e.place[d][b] = s;
+    places[i] = s;
     const std::uint32_t poses = (seule_de_ligne[s & 0x1FF] | seule_de_ligne[s >> 9 & 0x1FF] << 9 |
                                  seule_de_ligne[s >> 18] << 18) &
-                                e.ouvertes[b];
+                                ouvertes;
     if (!poses) return true;
-    e.ouvertes[b] &= ~poses; // nombre_ouvertes is counted again when resserre is done
+    ouvertes &= ~poses; // nombre_ouvertes is counted again when resserre is done
     // Every digit loses the cells, d then takes its places back: which digits had the cells is
-    // anyone's guess. Bit 3k of `perdent`: digit k lost one (places below 2^27, so 0 - t has
+    // anyone's guess. Bit k of `perdent`: digit k lost one (places below 2^27, so 0 - t has
     // bit 31 set when t is not 0); d's own band is left off the work list, being settled here.
     std::uint32_t perdent = 0;
     for (int k = 0; k < 9; ++k) {
-        const std::uint32_t t = e.place[k][b] & poses;
-        e.place[k][b] ^= t;
-        perdent |= (0u - t) >> 31 << (3 * k);
+        const std::uint32_t t = bande[4 * k] & poses;
+        bande[4 * k] ^= t;
+        perdent |= (0u - t) >> 31 << k;
     }
-    e.place[d][b] = s;
-    a_faire |= (perdent & ~(1u << (3 * d))) << b;
+    places[i] = s;
+    a_faire |= par_quatre[perdent & ~(1u << d)] << b;
     // The same for d's places in the cells' columns, in the other bands.
     const std::uint32_t col = colonnes(plie(poses));
     std::uint32_t bandes = 0;
     for (int a = 0; a < 3; ++a) {
-        const std::uint32_t t = e.place[d][a] & col;
-        e.place[d][a] ^= t;
+        const std::uint32_t t = chiffre[a] & col;
+        chiffre[a] ^= t;
         bandes |= (0u - t) >> 31 << a;
     }
-    e.place[d][b] = s;
-    a_faire |= (bandes & ~(1u << b)) << (3 * d);
+    places[i] = s;
+    a_faire |= AFaire{bandes & ~(1u << b)} << (4 * d);
     return true;
 }
 
@@ -130,7 +151,7 @@ inline bool pas_colonnes(Noeud& e, int d, AFaire& a_faire) {
     e.place[d] = p & ~enleve;
     a_faire |= (static_cast<AFaire>(enleve[0] != 0) | static_cast<AFaire>(enleve[1] != 0) << 1 |
                 static_cast<AFaire>(enleve[2] != 0) << 2)
-               << (3 * d);
+               << (4 * d);
     return true;
 }
 
@@ -144,9 +165,8 @@ inline bool resserre(Noeud& e, AFaire a_faire, Plan& deux, Plan& trois) {
         while (a_faire) {
             const int i = std::countr_zero(a_faire);
             a_faire &= a_faire - 1;
-            const int d = i / 3;
-            if (!pas_bande(e, d, i - 3 * d, a_faire)) return false;
-            chiffres |= 1u << d;
+            if (!pas_bande(e, i, a_faire)) return false;
+            chiffres |= 1u << (i >> 2);
         }
         for (; chiffres; chiffres &= chiffres - 1)
             if (!pas_colonnes(e, std::countr_zero(chiffres), a_faire)) return false;
