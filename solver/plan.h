@@ -77,6 +77,20 @@ inline Moities octets(Plan p) {
     m = (m & u2) + ((m >> 2) & u2);
     return (m + (m >> 4)) & u4;
 }
+// The same sum by the baseline's byte-difference instruction, for the hot loop of choix_libre.
+inline int somme_octets_sad(Moities m) {
+#if defined(__SSE2__)
+    typedef char Octets __attribute__((vector_size(16)));
+    const Moities s =
+        reinterpret_cast<Moities>(__builtin_ia32_psadbw128(reinterpret_cast<Octets>(m), Octets{}));
+    return static_cast<int>(s[0] + s[1]);
+#else
+    m += m >> 8;
+    m += m >> 16;
+    m += m >> 32;
+    return static_cast<int>((m[0] + m[1]) & 0xFF);
+#endif
+}
 inline int somme_octets(Moities m) {
     m += m >> 8;
     m += m >> 16;
@@ -405,8 +419,8 @@ inline int choix_libre(const Noeud& e, Plan deux, Plan trois) {
     int meilleure = -1, score_max = -1;
     if (!vide(paires)) {
         chaque_case(paires, [&](int c, int, int) {
-            const int score = somme_octets(octets(tables.pairs[c] & e.ouvertes) * 8 +
-                                           octets(tables.pairs[c] & paires));
+            const int score = somme_octets_sad(octets(tables.pairs[c] & e.ouvertes) * 8 +
+                                               octets(tables.pairs[c] & paires));
             if (score > score_max) score_max = score, meilleure = c;
             return true;
         });
