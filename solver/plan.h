@@ -2,6 +2,7 @@
 // node state and the propagation steps both use. Internal to solver/.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -418,13 +419,16 @@ inline int choix_libre(const Noeud& e, Plan deux, Plan trois) {
     const Plan paires = deux & ~trois;
     int meilleure = -1, score_max = -1;
     if (!vide(paires)) {
+        // The score above the cell's index counted down, so that the greatest key is the first
+        // cell of the best score, found without a branch on each cell.
+        int cle_max = 0;
         chaque_case(paires, [&](int c, int, int) {
             const int score = somme_octets_sad(octets(tables.pairs[c] & e.ouvertes) * 8 +
                                                octets(tables.pairs[c] & paires));
-            if (score > score_max) score_max = score, meilleure = c;
+            cle_max = std::max(cle_max, score << 7 | (127 - c));
             return true;
         });
-        return meilleure;
+        return 127 - (cle_max & 127);
     }
     chaque_case(moins_de_candidats(e), [&](int c, int h, int j) {
         const Plan voisines = tables.pairs[c] & e.ouvertes;
