@@ -86,24 +86,33 @@ inline constexpr auto par_quatre = [] {
 // One lane of a vector, read and written through a pointer to the vector's elements.
 typedef std::uint32_t __attribute__((may_alias)) Voie;
 
-// Narrows the places of digit d in band b (work-list bit i = 4d + b); a row left with one place
-// settles its cell, which leaves the other digits and leaves its column in the other bands. False
-// when the band has no room left for d.
-inline bool pas_bande(Noeud& e, int i, AFaire& a_faire) {
+// Narrows the places of digit d in band b (work-list bit i = 4d + b), and gives the open cells
+// left the only place of d in their row. False when the band has no room left for d.
+inline bool pas_bande(Noeud& e, int i, std::uint32_t& poses) {
+    Voie* const places = reinterpret_cast<Voie*>(e.place);
+    std::uint32_t s = places[i];
+    s &= segments_gardes[boites_de_ligne[s & 0x1FF] | boites_de_ligne[s >> 9 & 0x1FF] << 3 |
+                         boites_de_ligne[s >> 18] << 6];
+    places[i] = s;
+    poses = (seule_de_ligne[s & 0x1FF] | seule_de_ligne[s >> 9 & 0x1FF] << 9 |
+             seule_de_ligne[s >> 18] << 18) &
+            reinterpret_cast<const Voie*>(&e.ouvertes)[i & 3];
+    return s != 0;
+}
+
+// Settles the cells of `poses` (from pas_bande on digit-band i) that are still open and still
+// places of d: they leave the other digits, and d leaves their columns in the other bands. A cell
+// settled or taken away since pas_bande saw it is left alone: whatever did it put d's band back
+// on the work list.
+inline void pose_rangees(Noeud& e, int i, std::uint32_t poses, AFaire& a_faire) {
     const int d = i >> 2, b = i & 3;
     Voie* const places = reinterpret_cast<Voie*>(e.place);
     Voie* const bande = places + b;       // digit k's lane at 4k
     Voie* const chiffre = places + 4 * d; // band a's lane at a
     Voie& ouvertes = reinterpret_cast<Voie*>(&e.ouvertes)[b];
-    std::uint32_t s = places[i];
-    s &= segments_gardes[boites_de_ligne[s & 0x1FF] | boites_de_ligne[s >> 9 & 0x1FF] << 3 |
-                         boites_de_ligne[s >> 18] << 6];
-    if (!s) return false;
-    places[i] = s;
-    const std::uint32_t poses = (seule_de_ligne[s & 0x1FF] | seule_de_ligne[s >> 9 & 0x1FF] << 9 |
-                                 seule_de_ligne[s >> 18] << 18) &
-                                ouvertes;
-    if (!poses) return true;
+    const std::uint32_t s = places[i];
+    poses &= s & ouvertes;
+    if (!poses) return;
     ouvertes &= ~poses; // nombre_ouvertes is counted again when resserre is done
     // Every digit loses the cells, d then takes its places back: which digits had the cells is
     // anyone's guess. Bit k of `perdent`: digit k lost one (places below 2^27, so 0 - t has
@@ -126,7 +135,6 @@ inline bool pas_bande(Noeud& e, int i, AFaire& a_faire) {
     }
     places[i] = s;
     a_faire |= AFaire{bandes & ~(1u << b)} << (4 * d);
-    return true;
 }
 
 // The columns of digit d across the three bands, the bands in the lanes of one vector: a column
@@ -159,14 +167,39 @@ inline bool pas_colonnes(Noeud& e, int d, AFaire& a_faire) {
 // digit-bands of `a_faire`. False when no completion is left; no open cell left in `e` when
 // exactly one is. Leaves in `deux` and `trois` the open cells with at least two and three
 // candidates.
-inline bool resserre(Noeud& e, AFaire a_faire, Plan& deux, Plan& trois) {
+//
+// With `par_lots`, the digit-bands on the list are all narrowed before any row is settled: whether
+// a narrowed band has a row to settle goes either way (40 % of the time on the hardest puzzles),
+// and a branch on it at each band is mispredicted half the time, while the loop over the bands
+// found to have one is not. Bands disturbed by a settling are narrowed again, which costs more
+// than it saves where many rows settle at once: at the root of a count (measured on the 17-clue
+// and hardest puzzles), where each band is settled as soon as it is narrowed.
+inline bool resserre(Noeud& e, AFaire a_faire, Plan& deux, Plan& trois, bool par_lots) {
     for (;;) {
         unsigned chiffres = 0;
         while (a_faire) {
-            const int i = std::countr_zero(a_faire);
-            a_faire &= a_faire - 1;
-            if (!pas_bande(e, i, a_faire)) return false;
-            chiffres |= 1u << (i >> 2);
+            if (!par_lots) {
+                const int i = std::countr_zero(a_faire);
+                a_faire &= a_faire - 1;
+                std::uint32_t p;
+                if (!pas_bande(e, i, p)) return false;
+                chiffres |= 1u << (i >> 2);
+                if (p) pose_rangees(e, i, p, a_faire);
+                continue;
+            }
+            std::uint32_t poses[36];
+            AFaire avec = 0;
+            for (AFaire lot = a_faire; lot; lot &= lot - 1) {
+                const int i = std::countr_zero(lot);
+                if (!pas_bande(e, i, poses[i])) return false;
+                avec |= AFaire{poses[i] != 0} << i;
+                chiffres |= 1u << (i >> 2);
+            }
+            a_faire = 0;
+            for (; avec; avec &= avec - 1) {
+                const int i = std::countr_zero(avec);
+                pose_rangees(e, i, poses[i], a_faire);
+            }
         }
         for (; chiffres; chiffres &= chiffres - 1)
             if (!pas_colonnes(e, std::countr_zero(chiffres), a_faire)) return false;

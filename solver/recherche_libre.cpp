@@ -108,7 +108,8 @@ void RechercheLibre::explore_bandes(int niveau, bandes::AFaire a_faire) {
     Noeud& e = pile_[niveau];
     ++noeuds_;
     Plan deux, trois;
-    if (!bandes::resserre(e, a_faire, deux, trois)) {
+    // Below the root few rows settle at once: the bands are narrowed in batches (bandes.h).
+    if (!bandes::resserre(e, a_faire, deux, trois, niveau > 0)) {
         visite_ += part_[niveau];
         return;
     }
