@@ -63,77 +63,103 @@ constexpr std::uint32_t plie(std::uint32_t s) {
     return (s | s >> 9 | s >> 18) & 0x1FF;
 }
 
-// Bit 3d + b of a work list: the places of digit d in band b changed.
-using AFaire = std::uint32_t;
+// Bit 4d + b of a work list: the places of digit d in band b changed. 4d + b is also the index
+// of that band's lane among the 36 lanes of plan::Noeud::place, read as one array (Voie).
+using AFaire = std::uint64_t;
 
 constexpr AFaire bandes_du_chiffre(int d) {
-    return 7u << (3 * d);
+    return AFaire{7} << (4 * d);
 }
 
-// Narrows the places of digit d in band b; a row left with one place settles its cell, which
-// leaves the other digits and leaves its column in the other bands. False when the band has no
-// room left for d.
-inline bool pas_bande(Noeud& e, int d, int b, AFaire& a_faire) {
-    std::uint32_t s = e.place[d][b];
+// Every digit in every band.
+constexpr AFaire toutes_les_bandes = 0x777777777;
+
+// Bit k of a 9-bit field moved to bit 4k: digits to work-list bits.
+inline constexpr auto par_quatre = [] {
+    std::array<AFaire, 512> t{};
+    for (unsigned f = 0; f < 512; ++f)
+        for (unsigned k = 0; k < 9; ++k)
+            if (f >> k & 1) t[f] |= AFaire{1} << (4 * k);
+    return t;
+}();
+
+// One lane of a vector, read and written through a pointer to the vector's elements.
+typedef std::uint32_t __attribute__((may_alias)) Voie;
+
+// Narrows the places of digit d in band b (work-list bit i = 4d + b), and gives the open cells
+// left the only place of d in their row. False when the band has no room left for d.
+inline bool pas_bande(Noeud& e, int i, std::uint32_t& poses) {
+    Voie* const places = reinterpret_cast<Voie*>(e.place);
+    std::uint32_t s = places[i];
     s &= segments_gardes[boites_de_ligne[s & 0x1FF] | boites_de_ligne[s >> 9 & 0x1FF] << 3 |
                          boites_de_ligne[s >> 18] << 6];
-    if (!s) return false;
-    e.place[d][b] = s;
-    const std::uint32_t poses = (seule_de_ligne[s & 0x1FF] | seule_de_ligne[s >> 9 & 0x1FF] << 9 |
-                                 seule_de_ligne[s >> 18] << 18) &
-                                e.ouvertes[b];
-    if (!poses) return true;
-    e.ouvertes[b] &= ~poses; // nombre_ouvertes is counted again when resserre is done
-    // Without branches: which digits had the cells is anyone's guess.
+    places[i] = s;
+    poses = (seule_de_ligne[s & 0x1FF] | seule_de_ligne[s >> 9 & 0x1FF] << 9 |
+             seule_de_ligne[s >> 18] << 18) &
+            reinterpret_cast<const Voie*>(&e.ouvertes)[i & 3];
+    return s != 0;
+}
+
+// Settles the cells of `poses` (from pas_bande on digit-band i) that are still open and still
+// places of d: they leave the other digits, and d leaves their columns in the other bands. A cell
+// settled or taken away since pas_bande saw it is left alone: whatever did it put d's band back
+// on the work list.
+inline void pose_rangees(Noeud& e, int i, std::uint32_t poses, AFaire& a_faire) {
+    const int d = i >> 2, b = i & 3;
+    Voie* const places = reinterpret_cast<Voie*>(e.place);
+    Voie* const bande = places + b;       // digit k's lane at 4k
+    Voie* const chiffre = places + 4 * d; // band a's lane at a
+    Voie& ouvertes = reinterpret_cast<Voie*>(&e.ouvertes)[b];
+    const std::uint32_t s = places[i];
+    poses &= s & ouvertes;
+    if (!poses) return;
+    ouvertes &= ~poses; // nombre_ouvertes is counted again when resserre is done
+    // Every digit loses the cells, d then takes its places back: which digits had the cells is
+    // anyone's guess. Bit k of `perdent`: digit k lost one (places below 2^27, so 0 - t has
+    // bit 31 set when t is not 0); d's own band is left off the work list, being settled here.
+    std::uint32_t perdent = 0;
     for (int k = 0; k < 9; ++k) {
-        const std::uint32_t avant = e.place[k][b];
-        const std::uint32_t apres = k == d ? avant : avant & ~poses;
-        e.place[k][b] = apres;
-        a_faire |= static_cast<AFaire>(avant != apres) << (3 * k + b);
+        const std::uint32_t t = bande[4 * k] & poses;
+        bande[4 * k] ^= t;
+        perdent |= (0u - t) >> 31 << k;
     }
+    places[i] = s;
+    a_faire |= par_quatre[perdent & ~(1u << d)] << b;
+    // The same for d's places in the cells' columns, in the other bands.
     const std::uint32_t col = colonnes(plie(poses));
+    std::uint32_t bandes = 0;
     for (int a = 0; a < 3; ++a) {
-        const std::uint32_t avant = e.place[d][a];
-        const std::uint32_t apres = a == b ? avant : avant & ~col;
-        e.place[d][a] = apres;
-        a_faire |= static_cast<AFaire>(avant != apres) << (3 * d + a);
+        const std::uint32_t t = chiffre[a] & col;
+        chiffre[a] ^= t;
+        bandes |= (0u - t) >> 31 << a;
     }
-    return true;
+    places[i] = s;
+    a_faire |= AFaire{bandes & ~(1u << b)} << (4 * d);
 }
 
-// The other columns of the boxes (triples of columns) that hold a bit of `c`, and the columns of
-// `c` alone in their triple.
-constexpr std::uint32_t triples(std::uint32_t c) {
-    const std::uint32_t t = (c | c >> 1 | c >> 2) & 0x49;
-    return t | t << 1 | t << 2;
-}
-constexpr std::uint32_t seules_du_triple(std::uint32_t c) {
-    const std::uint32_t autres = ((c & 0xDB) << 1 | (c & 0x124) >> 2) | // next in the triple
-                                 ((c & 0x49) << 2 | (c & 0x1B6) >> 1);  // the one after
-    return c & ~autres;
-}
-
-// The columns of digit d across the three bands: a column with a place in one band only keeps
-// d in its box there (the box's other columns lose it); a box with d in one column only keeps
-// the column's d (the other bands lose it). False when a column has no place for d.
+// The columns of digit d across the three bands, the bands in the lanes of one vector: a column
+// with a place in one band only keeps d in its box there (the box's other columns lose it); a
+// box with d in one column only keeps the column's d (the other bands lose it). False when a
+// column has no place for d.
 inline bool pas_colonnes(Noeud& e, int d, AFaire& a_faire) {
-    const std::uint32_t c[3] = {plie(e.place[d][0]), plie(e.place[d][1]), plie(e.place[d][2])};
-    if ((c[0] | c[1] | c[2]) != 0x1FF) return false;
-    std::uint32_t retire[3] = {0, 0, 0};
-    for (int b = 0; b < 3; ++b) {
-        const std::uint32_t a1 = c[b == 2 ? 0 : b + 1], a2 = c[b == 0 ? 2 : b - 1];
-        const std::uint32_t seules = c[b] & ~(a1 | a2);
-        retire[b] |= triples(seules) & ~seules;
-        const std::uint32_t pointees = seules_du_triple(c[b]);
-        retire[b == 2 ? 0 : b + 1] |= pointees;
-        retire[b == 0 ? 2 : b - 1] |= pointees;
-    }
-    for (int b = 0; b < 3; ++b) {
-        const std::uint32_t m = colonnes(retire[b]) & e.ouvertes[b];
-        if (!(e.place[d][b] & m)) continue;
-        e.place[d][b] &= ~m;
-        a_faire |= 1u << (3 * d + b);
-    }
+    const Plan m9{0x1FF, 0x1FF, 0x1FF, 0};
+    const Plan p = e.place[d];
+    const Plan c = (p | p >> 9 | p >> 18) & m9;
+    const Plan c1 = plan::rotation1(c), c2 = plan::rotation2(c); // the other two bands
+    if ((c | c1 | c2)[0] != 0x1FF) return false;
+    const Plan seules = c & ~(c1 | c2);
+    Plan t = (seules | seules >> 1 | seules >> 2) & 0x49;
+    Plan retire = (t | t << 1 | t << 2) & ~seules;
+    const Plan autres = ((c & 0xDB) << 1 | (c & 0x124) >> 2) | // next in the triple
+                        ((c & 0x49) << 2 | (c & 0x1B6) >> 1);  // the one after
+    const Plan pointees = c & ~autres;
+    retire |= plan::rotation1(pointees) | plan::rotation2(pointees);
+    const Plan enleve = p & (retire | retire << 9 | retire << 18) & e.ouvertes;
+    if (plan::vide(enleve)) return true;
+    e.place[d] = p & ~enleve;
+    a_faire |= (static_cast<AFaire>(enleve[0] != 0) | static_cast<AFaire>(enleve[1] != 0) << 1 |
+                static_cast<AFaire>(enleve[2] != 0) << 2)
+               << (4 * d);
     return true;
 }
 
@@ -141,15 +167,39 @@ inline bool pas_colonnes(Noeud& e, int d, AFaire& a_faire) {
 // digit-bands of `a_faire`. False when no completion is left; no open cell left in `e` when
 // exactly one is. Leaves in `deux` and `trois` the open cells with at least two and three
 // candidates.
-inline bool resserre(Noeud& e, AFaire a_faire, Plan& deux, Plan& trois) {
+//
+// With `par_lots`, the digit-bands on the list are all narrowed before any row is settled: whether
+// a narrowed band has a row to settle goes either way (40 % of the time on the hardest puzzles),
+// and a branch on it at each band is mispredicted half the time, while the loop over the bands
+// found to have one is not. Bands disturbed by a settling are narrowed again, which costs more
+// than it saves where many rows settle at once: at the root of a count (measured on the 17-clue
+// and hardest puzzles), where each band is settled as soon as it is narrowed.
+inline bool resserre(Noeud& e, AFaire a_faire, Plan& deux, Plan& trois, bool par_lots) {
     for (;;) {
         unsigned chiffres = 0;
         while (a_faire) {
-            const int i = std::countr_zero(a_faire);
-            a_faire &= a_faire - 1;
-            const int d = i / 3;
-            if (!pas_bande(e, d, i - 3 * d, a_faire)) return false;
-            chiffres |= 1u << d;
+            if (!par_lots) {
+                const int i = std::countr_zero(a_faire);
+                a_faire &= a_faire - 1;
+                std::uint32_t p;
+                if (!pas_bande(e, i, p)) return false;
+                chiffres |= 1u << (i >> 2);
+                if (p) pose_rangees(e, i, p, a_faire);
+                continue;
+            }
+            std::uint32_t poses[36];
+            AFaire avec = 0;
+            for (AFaire lot = a_faire; lot; lot &= lot - 1) {
+                const int i = std::countr_zero(lot);
+                if (!pas_bande(e, i, poses[i])) return false;
+                avec |= AFaire{poses[i] != 0} << i;
+                chiffres |= 1u << (i >> 2);
+            }
+            a_faire = 0;
+            for (; avec; avec &= avec - 1) {
+                const int i = std::countr_zero(avec);
+                pose_rangees(e, i, poses[i], a_faire);
+            }
         }
         for (; chiffres; chiffres &= chiffres - 1)
             if (!pas_colonnes(e, std::countr_zero(chiffres), a_faire)) return false;

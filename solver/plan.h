@@ -2,6 +2,7 @@
 // node state and the propagation steps both use. Internal to solver/.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -76,6 +77,20 @@ inline Moities octets(Plan p) {
     m -= (m >> 1) & u1;
     m = (m & u2) + ((m >> 2) & u2);
     return (m + (m >> 4)) & u4;
+}
+// The same sum by the baseline's byte-difference instruction, for the hot loop of choix_libre.
+inline int somme_octets_sad(Moities m) {
+#if defined(__SSE2__)
+    typedef char Octets __attribute__((vector_size(16)));
+    const Moities s =
+        reinterpret_cast<Moities>(__builtin_ia32_psadbw128(reinterpret_cast<Octets>(m), Octets{}));
+    return static_cast<int>(s[0] + s[1]);
+#else
+    m += m >> 8;
+    m += m >> 16;
+    m += m >> 32;
+    return static_cast<int>((m[0] + m[1]) & 0xFF);
+#endif
 }
 inline int somme_octets(Moities m) {
     m += m >> 8;
@@ -404,13 +419,16 @@ inline int choix_libre(const Noeud& e, Plan deux, Plan trois) {
     const Plan paires = deux & ~trois;
     int meilleure = -1, score_max = -1;
     if (!vide(paires)) {
+        // The score above the cell's index counted down, so that the greatest key is the first
+        // cell of the best score, found without a branch on each cell.
+        int cle_max = 0;
         chaque_case(paires, [&](int c, int, int) {
-            const int score = somme_octets(octets(tables.pairs[c] & e.ouvertes) * 8 +
-                                           octets(tables.pairs[c] & paires));
-            if (score > score_max) score_max = score, meilleure = c;
+            const int score = somme_octets_sad(octets(tables.pairs[c] & e.ouvertes) * 8 +
+                                               octets(tables.pairs[c] & paires));
+            cle_max = std::max(cle_max, score << 7 | (127 - c));
             return true;
         });
-        return meilleure;
+        return 127 - (cle_max & 127);
     }
     chaque_case(moins_de_candidats(e), [&](int c, int h, int j) {
         const Plan voisines = tables.pairs[c] & e.ouvertes;

@@ -29,7 +29,7 @@ std::uint64_t RechercheLibre::compte(const Noeud& racine, const Options& options
     part_[0] = 1;
     visite_ = 0;
     if (par_bandes_)
-        explore_bandes(0, (1u << 27) - 1);
+        explore_bandes(0, bandes::toutes_les_bandes);
     else
         explore(0);
     if (options_.progres) options_.progres->fetch_add(n_ - publie_, std::memory_order_relaxed);
@@ -108,7 +108,8 @@ void RechercheLibre::explore_bandes(int niveau, bandes::AFaire a_faire) {
     Noeud& e = pile_[niveau];
     ++noeuds_;
     Plan deux, trois;
-    if (!bandes::resserre(e, a_faire, deux, trois)) {
+    // Below the root few rows settle at once: the bands are narrowed in batches (bandes.h).
+    if (!bandes::resserre(e, a_faire, deux, trois, niveau > 0)) {
         visite_ += part_[niveau];
         return;
     }
@@ -124,7 +125,7 @@ void RechercheLibre::explore_bandes(int niveau, bandes::AFaire a_faire) {
     bandes::AFaire quittent = 0;
     int branches = 0;
     for (unsigned r = restant_[niveau]; r; r = sans_plus_bas(r), ++branches)
-        quittent |= 1u << (3 * std::countr_zero(r) + c / 27);
+        quittent |= bandes::AFaire{1} << (4 * std::countr_zero(r) + c / 27);
     part_[niveau + 1] = part_[niveau] / branches;
     Noeud& suite = pile_[niveau + 1];
     while (restant_[niveau]) {
