@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # The dealing of grids beside qqwing's generator, each program alone on core 1:
-#   bench/generation.sh [DOSSIER_BUILD] [N] [N_NIVEAU]   (defaults: build, 500, N)
+#   bench/generation.sh [DOSSIER_BUILD] [N] [N_NIVEAU] [N_SEPARES]   (defaults: build, 500, N, 0)
 # For Korvane: median, 90th percentile and worst time per grid (korvane-tirage), first for
 # unrated minimal grids (N), then for real deals of each level rated by the reasoning engine
 # (N_NIVEAU each), each level beside qqwing's nearest level (Facile: simple, Moyen: easy,
 # Difficile: intermediate, Expert and Diabolique: expert). For qqwing:
 # the processor time of the whole run (user + system, so that other work on the core does not
 # count) divided by N, what a dealt grid costs with the grids it threw away, and the median of
-# the times it prints per grid (--timer: the grid kept only).
+# the times it prints per grid (--timer: the grid kept only). With N_SEPARES, also the median
+# and mean over that many runs of one grid each (each run's user + system time, less the
+# median of as many runs of `qqwing --version`, the start of a process): a dealt grid's own
+# median, comparable with Korvane's.
 set -euo pipefail
 build=${1:-build}
 n=${2:-500}
 n_niveau=${3:-$n}
+n_separes=${4:-0}
 sortie=$(mktemp)
 trap 'rm -f "$sortie"' EXIT
 
@@ -29,4 +33,18 @@ for paire in facile:simple moyen:easy difficile:intermediate expert:expert diabo
         split(t, c, " ")
         printf "qqwing %s : %.2f ms par grille (tout compris), médiane par grille gardée %.2f ms\n",
             q, (c[1] + c[2]) * 1000 / n, m }'
+done
+[ "$n_separes" -gt 0 ] || exit 0
+# One process a grid: the processor time of each run, in ms, one per line.
+par_processus() {
+    for _ in $(seq "$n_separes"); do
+        { time taskset -c 1 qqwing "$@" >/dev/null; } 2>&1
+    done | awk '{ print ($1 + $2) * 1000 }' | sort -g
+}
+depart=$(par_processus --version | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+for niveau in simple easy intermediate expert; do
+    par_processus --generate 1 --difficulty "$niveau" --one-line |
+        awk -v d="$depart" -v q="$niveau" '{ v[NR] = $1 - d; s += $1 - d } END {
+            printf "qqwing %s, une grille par processus : médiane %.2f ms, moyenne %.2f ms " \
+                "(%d processus, départ %.1f ms déduit)\n", q, v[int((NR + 1) / 2)], s / NR, NR, d }'
 done

@@ -36,12 +36,14 @@ double maintenant() {
 }
 
 struct Resume {
-    double mediane, p90, pire;
+    double mediane, p90, pire, moyenne;
 };
 
 Resume resume(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v[v.size() * 9 / 10], v.back()};
+    double somme = 0;
+    for (const double x : v) somme += x;
+    return {v[v.size() / 2], v[v.size() * 9 / 10], v.back(), somme / static_cast<double>(v.size())};
 }
 
 [[noreturn]] void usage() {
@@ -94,11 +96,11 @@ int main(int argc, char** argv) {
         }
         const Resume r = resume(temps);
         std::fprintf(stderr,
-                     "%s, %llu grilles : médiane %.2f ms, 90e centile %.2f ms, pire %.2f ms par "
-                     "grille tirée ; %.1f grilles faites par grille tirée\n",
+                     "%s, %llu grilles : médiane %.2f ms, 90e centile %.2f ms, pire %.2f ms, "
+                     "moyenne %.2f ms par grille tirée ; %.1f grilles faites par grille tirée\n",
                      std::string(nom_niveau(*niveau)).c_str(),
                      static_cast<unsigned long long>(nombre), r.mediane / 1e3, r.p90 / 1e3,
-                     r.pire / 1e3, essais / static_cast<double>(nombre));
+                     r.pire / 1e3, r.moyenne / 1e3, essais / static_cast<double>(nombre));
         return 0;
     }
     std::vector<double> total, pleine, creusage;
