@@ -389,25 +389,14 @@ Chiffres grille_pleine(Aleas& aleas) {
 
 int creuse(const Chiffres& solution, Aleas& aleas, Symetrie symetrie, Chiffres& grille,
            std::array<std::uint8_t, 81>& ordre) {
-    // The cells or pairs to try, as their lower cell, in a random order (Fisher-Yates)...
+    // The cells or pairs to try, as their lower cell, in a random order (Fisher-Yates).
     const int n = symetrie == Symetrie::demi_tour ? 41 : 81;
-    std::uint8_t hasard[81];
-    for (int i = 0; i < n; ++i) hasard[i] = static_cast<std::uint8_t>(i);
+    std::uint8_t essais[81];
+    for (int i = 0; i < n; ++i) essais[i] = static_cast<std::uint8_t>(i);
     for (int i = n - 1; i > 0; --i) {
         const int j = static_cast<int>(aleas.sous(static_cast<std::uint32_t>(i + 1)));
-        std::swap(hasard[i], hasard[j]);
+        std::swap(essais[i], essais[j]);
     }
-    // ... by their place in their box: the centres first, then the middles of the sides, the
-    // corners last (a cell and its partner have the same place). Grids dug so need harder
-    // techniques more often: of 3,000 minimal grids, 14 % rated 4.6 or more against 11 % in a
-    // plain random order, and the deals of Moyen, Expert and Diabolique make a third fewer grids.
-    std::uint8_t essais[81];
-    int ranges = 0;
-    for (int milieux = 2; milieux >= 0; --milieux)
-        for (int i = 0; i < n; ++i) {
-            const int c = hasard[i];
-            if ((c / 9 % 3 == 1) + (c % 9 % 3 == 1) == milieux) essais[ranges++] = hasard[i];
-        }
     // The rules of the full grid, which every grid dug from it keeps.
     plan::Regles regles;
     {

@@ -40,8 +40,7 @@ enum class Symetrie {
     aucune,    // one cell at a time
 };
 
-// Removes givens from `solution` (a full grid) in an order drawn from `aleas` (box centres first,
-// then the middles of box sides, box corners last, each kind in a random order), each cell or
+// Removes givens from `solution` (a full grid) in an order drawn from `aleas`, each cell or
 // symmetric pair once, keeping it only when the grid still has exactly one solution; the
 // result is minimal: no given (no symmetric pair of givens) can go without a second solution.
 // `ordre` receives the cells or pairs removed, in order, as their first cell (the lower
