@@ -17,6 +17,7 @@
 #include "app/dessin_plateau.h"
 #include "app/fenetre_qt.h"
 #include "model/grille.h"
+#include "qt/ecran.h"
 
 namespace korvane {
 namespace {
@@ -77,35 +78,20 @@ QColor qt(const Couleur& c) {
 struct AffichageEcran : ::testing::Test {
     FenetreQt fenetre{false};
 
-    void SetUp() override {
-        fenetre.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
-        QApplication::processEvents();
-    }
+    void SetUp() override { ASSERT_TRUE(ecran::montre(fenetre)); }
 
     // Play mode: givens 5 in (0, 0) and (2, 0), a placed 7 in (4, 4) that repeats the given 7 of
     // (4, 0), the note 1,5,9 in (8, 8), cell (1, 1) current.
     void pose_grille() {
-        Partie& partie = fenetre.forme().partie;
-        std::vector<std::string> codes(81, "0");
-        codes[0] = "15";
-        codes[2] = "15";
-        codes[4] = "17";
-        codes[40] = "27";
-        codes[44] = "17";
-        codes[80] = "31,5,9";
-        partie.grille = ListeTextes(codes);
-        partie.case_courante = 10;
-        partie.nom_grille = "grille.sdk";
-        partie.grille_presente = true;
-        fenetre.peint_maintenant();
+        ecran::pose_grille(
+            fenetre, {{0, "15"}, {2, "15"}, {4, "17"}, {40, "27"}, {44, "17"}, {80, "31,5,9"}});
     }
 
+    // Painted again first: an option changes the drawing, not the game.
     QImage rendu() {
         QApplication::processEvents();
         fenetre.peint_maintenant();
-        QApplication::processEvents();
-        return fenetre.toile()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return ecran::rendu(fenetre);
     }
 
     void bascule(const char* nom) {

@@ -47,6 +47,7 @@
 #include "io/parties_recentes.h"
 #include "model/grille.h"
 #include "model/texte.h"
+#include "qt/ecran.h"
 #include "version.h"
 
 namespace korvane {
@@ -72,32 +73,13 @@ const QColor blanc(255, 255, 255), argent(192, 192, 192), noir(0, 0, 0), bleu(0,
 struct Fenetre : ::testing::Test {
     FenetreEspionne fenetre;
 
-    void SetUp() override {
-        fenetre.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
-        QApplication::processEvents();
-    }
+    void SetUp() override { ASSERT_TRUE(ecran::montre(fenetre)); }
 
     // Play mode; a given 5 in cell (0, 0), a placed 7 in (4, 4), the note 1,2 in (8, 8), and
     // cell (1, 1) current.
-    void pose_grille() {
-        Partie& partie = fenetre.forme().partie;
-        std::vector<std::string> codes(81, "0");
-        codes[0] = "15";
-        codes[40] = "27";
-        codes[80] = "31,2";
-        partie.grille = ListeTextes(codes);
-        partie.case_courante = 10;
-        partie.nom_grille = "grille.sdk";
-        partie.grille_presente = true;
-        fenetre.peint_maintenant();
-    }
+    void pose_grille() { ecran::pose_grille(fenetre, {{0, "15"}, {40, "27"}, {80, "31,2"}}); }
 
-    // The client area as shown, toolbar strip and status bar included.
-    QImage rendu() {
-        QApplication::processEvents();
-        return fenetre.toile()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage rendu() { return ecran::rendu(fenetre); }
 
     QPoint dans_fenetre(int x, int y) { return fenetre.toile()->mapTo(&fenetre, QPoint(x, y)); }
 };
