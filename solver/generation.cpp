@@ -176,26 +176,20 @@ public:
     }
 
     // The givens have exactly one completion: the free search stops at the second one. Its
-    // root is built as plan::charge builds it, from the given cells alone: no unit of a grid
-    // taken from a full grid breaks the rules, so the rules are those of the full grid.
+    // root comes from the given cells alone: no unit of a grid taken from a full grid breaks
+    // the rules, so the rules are those of the full grid and plan::charge's checks are spared.
     bool unique(const plan::Regles& regles) const {
-        using plan::Plan;
-        Plan sans[9] = {}, tenues[9] = {}, donnees = {};
-        int n = 0;
-        const auto ajoute = [&](int c) {
-            const int d = solution_[c] - 1;
-            sans[d] |= plan::tables.pairs[c];
-            tenues[d] |= plan::tables.cellule[c];
-            donnees |= plan::tables.cellule[c];
-            ++n;
-        };
-        for (std::uint64_t x = bas; x; x &= x - 1) ajoute(std::countr_zero(x));
-        for (std::uint64_t x = haut; x; x &= x - 1) ajoute(64 + std::countr_zero(x));
+        plan::Racine depart;
+        for (std::uint64_t x = bas; x; x &= x - 1) {
+            const int c = std::countr_zero(x);
+            depart.ajoute(c, solution_[c]);
+        }
+        for (std::uint64_t x = haut; x; x &= x - 1) {
+            const int c = 64 + std::countr_zero(x);
+            depart.ajoute(c, solution_[c]);
+        }
         plan::Noeud racine;
-        racine.ouvertes =
-            Plan{plan::bande_pleine, plan::bande_pleine, plan::bande_pleine, 0} & ~donnees;
-        racine.nombre_ouvertes = 81 - n;
-        for (int d = 0; d < 9; ++d) racine.place[d] = (racine.ouvertes & ~sans[d]) | tenues[d];
+        depart.remplit(racine);
         RechercheLibre libre(regles, racine.ouvertes);
         RechercheLibre::Options options;
         options.limite = 2;

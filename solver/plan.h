@@ -167,21 +167,42 @@ struct Regles {
     Plan force_ligne, force_colonne, force_boite;
 };
 
+// The root node of decided cells, added one at a time.
+class Racine {
+public:
+    // Cell c is decided, with digit `chiffre` (1 to 9), or 0 for a value outside 1 to 9.
+    void ajoute(int c, unsigned chiffre) {
+        ++nombre_;
+        decidees_ |= tables.cellule[c];
+        if (!chiffre) return;
+        sans_[chiffre - 1] |= tables.pairs[c];
+        tenues_[chiffre - 1] |= tables.cellule[c];
+    }
+
+    void remplit(Noeud& e) const {
+        e.ouvertes = Plan{bande_pleine, bande_pleine, bande_pleine, 0} & ~decidees_;
+        e.nombre_ouvertes = 81 - nombre_;
+        // A decided digit leaves the open peers of its cell; the cell keeps it.
+        for (int d = 0; d < 9; ++d) e.place[d] = (e.ouvertes & ~sans_[d]) | tenues_[d];
+    }
+
+private:
+    Plan decidees_{0, 0, 0, 0};
+    Plan sans_[9] = {};   // the peers of each digit's decided cells
+    Plan tenues_[9] = {}; // each digit's decided cells
+    int nombre_ = 0;
+};
+
 // The root node and the unit rules of a start grid.
 inline void charge(const GrilleDepart& g, Noeud& e, Regles& r) {
     const Plan zero{0, 0, 0, 0};
-    Plan decidees = zero;
-    Plan sans[9] = {zero, zero, zero, zero, zero, zero, zero, zero, zero};   // peers of each digit
-    Plan tenues[9] = {zero, zero, zero, zero, zero, zero, zero, zero, zero}; // decided cells
+    Racine racine;
     // A unit breaks the rules when two decided cells repeat a digit or one holds no digit:
     // bit u of `fautives` (rows 0-8, columns 9-17, boxes 18-26).
     unsigned vus[27] = {};
     std::uint32_t fautives = 0;
-    int nombre_decidees = 0;
     for (int i = 0; i < 81; ++i) {
         if (!g.decidee[i]) continue;
-        ++nombre_decidees;
-        decidees |= tables.cellule[i];
         const int unites_case[3] = {i / 9, 9 + i % 9, 18 + boite_de(i)};
         const unsigned chiffre = g.chiffre[i];
         const unsigned b = chiffre ? 1u << chiffre : 1u;
@@ -189,14 +210,9 @@ inline void charge(const GrilleDepart& g, Noeud& e, Regles& r) {
             if (!chiffre || (vus[u] & b)) fautives |= 1u << u;
             vus[u] |= b;
         }
-        if (!chiffre) continue;
-        sans[chiffre - 1] |= tables.pairs[i];
-        tenues[chiffre - 1] |= tables.cellule[i];
+        racine.ajoute(i, chiffre);
     }
-    e.ouvertes = Plan{bande_pleine, bande_pleine, bande_pleine, 0} & ~decidees;
-    e.nombre_ouvertes = 81 - nombre_decidees;
-    // A decided digit leaves the open peers of its cell; the cell keeps it.
-    for (int d = 0; d < 9; ++d) e.place[d] = (e.ouvertes & ~sans[d]) | tenues[d];
+    racine.remplit(e);
 
     r.force_ligne = r.force_boite = Plan{0, 0, 0, bande_pleine};
     r.force_colonne = zero;
