@@ -425,22 +425,55 @@ inline int choix(const Noeud& e, Plan deux, Plan trois) {
     return premiere_case(moins_de_candidats(e));
 }
 
+// The cells of the boxes where a digit with places `p` has exactly two open places in `e`,
+// found for the three bands at once: the box's nine cells are counted by column (bits a and b of
+// a count up to 3), then its three columns added.
+inline Plan deux_places_en_boite(const Noeud& e, Plan p) {
+    const Plan m9{champ_ligne, champ_ligne, champ_ligne, 0};
+    const Plan x = p & e.ouvertes;
+    const Plan r0 = x & m9, r1 = x >> 9 & m9, r2 = x >> 18 & m9;
+    const Plan a = r0 ^ r1 ^ r2, b = (r0 & r1) | (r2 & (r0 | r1));
+    const Plan a1 = a >> 1, a2 = a >> 2, b1 = b >> 1, b2 = b >> 2;
+    // Two single places and no column with two, or one column with two and no single one.
+    const Plan deux_a = ((a & a1) ^ (a & a2) ^ (a1 & a2)) & ~(a & a1 & a2);
+    const Plan un_b = (b ^ b1 ^ b2) & ~(b & b1 & b2);
+    Plan t = ((deux_a & ~(b | b1 | b2)) | (un_b & ~(a | a1 | a2))) & Plan{0x49, 0x49, 0x49, 0};
+    t |= t << 1 | t << 2;
+    return t | t << 9 | t << 18;
+}
+
 // A cell to branch on when the order is free: of the cells with two candidates, the one with the
 // most open peers, a peer with two candidates counting an eighth more; with none, of the cells
 // with the fewest candidates, the one whose digits stand in the most open peers. Either settles
 // the most cells in its branches (measured on the benchmark sets, the hardest puzzles' trees:
 // open peers weighted eight times against once, 5 % smaller; the second choice against the first
 // of these cells, a seventh smaller).
-inline int choix_libre(const Noeud& e, Plan deux, Plan trois) {
+//
+// `ArbreLarge`: the tree has grown large (see recherche_libre.cpp). A cell with two candidates then
+// loses four open peers' worth for each of its digits that has exactly two open places in the
+// cell's box. On the hardest puzzles the trees past 300 nodes end a tenth smaller (geometric
+// mean), the largest up to a half; used from the root, it makes as many small trees larger.
+template <bool ArbreLarge = false> inline int choix_libre(const Noeud& e, Plan deux, Plan trois) {
     const Plan paires = deux & ~trois;
     int meilleure = -1, score_max = -1;
     if (!vide(paires)) {
+        // Bit slices of the penalty: one digit of the cell, and both, with two places in its box.
+        Plan un{0, 0, 0, 0}, les_deux = un;
+        if constexpr (ArbreLarge) {
+            for (const Plan& p : e.place) {
+                const Plan x = p & paires & deux_places_en_boite(e, p);
+                les_deux |= un & x;
+                un |= x;
+            }
+        }
         // The score above the cell's index counted down, so that the greatest key is the first
         // cell of the best score, found without a branch on each cell.
         int cle_max = 0;
-        chaque_case(paires, [&](int c, int, int) {
-            const int score = somme_octets_sad(octets(tables.pairs[c] & e.ouvertes) * 8 +
-                                               octets(tables.pairs[c] & paires));
+        chaque_case(paires, [&](int c, int h, int j) {
+            int score = somme_octets_sad(octets(tables.pairs[c] & e.ouvertes) * 8 +
+                                         octets(tables.pairs[c] & paires));
+            if constexpr (ArbreLarge)
+                score += 32 * (2 - static_cast<int>(bit(un, h, j) + bit(les_deux, h, j)));
             cle_max = std::max(cle_max, score << 7 | (127 - c));
             return true;
         });

@@ -15,6 +15,11 @@ constexpr int seuil_caches = 36;
 // and hardest puzzles, and grids of tens of thousands of solutions).
 constexpr int seuil_bandes = 32;
 
+// Once a count has visited this many nodes, its tree is large and its upper nodes branch by
+// choix_libre<true>: the large trees shrink, the small ones, the most common, stay as they are
+// (measured on the hardest puzzles; 200 nodes makes some small trees larger, 400 saves less).
+constexpr std::uint64_t noeuds_arbre_large = 300;
+
 // Solutions are added to the shared progress in batches of this many, so that threads do not
 // fight over one counter.
 constexpr std::uint64_t lot_progres = 1024;
@@ -118,7 +123,8 @@ void RechercheLibre::explore_bandes(int niveau, bandes::AFaire a_faire) {
         return;
     }
     if (arrete_ici()) return;
-    const int c = choix_libre(e, deux, trois);
+    const int c = noeuds_ < noeuds_arbre_large ? choix_libre(e, deux, trois)
+                                               : choix_libre<true>(e, deux, trois);
     case_[niveau] = c;
     restant_[niveau] = candidats_case(e, c);
     // The digits that leave cell c, in its band.

@@ -11,7 +11,9 @@
 #include "io/lecture_grille.h"
 #include "model/conversion.h"
 #include "model/grille.h"
+#include "model/voisinage.h"
 #include "solver/compte.h"
+#include "solver/plan.h"
 #include "solver/recherche.h"
 #include "solver/resout.h"
 #include "solver/verification.h"
@@ -218,6 +220,29 @@ TEST(Compte, Annulee) {
         compte.join();
         EXPECT_TRUE(r.interrompue) << fils;
         EXPECT_GE(r.solutions, 100000u) << fils;
+    }
+}
+
+// The boxes where a digit has exactly two open places, read from random places and open cells
+// (some boxes emptied, some filled), are those of a plain count, box by box.
+TEST(Compte, DeuxPlacesEnBoiteCommeUnDecompte) {
+    std::mt19937 aleas(20261217);
+    for (int essai = 0; essai < 2000; ++essai) {
+        plan::Noeud e{};
+        plan::Plan p{0, 0, 0, 0};
+        const int densite = essai % 4; // one place in 2, 4, 8 or 16
+        for (int c = 0; c < 81; ++c) {
+            if (aleas() % 4) e.ouvertes[c / 27] |= 1u << (c % 27);
+            if (aleas() % (2u << densite) == 0) p[c / 27] |= 1u << (c % 27);
+        }
+        const plan::Plan deux = plan::deux_places_en_boite(e, p);
+        int places[9] = {};
+        for (int c = 0; c < 81; ++c)
+            places[boite_de(c)] += (p & e.ouvertes)[c / 27] >> (c % 27) & 1;
+        for (int c = 0; c < 81; ++c)
+            ASSERT_EQ(deux[c / 27] >> (c % 27) & 1, places[boite_de(c)] == 2 ? 1u : 0u)
+                << "essai " << essai << ", case " << c;
+        EXPECT_EQ(deux[3], 0u);
     }
 }
 
