@@ -20,6 +20,11 @@ constexpr int seuil_bandes = 32;
 // (measured on the hardest puzzles; 200 nodes makes some small trees larger, 400 saves less).
 constexpr std::uint64_t noeuds_arbre_large = 300;
 
+// Out of line: the other nodes' code stays as compact as before.
+[[gnu::noinline]] int choix_arbre_large(const Noeud& e, Plan deux, Plan trois) {
+    return choix_libre<true>(e, deux, trois);
+}
+
 // Solutions are added to the shared progress in batches of this many, so that threads do not
 // fight over one counter.
 constexpr std::uint64_t lot_progres = 1024;
@@ -124,7 +129,7 @@ void RechercheLibre::explore_bandes(int niveau, bandes::AFaire a_faire) {
     }
     if (arrete_ici()) return;
     const int c = noeuds_ < noeuds_arbre_large ? choix_libre(e, deux, trois)
-                                               : choix_libre<true>(e, deux, trois);
+                                               : choix_arbre_large(e, deux, trois);
     case_[niveau] = c;
     restant_[niveau] = candidats_case(e, c);
     // The digits that leave cell c, in its band.
