@@ -61,7 +61,7 @@ private:
         std::array<std::array<std::uint8_t, 3>, 81> t{};
         for (int c = 0; c < 81; ++c)
             t[c] = {static_cast<std::uint8_t>(c / 9), static_cast<std::uint8_t>(9 + c % 9),
-                    static_cast<std::uint8_t>(18 + c / 27 * 3 + c % 9 / 3)};
+                    static_cast<std::uint8_t>(18 + boite_de(c))};
         return t;
     }();
     unsigned unite_[27];
