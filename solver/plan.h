@@ -78,6 +78,12 @@ inline Moities octets(Plan p) {
     m = (m & u2) + ((m >> 2) & u2);
     return (m + (m >> 4)) & u4;
 }
+inline int somme_octets(Moities m) {
+    m += m >> 8;
+    m += m >> 16;
+    m += m >> 32;
+    return static_cast<int>((m[0] + m[1]) & 0xFF);
+}
 // The same sum by the baseline's byte-difference instruction, for the hot loop of choix_libre.
 inline int somme_octets_sad(Moities m) {
 #if defined(__SSE2__)
@@ -86,17 +92,8 @@ inline int somme_octets_sad(Moities m) {
         reinterpret_cast<Moities>(__builtin_ia32_psadbw128(reinterpret_cast<Octets>(m), Octets{}));
     return static_cast<int>(s[0] + s[1]);
 #else
-    m += m >> 8;
-    m += m >> 16;
-    m += m >> 32;
-    return static_cast<int>((m[0] + m[1]) & 0xFF);
+    return somme_octets(m);
 #endif
-}
-inline int somme_octets(Moities m) {
-    m += m >> 8;
-    m += m >> 16;
-    m += m >> 32;
-    return static_cast<int>((m[0] + m[1]) & 0xFF);
 }
 
 // All ones in each lane of `p` that holds at most one bit, zero in the others.
