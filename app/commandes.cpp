@@ -57,12 +57,15 @@ Commande liste(std::string nom, std::string dans, std::string texte, std::string
 
 namespace {
 
-// The games to resume, newest first, each by its grid, mode and time.
+// The games to resume, newest first, each by its grid, mode and time; each entry brings back
+// the game it showed when the menu opened.
 std::vector<EntreeListe> parties_a_reprendre(const TForm1& forme) {
     std::vector<EntreeListe> entrees;
-    for (const PartieRecente& partie : forme.parties_a_reprendre())
-        entrees.push_back({libelle_partie(partie),
-                           [chemin = partie.chemin](TForm1& f) { f.reprend_partie(chemin); }});
+    for (PartieRecente& partie : forme.parties_a_reprendre()) {
+        std::string libelle = libelle_partie(partie);
+        entrees.push_back({std::move(libelle),
+                           [sauvee = std::move(partie)](TForm1& f) { f.reprend_partie(sauvee); }});
+    }
     return entrees;
 }
 

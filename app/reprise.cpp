@@ -48,8 +48,11 @@ std::vector<PartieRecente> TForm1::parties_a_reprendre() const {
     return sauvegardes_->autres_parties();
 }
 
-void TForm1::reprend_partie(const std::string& chemin) {
-    prend_partie(lit_partie(chemin));
+void TForm1::reprend_partie(const PartieRecente& sauvee) {
+    // Nothing was read when listed (the file vanished or could not be opened): reading it now
+    // names what is wrong.
+    prend_partie(sauvee.contenu.empty() ? lit_partie(sauvee.chemin)
+                                        : lit_texte_partie(sauvee.contenu, sauvee.chemin));
 }
 
 void TForm1::reprend_au_demarrage() {
@@ -57,7 +60,7 @@ void TForm1::reprend_au_demarrage() {
     // Only a stopped window's game: one still open elsewhere is being played there.
     for (const PartieRecente& partie : parties_a_reprendre())
         if (!partie.ouverte && partie.lisible) {
-            reprend_partie(partie.chemin);
+            reprend_partie(partie);
             return;
         }
 }
@@ -75,7 +78,7 @@ void TForm1::Reprendrepartie1Click() {
             choisie = &partie;
             break;
         }
-    reprend_partie(choisie->chemin);
+    reprend_partie(*choisie);
 }
 
 void TForm1::FormCloseQuery(bool& peut_fermer) {

@@ -133,8 +133,9 @@ public:
     std::string chemin_sauvegarde() const { return sauvegardes_ ? sauvegardes_->chemin() : ""; }
     // The games to resume, newest first: every automatic save of the folder but this window's.
     std::vector<PartieRecente> parties_a_reprendre() const;
-    // Resumes the saved game `chemin`, read and checked whole before anything changes.
-    void reprend_partie(const std::string& chemin);
+    // Resumes the saved game as it was when listed, checked whole before anything changes:
+    // what its window wrote since does not change the game the player chose.
+    void reprend_partie(const PartieRecente& sauvee);
     // At start-up with "Reprendre la partie au démarrage" on: the newest game of a window that
     // has stopped, when there is one.
     void reprend_au_demarrage();

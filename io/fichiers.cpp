@@ -1,5 +1,6 @@
 #include "io/fichiers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -30,13 +31,20 @@ Descripteur ouvre_en_lecture(const std::string& chemin, bool tubes) {
 }
 
 std::string debut_de_fichier(const std::string& chemin, std::size_t taille) {
-    std::string debut(taille, '\0');
+    std::string debut;
     try {
         const Descripteur fd = ouvre_en_lecture(chemin);
+        // Sized by the file rather than by the limit: a limit of megabytes read often (the list
+        // of saved games) must not cost megabytes per small file.
+        struct stat infos;
+        const std::size_t attendu =
+            ::fstat(fd.get(), &infos) == 0 ? static_cast<std::size_t>(infos.st_size) : 0;
+        debut.resize(std::min(taille, attendu + 1));
         std::size_t lu_total = 0;
         while (lu_total < taille) {
+            if (lu_total == debut.size()) debut.resize(std::min(taille, 2 * debut.size() + 4096));
             const std::size_t lu =
-                lit_morceau(fd.get(), debut.data() + lu_total, taille - lu_total, chemin);
+                lit_morceau(fd.get(), debut.data() + lu_total, debut.size() - lu_total, chemin);
             if (lu == 0) break;
             lu_total += lu;
         }

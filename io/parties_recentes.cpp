@@ -20,9 +20,6 @@ namespace {
 
 constexpr std::string_view prefixe = "partie-", extension = ".korvane", fin_verrou = ".verrou";
 
-// Enough of a game file to read its name and mode.
-constexpr std::size_t taille_entete = 16 * 1024;
-
 // A temporary file that a writer left an hour ago is no longer being written.
 constexpr auto age_temporaire_perime = std::chrono::hours(1);
 
@@ -202,7 +199,9 @@ std::vector<PartieRecente> DossierSauvegardes::autres_parties() const {
         partie.modifiee = nanosecondes(infos);
         partie.ouverte =
             nom != nom_sauvegarde_ancienne && verrou_tenu(dossier_ + "/" + nom_verrou(nom), false);
-        if (const auto entete = lit_entete_partie(debut_de_fichier(partie.chemin, taille_entete))) {
+        // One byte more than a game file may have, so that reading it back refuses it as too big.
+        partie.contenu = debut_de_fichier(partie.chemin, taille_max_partie + 1);
+        if (const auto entete = lit_entete_partie(partie.contenu)) {
             partie.lisible = true;
             partie.nom_grille = entete->nom_grille;
             partie.mode_conception = entete->mode_conception;

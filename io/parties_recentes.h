@@ -27,6 +27,9 @@ struct PartieRecente {
     bool mode_conception = false; // design mode rather than play
     std::int64_t modifiee = 0;    // last change, nanoseconds since 1970 (UTC)
     bool ouverte = false;         // a running window is saving it
+    // The whole file as it was when listed (up to one byte past the largest game file; empty
+    // when it could not be read): the game the entry names, whatever its window writes later.
+    std::string contenu;
 };
 
 // True for the names of automatic saves: this version's and the older single one.
@@ -51,7 +54,8 @@ public:
     // True while this window holds its lock.
     bool verrouille() const { return verrou_ >= 0; }
 
-    // Every save of the folder but this window's, newest first, read at the time of the call.
+    // Every save of the folder but this window's, newest first (saves of the same moment in
+    // the order of their names), each read whole at the time of the call.
     std::vector<PartieRecente> autres_parties() const;
 
     // The tidying of the constructor, again (the tests call it).

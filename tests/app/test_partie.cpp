@@ -163,7 +163,8 @@ TEST(Partie, SauvegardeAutomatiqueEtReprise) {
 }
 
 // Two windows of one player at once: each saves its own game, neither writes over the other's,
-// and each can resume the other's exactly.
+// and each can resume the other's exactly. An entry brings back the game it named when the list
+// was read, even once that game's window has saved another since.
 TEST(Partie, DeuxFenetresDeuxSauvegardes) {
     DossierTemporaire donnees;
     const std::string dossier = (donnees.chemin() / "korvane").string();
@@ -177,18 +178,26 @@ TEST(Partie, DeuxFenetresDeuxSauvegardes) {
     autre.form.attend_sauvegarde();
     ASSERT_NE(une.form.chemin_sauvegarde(), autre.form.chemin_sauvegarde());
     const Partie de_une = une.form.partie, de_autre = autre.form.partie;
+    ASSERT_NE(de_une, de_autre);
     EXPECT_EQ(lit_partie(une.form.chemin_sauvegarde()), de_une);
     EXPECT_EQ(lit_partie(autre.form.chemin_sauvegarde()), de_autre);
 
+    const auto vues_par_autre = autre.form.parties_a_reprendre();
     const auto vues = une.form.parties_a_reprendre();
     ASSERT_EQ(vues.size(), 1u);
+    ASSERT_EQ(vues_par_autre.size(), 1u);
     EXPECT_EQ(vues[0].chemin, autre.form.chemin_sauvegarde());
     EXPECT_TRUE(vues[0].ouverte);
-    une.form.traite([&] { une.form.reprend_partie(vues[0].chemin); });
+    une.form.traite([&] { une.form.reprend_partie(vues[0]); });
     EXPECT_EQ(une.form.partie, de_autre);
-    autre.form.traite(
-        [&] { autre.form.reprend_partie(autre.form.parties_a_reprendre()[0].chemin); });
+    // Now une's save holds autre's game; the list autre read before still brings back une's.
+    une.form.attend_sauvegarde();
+    ASSERT_EQ(lit_partie(une.form.chemin_sauvegarde()), de_autre);
+    autre.form.traite([&] { autre.form.reprend_partie(vues_par_autre[0]); });
     EXPECT_EQ(autre.form.partie, de_une);
+    // Read again, the list offers what une's window holds now.
+    autre.form.traite([&] { autre.form.reprend_partie(autre.form.parties_a_reprendre()[0]); });
+    EXPECT_EQ(autre.form.partie, de_autre);
 }
 
 // A game grown past the size a game file may have: the automatic save keeps the last game that

@@ -3,6 +3,7 @@
 // tidied, never a running window's file.
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -224,6 +225,32 @@ TEST(PartiesRecentes, ListeDesParties) {
     EXPECT_EQ(parties[2].nom_grille, "");
     EXPECT_FALSE(parties[2].mode_conception);
     EXPECT_GT(parties[0].modifiee, parties[1].modifiee);
+}
+
+// Saves written within one tick of the file system's clock have the same time: they are listed
+// in the order of their names, whatever order the folder gives, every time the list is read.
+TEST(PartiesRecentes, MemeInstantOrdreStable) {
+    DossierTemporaire dossier;
+    const fs::path d = dossier.chemin() / "korvane";
+    fs::create_directories(d);
+    const std::vector<std::string> noms_ecrits{"partie-c.korvane", "partie-a.korvane",
+                                               "partie-b.korvane"};
+    const timespec instant[2] = {{1700000000, 123456789}, {1700000000, 123456789}};
+    for (const std::string& nom : noms_ecrits) {
+        ecrit_fichier_test(d / nom, texte_jeu(nom));
+        ASSERT_EQ(::utimensat(AT_FDCWD, (d / nom).c_str(), instant, 0), 0);
+    }
+    const timespec avant[2] = {{1600000000, 0}, {1600000000, 0}};
+    ecrit_fichier_test(d / "partie-z.korvane", texte_jeu("plus ancienne"));
+    ASSERT_EQ(::utimensat(AT_FDCWD, (d / "partie-z.korvane").c_str(), avant, 0), 0);
+    DossierSauvegardes ici(d.string());
+    for (int lecture = 0; lecture < 3; ++lecture) {
+        std::vector<std::string> lus;
+        for (const PartieRecente& p : ici.autres_parties())
+            lus.push_back(fs::path(p.chemin).filename().string());
+        EXPECT_EQ(lus, (std::vector<std::string>{"partie-a.korvane", "partie-b.korvane",
+                                                 "partie-c.korvane", "partie-z.korvane"}));
+    }
 }
 
 } // namespace

@@ -952,7 +952,7 @@ TEST_F(Fenetre, PeintureEnEchecSignaleeUneFois) {
 }
 
 // "Reprendre la dernière partie" lists the saved games when it opens, newest first, each by
-// its grid, mode and time; choosing one brings it back exactly.
+// its grid, mode and time; choosing one brings back exactly the game it showed.
 TEST_F(Fenetre, RepriseParLeSousMenu) {
     QTemporaryDir donnees;
     const std::string dossier = QFile::encodeName(donnees.path() + "/korvane").toStdString();
@@ -986,6 +986,11 @@ TEST_F(Fenetre, RepriseParLeSousMenu) {
         << actions[0]->text().toStdString();
     EXPECT_TRUE(actions[1]->text().startsWith(QString::fromUtf8("A&&B.sdk — Conception — ")))
         << actions[1]->text().toStdString();
+    // Its window saves another game while the menu is open: the entry still brings back the
+    // game it named.
+    Partie plus_tard = parties[1];
+    plus_tard.grille.remplace(40, "19");
+    enregistre_partie(dossier + "/partie-1.korvane", plus_tard);
     fenetre.evenements.clear();
     actions[1]->trigger();
     EXPECT_EQ(fenetre.evenements, std::vector<std::string>{"reprend_partie"});
