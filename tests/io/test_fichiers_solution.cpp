@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -8,9 +7,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
+#include "io/fichiers.h"
 #include "io/fichiers_solution.h"
 #include "model/erreurs.h"
 #include "support/dossier_temporaire.h"
@@ -160,15 +159,10 @@ TEST(FichiersSolution, LiensEtTubesPlantes) {
     ASSERT_EQ(::mkfifo("Solution000003.txt", 0600), 0);
     ASSERT_EQ(::mkfifo("Solution000004.txt", 0600), 0);
     fs::create_hard_link(cible, "Solution000005.txt");
-    // A reader on the fourth pipe: opening it for writing would succeed.
-    std::thread lecteur([] {
-        const int fd = ::open("Solution000004.txt", O_RDONLY | O_NONBLOCK);
-        char octet;
-        for (int i = 0; i < 200 && fd >= 0 && ::read(fd, &octet, 1) <= 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (fd >= 0) ::close(fd);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A reader on the fourth pipe, open before the write is tried: opening it for writing
+    // would succeed.
+    const Descripteur lecteur(::open("Solution000004.txt", O_RDONLY | O_NONBLOCK));
+    ASSERT_GE(lecteur.get(), 0);
     const struct {
         std::uint64_t n;
         std::string raison;
@@ -182,7 +176,6 @@ TEST(FichiersSolution, LiensEtTubesPlantes) {
                       "Impossible de créer le fichier " + nom_solution(c.n) + " : " + c.raison);
         }
     }
-    lecteur.join();
     ecrit_solution(5, codes);
     EXPECT_EQ(contenu_fichier(cible), precieux);
     EXPECT_FALSE(fs::exists(ailleurs.chemin() / "cree.txt"));

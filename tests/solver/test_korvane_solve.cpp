@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -447,20 +448,30 @@ TEST(KorvaneSolve, InterruptionDitCombienDeFichiers) {
 
 // On a terminal the progress says which grid of how many is being counted.
 TEST(KorvaneSolve, ProgressionSurUnTerminal) {
-    if (std::system("script --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
-    DossierTemporaire sorties;
-    const fs::path autre = sorties.chemin();
+    if (::access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no script(1)";
     DossierTemporaire dossier;
     const std::string unique =
         "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79\n";
     ecrit_fichier_test("grilles.txt", unique + unique + std::string(81, '.') + "\n" + unique);
-    // The third grid, empty, never ends: the run is stopped once the progress has shown.
-    const std::string commande = "timeout -s INT 4 script -qfec '" + korvane_solve +
-                                 " --count grilles.txt' /dev/null >" + (autre / "out").string() +
-                                 " 2>&1";
-    [[maybe_unused]] const int statut = std::system(commande.c_str());
-    const std::string ecran = contenu_fichier(autre / "out");
-    EXPECT_NE(ecran.find("\rgrille 3 sur 4, "), std::string::npos) << ecran;
+    // The third grid, empty, never ends: the run is stopped once the progress has shown (a
+    // minute at most, for a machine under load).
+    Processus p(
+        {"/usr/bin/script", "-qfec", "'" + korvane_solve + "' --count grilles.txt", "/dev/null"});
+    ASSERT_GT(p.pid, 0);
+    const std::string attendu = "\rgrille 3 sur 4, ";
+    std::string ecran;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (ecran.find(attendu) == std::string::npos && std::chrono::steady_clock::now() < limite) {
+        pollfd attente{p.sortie, POLLIN, 0};
+        if (::poll(&attente, 1, 100) <= 0) continue;
+        char tampon[512];
+        const ssize_t lu = ::read(p.sortie, tampon, sizeof tampon);
+        if (lu <= 0) break;
+        ecran.append(tampon, static_cast<std::size_t>(lu));
+    }
+    ::kill(p.pid, SIGINT);
+    p.attend();
+    EXPECT_NE(ecran.find(attendu), std::string::npos) << ecran;
 }
 
 // A solve that fills a tiny file system: status 1, the French message naming the file that
