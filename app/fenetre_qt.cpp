@@ -4,6 +4,7 @@
 #include "app/fil_recherche.h"
 #include "app/impression_qt.h"
 #include "app/plateau.h"
+#include "app/reglages_qt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,13 +31,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <atomic>
+#include <cstdio>
 #include <exception>
 #include <map>
 #include <optional>
@@ -396,6 +397,13 @@ FenetreQt::FenetreQt(bool creation) : palette_systeme_(QApplication::palette()) 
         if (!dossier.empty()) forme_.active_sauvegardes(dossier.string());
         forme_.traite([this] { forme_.FormCreate(); });
         suit_affichage();
+        // Why the remembered choices were not read, once the window shows, so that the box
+        // has a window under it; on the standard error too, for whoever started it there.
+        if (auto avertissement = Reglages::du_programme().prend_avertissement())
+            QTimer::singleShot(0, this, [this, texte = std::move(*avertissement)] {
+                std::fprintf(stderr, "korvane : %s\n", texte.c_str());
+                message_dlg(texte, TypeMessage::Avertissement, OK);
+            });
     }
 }
 
@@ -434,6 +442,8 @@ void FenetreQt::suit_affichage() {
 }
 
 FenetreQt::~FenetreQt() {
+    // The choices made in this window reach the disk before the program ends.
+    Reglages::du_programme().attend();
     // The program's colours are left as they were found.
     if (affichage_suivi_.theme_sombre) QApplication::setPalette(palette_systeme_);
 }
@@ -646,15 +656,12 @@ void FenetreQt::closeEvent(QCloseEvent* evenement) {
     QCoreApplication::quit();
 }
 
-// ~/.config/korvane/korvane.conf (under XDG_CONFIG_HOME when set).
 std::string FenetreQt::reglage(const std::string& cle) const {
-    const QSettings reglages("korvane", "korvane");
-    return reglages.value(QString::fromStdString(cle)).toString().toStdString();
+    return Reglages::du_programme().lit(cle);
 }
 
 void FenetreQt::ecrit_reglage(const std::string& cle, const std::string& valeur) {
-    QSettings reglages("korvane", "korvane");
-    reglages.setValue(QString::fromStdString(cle), QString::fromStdString(valeur));
+    Reglages::du_programme().ecrit(cle, valeur);
 }
 
 void FenetreQt::ferme() {

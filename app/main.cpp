@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +14,8 @@
 
 #include "app/dossier_travail.h"
 #include "app/fenetre_qt.h"
+#include "app/reglages_qt.h"
+#include "io/fichiers.h"
 #include "model/erreurs.h"
 #include "version.h"
 
@@ -45,15 +47,17 @@ int erreur_usage(const std::string& message) {
 }
 
 // Forgets every remembered choice, the "Affichage" options among them, without a display: a
-// player whose window has become unusable can get it back from a terminal.
+// player whose window has become unusable can get it back from a terminal. The file is emptied
+// without being read, whatever its size; what is not a file Korvane wrote is refused, never
+// waited on.
 int reinitialise_options() {
-    QSettings reglages("korvane", "korvane");
-    reglages.clear();
-    reglages.sync();
-    const std::string fichier = reglages.fileName().toStdString();
-    if (reglages.status() != QSettings::NoError) {
-        std::fprintf(stderr, "korvane : impossible d'effacer les choix mémorisés dans %s\n",
-                     fichier.c_str());
+    const std::string fichier = korvane::chemin_reglages();
+    try {
+        if (korvane::examine_fichier(fichier, UINTMAX_MAX) != korvane::EtatFichier::absent)
+            korvane::ecrit_atomiquement(fichier, "");
+    } catch (const korvane::Erreur& erreur) {
+        std::fprintf(stderr, "korvane : impossible d'effacer les choix mémorisés : %s\n",
+                     erreur.what());
         return 1;
     }
     std::printf("Options et choix mémorisés remis à zéro (%s).\n", fichier.c_str());

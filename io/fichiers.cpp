@@ -55,6 +55,19 @@ std::string debut_de_fichier(const std::string& chemin, std::size_t taille) {
     return debut;
 }
 
+EtatFichier examine_fichier(const std::string& chemin, std::uintmax_t taille_max) {
+    struct stat infos;
+    if (::lstat(chemin.c_str(), &infos) != 0) {
+        if (errno == ENOENT) return EtatFichier::absent;
+        throw ErreurES("d'ouvrir", chemin, errno);
+    }
+    // Opened as it would be read: a link is followed, and what cannot be read is known now.
+    const Descripteur fd = ouvre_en_lecture(chemin);
+    if (::fstat(fd.get(), &infos) != 0) throw ErreurES("d'ouvrir", chemin, errno);
+    return static_cast<std::uintmax_t>(infos.st_size) > taille_max ? EtatFichier::trop_gros
+                                                                   : EtatFichier::ordinaire;
+}
+
 std::uint64_t nombre_aleatoire() {
     static std::atomic<std::uint64_t> compteur{0};
     thread_local std::mt19937_64 generateur = [] {

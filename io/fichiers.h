@@ -45,6 +45,17 @@ Descripteur ouvre_en_lecture(const std::string& chemin, bool tubes = false);
 // opened or read, or is not a regular file.
 std::string debut_de_fichier(const std::string& chemin, std::size_t taille);
 
+// What stands at the name of a small file of the program's own (its remembered choices),
+// looked at without reading it and without ever waiting on a pipe.
+enum class EtatFichier {
+    absent,    // nothing at that name
+    ordinaire, // a regular file, readable, of at most the size given
+    trop_gros, // a regular file beyond that size
+};
+// Raises ErreurES "Impossible d'ouvrir le fichier ... : ..." for anything else at that name: a
+// folder, a pipe, a device, a socket, a dangling link, a file that cannot be opened.
+EtatFichier examine_fichier(const std::string& chemin, std::uintmax_t taille_max);
+
 // A random number that differs from one call to the next, in any thread or process: for the
 // names of new files.
 std::uint64_t nombre_aleatoire();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,11 +12,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
 
 #include "app/affichage.h"
 #include "app/dessin_plateau.h"
 #include "app/fenetre_qt.h"
+#include "app/reglages_qt.h"
+#include "model/erreurs.h"
 #include "model/grille.h"
 #include "qt/ecran.h"
 
@@ -310,6 +316,119 @@ TEST(AffichageFenetre, ReinitialiserOptionsOublieEtLeDit) {
     // Nothing remembered yet: still said, still fine.
     QFile::remove(fichier);
     EXPECT_EQ(execute({"--reinitialiser-options"}, configuration.path()).statut, 0);
+}
+
+// Whatever stands at the settings file's name that Korvane cannot read at once is never waited
+// on and never replaced: the program runs with the defaults, keeps its changes in memory, and
+// says why.
+TEST(AffichageFenetre, ReglagesIllisiblesNiAttendusNiRemplaces) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const std::string d = QFile::encodeName(dossier.path()).toStdString();
+    ASSERT_EQ(::mkfifo((d + "/tube.conf").c_str(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(dossier.filePath("dossier.conf")));
+    ASSERT_TRUE(QFile::link("/dev/null", dossier.filePath("peripherique.conf")));
+    ASSERT_TRUE(QFile::link(dossier.filePath("absent"), dossier.filePath("pendant.conf")));
+    const std::string special = "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
+    const struct {
+        std::string nom, raison;
+        mode_t sorte; // as lstat sees it, before and after
+    } cas[] = {{"tube.conf", special, S_IFIFO},
+               {"peripherique.conf", special, S_IFLNK},
+               {"dossier.conf", raison_systeme(EISDIR), S_IFDIR},
+               {"pendant.conf", raison_systeme(ENOENT), S_IFLNK}};
+    for (const auto& c : cas) {
+        const std::string chemin = d + "/" + c.nom;
+        Reglages reglages(chemin);
+        EXPECT_EQ(reglages.prend_avertissement(),
+                  "Les choix mémorisés ne peuvent pas être lus. Impossible d'ouvrir le fichier " +
+                      chemin + " : " + c.raison +
+                      ".\nKorvane démarre avec les réglages par défaut, qui ne seront pas "
+                      "enregistrés.");
+        EXPECT_EQ(reglages.prend_avertissement(), std::nullopt) << "told once";
+        EXPECT_EQ(reglages.lit("affichage/theme_sombre"), "");
+        reglages.ecrit("affichage/theme_sombre", "1");
+        EXPECT_EQ(reglages.lit("affichage/theme_sombre"), "1") << c.nom;
+        reglages.attend();
+        struct stat infos;
+        ASSERT_EQ(::lstat(chemin.c_str(), &infos), 0) << c.nom;
+        EXPECT_EQ(infos.st_mode & S_IFMT, c.sorte) << c.nom;
+    }
+}
+
+// A file far larger than any Korvane writes is set aside, not read: the defaults, a new file
+// for the changes, which a later start reads back.
+TEST(AffichageFenetre, ReglagesTropGrosMisDeCote) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const std::string chemin = QFile::encodeName(dossier.filePath("korvane.conf")).toStdString();
+    const std::string gros =
+        "[affichage]\ntheme_sombre=1\n" + std::string(taille_max_reglages, '#') + "\n";
+    {
+        QFile f(QString::fromStdString(chemin));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(gros.data(), static_cast<qint64>(gros.size()));
+    }
+    {
+        Reglages reglages(chemin);
+        EXPECT_EQ(
+            reglages.prend_avertissement(),
+            "Le fichier des choix mémorisés " + chemin +
+                " est trop gros pour être celui de Korvane : il est mis de côté sous le nom " +
+                chemin + ".mis-de-cote. Korvane démarre avec les réglages par défaut.");
+        EXPECT_EQ(reglages.lit("affichage/theme_sombre"), "");
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(chemin)));
+        EXPECT_EQ(QFileInfo(QString::fromStdString(chemin + ".mis-de-cote")).size(),
+                  static_cast<qint64>(gros.size()));
+        reglages.ecrit("affichage/taille_fenetre", "1");
+        reglages.attend();
+    }
+    Reglages relus(chemin);
+    EXPECT_EQ(relus.prend_avertissement(), std::nullopt);
+    EXPECT_EQ(relus.lit("affichage/taille_fenetre"), "1");
+    EXPECT_EQ(relus.lit("affichage/theme_sombre"), "");
+}
+
+// The program with a pipe as its settings file: the window opens and says why the choices were
+// not read; resetting them from the command line refuses at once.
+TEST(AffichageFenetre, ProgrammeAvecUnTubePourReglages) {
+    QTemporaryDir configuration, travail;
+    ASSERT_TRUE(configuration.isValid() && travail.isValid());
+    ASSERT_TRUE(QDir().mkpath(configuration.filePath("korvane")));
+    const std::string tube =
+        QFile::encodeName(configuration.filePath("korvane/korvane.conf")).toStdString();
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+
+    const Execution e = execute({"--reinitialiser-options"}, configuration.path());
+    EXPECT_EQ(e.statut, 1);
+    EXPECT_EQ(e.erreurs.toStdString(),
+              "korvane : impossible d'effacer les choix mémorisés : Impossible d'ouvrir le "
+              "fichier " +
+                  tube + " : ce n'est pas un fichier ordinaire (tube, périphérique ou socket)\n");
+
+    QProcess programme;
+    programme.setWorkingDirectory(travail.path());
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert("QT_QPA_PLATFORM", "offscreen");
+    environnement.insert("XDG_CONFIG_HOME", configuration.path());
+    environnement.insert("XDG_DATA_HOME", travail.path());
+    environnement.insert("XDG_RUNTIME_DIR", travail.path());
+    programme.setProcessEnvironment(environnement);
+    programme.start(KORVANE_PROGRAMME, {});
+    ASSERT_TRUE(programme.waitForStarted(30000));
+    programme.setReadChannel(QProcess::StandardError);
+    const std::string attendu =
+        "korvane : Les choix mémorisés ne peuvent pas être lus. Impossible d'ouvrir le fichier " +
+        tube +
+        " : ce n'est pas un fichier ordinaire (tube, périphérique ou socket).\nKorvane démarre "
+        "avec les réglages par défaut, qui ne seront pas enregistrés.\n";
+    std::string erreurs; // the toolkit may add its own lines
+    while (erreurs.find(attendu) == std::string::npos && programme.waitForReadyRead(30000))
+        erreurs += programme.readAllStandardError().toStdString();
+    EXPECT_NE(erreurs.find(attendu), std::string::npos) << erreurs;
+    EXPECT_EQ(programme.state(), QProcess::Running);
+    programme.kill();
+    programme.waitForFinished(30000);
 }
 
 } // namespace
