@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include "model/conversion.h"
@@ -116,6 +117,37 @@ TEST(Conversion, EntierDepuisTexte) {
     } catch (const ErreurConversion& e) {
         EXPECT_STREQ(e.what(), "'douze' n'est pas une valeur entière correcte");
     }
+}
+
+// The player reads the system's reasons in French: the errors a file, a pipe or a closed
+// standard output commonly give each have their words, never a bare number.
+TEST(Erreurs, RaisonsSystemeEnFrancais) {
+    const struct {
+        int code;
+        const char* raison;
+    } cas[] = {
+        {ENOENT, "fichier ou dossier introuvable"},
+        {EBADF, "mauvais descripteur de fichier"},
+        {EPIPE, "tube rompu (plus personne ne lit)"},
+        {EINVAL, "argument invalide"},
+        {EAGAIN, "ressource momentanément indisponible"},
+        {EINTR, "appel interrompu"},
+        {ENXIO, "périphérique ou adresse introuvable"},
+        {ENODEV, "périphérique introuvable"},
+        {ESPIPE, "déplacement impossible dans un tube"},
+        {EXDEV, "les deux noms sont sur des systèmes de fichiers différents"},
+        {ENOTEMPTY, "le dossier n'est pas vide"},
+        {EMLINK, "trop de liens"},
+        {EOPNOTSUPP, "opération non prise en charge"},
+        {ESTALE, "fichier réseau périmé"},
+        {ENOLCK, "plus de verrou disponible"},
+        {ETIMEDOUT, "délai dépassé"},
+        {ENOTCONN, "non connecté"},
+        {ECONNRESET, "connexion réinitialisée"},
+    };
+    for (const auto& c : cas) EXPECT_EQ(raison_systeme(c.code), c.raison) << c.code;
+    // An errno beyond the table still says what it is.
+    EXPECT_EQ(raison_systeme(EDOM), "erreur système " + std::to_string(EDOM));
 }
 
 TEST(Texte, LargeurFixeEnCaracteres) {

@@ -149,6 +149,27 @@ TEST(KorvaneSolve, LecturesEnEchecSignalees) {
         }
 }
 
+// Standard output closed (">&-"): every mode says in French why it cannot write its answer.
+TEST(KorvaneSolve, SortieStandardFermee) {
+    DossierTemporaire sorties;
+    DossierTemporaire dossier;
+    std::string grille = deux_solutions;
+    for (char& c : grille)
+        if (c == '.') c = '0';
+    ecrit_fichier_test("g.txt", grille);
+    const fs::path erreurs = sorties.chemin() / "err";
+    for (const char* arguments : {"g.txt", "--count g.txt", "--check g.txt", "--rate g.txt",
+                                  "--explain g.txt", "--generate facile --seed 1"}) {
+        const std::string commande = std::string(KORVANE_BINARY_DIR) + "/tools/korvane-solve " +
+                                     arguments + " 2>" + erreurs.string() + " >&-";
+        const int brut = std::system(commande.c_str());
+        EXPECT_TRUE(WIFEXITED(brut) && WEXITSTATUS(brut) == 1) << arguments;
+        EXPECT_EQ(contenu_fichier(erreurs), "korvane-solve : Impossible d'écrire sur la sortie "
+                                            "standard : mauvais descripteur de fichier\n")
+            << arguments;
+    }
+}
+
 // The window's own grid files, nine lines of nine digits, are counted and checked too.
 TEST(KorvaneSolve, FichiersDeGrilleDeNeufLignes) {
     DossierTemporaire sorties;
