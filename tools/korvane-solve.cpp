@@ -36,6 +36,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -693,6 +694,11 @@ int main(int argc, char** argv) {
     if (mode == generation) {
         if (!chemin.empty()) return erreur_usage("--generate ne lit pas de fichier");
         if (limite) return erreur_usage("--limit ne s'emploie pas avec --generate");
+        // Grid k is named by seed S + k: past the largest seed the names would start again at 0.
+        if (graine && nombre - 1 > std::numeric_limits<std::uint64_t>::max() - *graine)
+            return erreur_usage(std::to_string(nombre) + " grilles à partir de la graine " +
+                                std::to_string(*graine) +
+                                " dépasseraient la plus grande graine, 18446744073709551615");
     } else {
         if (graine || nombre != 1)
             return erreur_usage("--seed et --nombre ne s'emploient qu'avec --generate");

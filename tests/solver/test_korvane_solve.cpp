@@ -294,6 +294,8 @@ TEST(KorvaneSolve, Arguments) {
                                   "--generate facile --nombre 0",
                                   "--generate facile --nombre",
                                   "--generate facile --limit 1",
+                                  "--generate facile --seed 18446744073709551615 --nombre 2",
+                                  "--generate facile --seed 18446744073709551614 --nombre 3",
                                   "--seed 3 --check g.txt",
                                   "--nombre 2 --rate g.txt"}) {
         const Sortie s = lance(arguments, autre);
@@ -303,6 +305,19 @@ TEST(KorvaneSolve, Arguments) {
         EXPECT_TRUE(s.erreurs.starts_with("korvane-solve : ")) << s.erreurs;
         EXPECT_TRUE(s.erreurs.ends_with("\nEssayez « korvane-solve --help ».\n")) << s.erreurs;
     }
+    // Seeds never wrap: the range that would is refused, the one that ends on the last seed is
+    // dealt.
+    EXPECT_EQ(lance("--generate facile --seed 18446744073709551615 --nombre 3", autre).erreurs,
+              "korvane-solve : 3 grilles à partir de la graine 18446744073709551615 dépasseraient "
+              "la plus grande graine, 18446744073709551615\nEssayez « korvane-solve --help ».\n");
+    const Sortie derniere =
+        lance("--generate facile --seed 18446744073709551614 --nombre 2", autre);
+    EXPECT_EQ(derniere.statut, 0) << derniere.erreurs;
+    std::istringstream lignes(derniere.sortie);
+    std::vector<std::string> graines;
+    for (std::string grille, cotation, graine; lignes >> grille >> cotation >> graine;)
+        graines.push_back(graine);
+    EXPECT_EQ(graines, (std::vector<std::string>{"18446744073709551614", "18446744073709551615"}));
     // --limit takes any 64-bit decimal value.
     std::string grille = deux_solutions;
     for (char& c : grille)
