@@ -260,8 +260,19 @@ int lit_entete(Lecteur& lecteur) {
         !version.empty() &&
         std::all_of(version.begin(), version.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!chiffres) lecteur.faute("numéro de version illisible " + cite(version));
+    // Korvane writes its versions without a leading zero: such a number was never written by it,
+    // whatever its value, and is no sign of a newer program.
+    if (version.size() > 1 && version[0] == '0')
+        lecteur.faute("numéro de version " + cite(version) +
+                      " mal formé : une version s'écrit sans zéro en tête, et Korvane n'a jamais "
+                      "écrit celle-ci");
     for (int connue = version_premiere; connue <= version_partie; ++connue)
         if (version == std::to_string(connue)) return connue;
+    // Versions count from 1: a 0 is no newer format either.
+    if (version == "0")
+        lecteur.faute("version " + cite(version) +
+                      " du format de partie inexistante : les versions vont de " +
+                      std::to_string(version_premiere) + " à " + std::to_string(version_partie));
     lecteur.faute(
         "version " + cite(version) +
         " du format de partie inconnue : cette version de Korvane lit jusqu'à la version " +
