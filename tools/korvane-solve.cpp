@@ -50,6 +50,7 @@
 #include "io/fichiers_solution.h"
 #include "io/flux_grilles.h"
 #include "io/lecture_grille.h"
+#include "model/texte.h"
 #include "solver/compte.h"
 #include "solver/cotation_moteur.h"
 #include "solver/generation.h"
@@ -652,20 +653,20 @@ int main(int argc, char** argv) {
             if (++i == argc) return erreur_usage("--generate attend un niveau");
             niveau = niveau_de_nom(argv[i]);
             if (!niveau)
-                return erreur_usage(std::string("niveau inconnu : ") + argv[i] +
+                return erreur_usage("niveau inconnu : " + citation(argv[i]) +
                                     " (facile, moyen, difficile, expert ou diabolique)");
             mode = generation;
         } else if (argument == "--seed") {
             if (++i == argc) return erreur_usage("--seed attend un nombre");
             graine = entier_decimal(argv[i]);
             if (!graine)
-                return erreur_usage(std::string("graine invalide : ") + argv[i] +
+                return erreur_usage("graine invalide : " + citation(argv[i]) +
                                     " (un entier décimal de 0 à 18446744073709551615)");
         } else if (argument == "--nombre") {
             if (++i == argc) return erreur_usage("--nombre attend un nombre");
             const auto n = entier_decimal(argv[i]);
             if (!n || *n < 1 || *n > 1000000)
-                return erreur_usage(std::string("nombre de grilles invalide : ") + argv[i] +
+                return erreur_usage("nombre de grilles invalide : " + citation(argv[i]) +
                                     " (un entier décimal de 1 à 1000000)");
             nombre = *n;
         } else if (argument == "--pdf") {
@@ -675,18 +676,18 @@ int main(int argc, char** argv) {
             if (++i == argc) return erreur_usage("--limit attend un nombre");
             const auto n = entier_decimal(argv[i]);
             if (!n || *n < 1)
-                return erreur_usage(std::string("limite invalide : ") + argv[i] +
+                return erreur_usage("limite invalide : " + citation(argv[i]) +
                                     " (un entier décimal de 1 à 18446744073709551615)");
             limite = *n;
         } else if (argument == "--threads") {
             if (++i == argc) return erreur_usage("--threads attend un nombre");
             const auto n = entier_decimal(argv[i]);
             if (!n || *n < 1 || *n > 1024)
-                return erreur_usage(std::string("nombre de fils invalide : ") + argv[i] +
+                return erreur_usage("nombre de fils invalide : " + citation(argv[i]) +
                                     " (un entier décimal de 1 à 1024)");
             fils = static_cast<int>(*n);
         } else {
-            return erreur_usage("option inconnue : " + std::string(argument));
+            return erreur_usage("option inconnue : " + citation(argument));
         }
     }
     if (!pdf.empty() && mode != generation)

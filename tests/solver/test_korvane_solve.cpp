@@ -305,6 +305,15 @@ TEST(KorvaneSolve, Arguments) {
         EXPECT_TRUE(s.erreurs.starts_with("korvane-solve : ")) << s.erreurs;
         EXPECT_TRUE(s.erreurs.ends_with("\nEssayez « korvane-solve --help ».\n")) << s.erreurs;
     }
+    // An argument that is not UTF-8 is quoted with its bad bytes' values: the message stays UTF-8.
+    const Sortie octets = lance("--generate \"$(printf '\\355\\240\\200x')\"", autre);
+    EXPECT_EQ(octets.statut, 2);
+    EXPECT_EQ(octets.erreurs,
+              "korvane-solve : niveau inconnu : \\xED\\xA0\\x80x (facile, moyen, "
+              "difficile, expert ou diabolique)\nEssayez « korvane-solve --help ».\n");
+    EXPECT_EQ(
+        lance("--seed 1 --bizarre\"$(printf '\\377')\" g.txt", autre).erreurs,
+        "korvane-solve : option inconnue : --bizarre\\xFF\nEssayez « korvane-solve --help ».\n");
     // Seeds never wrap: the range that would is refused, the one that ends on the last seed is
     // dealt.
     EXPECT_EQ(lance("--generate facile --seed 18446744073709551615 --nombre 3", autre).erreurs,
