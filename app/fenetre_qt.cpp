@@ -869,7 +869,16 @@ void FenetreQt::attend_tirage(ControleTirage& controle, const std::function<void
 }
 
 std::string FenetreQt::texte_presse_papiers() {
-    return texte_std(QGuiApplication::clipboard()->text());
+    const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
+    if (!donnees) return {};
+    // The bytes as the copying program gave them: QClipboard::text() would already have turned
+    // a byte that is no UTF-8 into U+FFFD, and the paste could no longer say which byte it was.
+    // Plain text without a charset is UTF-8 to Qt and to the desktops.
+    for (const QString& format : donnees->formats())
+        if (format.toLower().remove(' ') == "text/plain;charset=utf-8")
+            return donnees->data(format).toStdString();
+    if (donnees->hasFormat("text/plain")) return donnees->data("text/plain").toStdString();
+    return texte_std(donnees->text());
 }
 
 void FenetreQt::attend(ControleRecherche& controle, ControleTirage* tirage,

@@ -706,6 +706,15 @@ TEST_F(Fenetre, NouvellePartieEtCollage) {
 
     QGuiApplication::clipboard()->setText(QString::fromUtf8("..3.2.6.. « é »"));
     EXPECT_EQ(fenetre.texte_presse_papiers(), "..3.2.6.. « é »");
+    // The bytes as copied, a byte that is no UTF-8 included (Qt's text would have repaired it
+    // into U+FFFD), for the paste to name it.
+    for (const char* format :
+         {"text/plain;charset=utf-8", "text/plain;charset=UTF-8", "text/plain"}) {
+        auto* donnees = new QMimeData;
+        donnees->setData(format, QByteArray("1.\xED\xA0\x80.2"));
+        QGuiApplication::clipboard()->setMimeData(donnees);
+        EXPECT_EQ(fenetre.texte_presse_papiers(), "1.\xED\xA0\x80.2") << format;
+    }
 
     ControleTirage controle;
     QString titre, texte;
