@@ -384,9 +384,13 @@ FenetreQt::FenetreQt(bool creation) : palette_systeme_(QApplication::palette()) 
 
     setAcceptDrops(true);
 
-    // The title follows the clock of the grid, when it is shown.
+    // The title follows the clock of the grid, when it is shown, and the automatic save keeps
+    // up with a running clock.
     auto* horloge = new QTimer(this);
-    connect(horloge, &QTimer::timeout, this, [this] { montre_titre(); });
+    connect(horloge, &QTimer::timeout, this, [this] {
+        forme_.battement();
+        montre_titre();
+    });
     horloge->start(200);
 
     if (creation) {

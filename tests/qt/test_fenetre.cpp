@@ -567,6 +567,26 @@ TEST_F(Fenetre, ChronometreDansLeTitre) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return fenetre.windowTitle() == "Korvane"; }));
 }
 
+// The window's own clock tick keeps the automatic save up with a running clock, with no event
+// of the player's.
+TEST_F(Fenetre, ChronometreSauveSansActionDuJoueur) {
+    QTemporaryDir donnees;
+    fenetre.forme().active_sauvegardes(QFile::encodeName(donnees.path()).toStdString());
+    pose_grille();
+    fenetre.forme().partie.code_entree = "0"; // what a game file needs of the current cell
+    long long maintenant = 0;
+    fenetre.forme().change_horloge([&] { return maintenant; });
+    fenetre.forme().traite([&] { fenetre.forme().affichage.chronometre = true; });
+    const std::string chemin = fenetre.forme().chemin_sauvegarde();
+    const auto temps_sauve = [&] {
+        fenetre.forme().attend_sauvegarde();
+        return lit_partie(chemin).temps;
+    };
+    EXPECT_EQ(temps_sauve(), 0);
+    maintenant += 6'000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return temps_sauve() == 6; })) << temps_sauve();
+}
+
 TEST_F(Fenetre, BoitesDeMessageEtLeursReponses) {
     using Action = std::function<void(QMessageBox*)>;
     const Action echap = [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); };
