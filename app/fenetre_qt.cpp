@@ -580,6 +580,12 @@ void FenetreQt::reprend_au_demarrage() {
     transmet("reprend_au_demarrage", [this] { forme_.reprend_au_demarrage(); });
 }
 
+void FenetreQt::fin_demandee() {
+    forme_.sauvegarde_finale();
+    // exit, not quit: quit would close the window first, and closing may ask a question.
+    QCoreApplication::exit(0);
+}
+
 void FenetreQt::changeEvent(QEvent* evenement) {
     // A minimised window stops the clock of the grid.
     if (evenement->type() == QEvent::WindowStateChange) forme_.fenetre_reduite(isMinimized());

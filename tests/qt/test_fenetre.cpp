@@ -1095,6 +1095,37 @@ std::map<std::string, Partie> attend_sauvegardes(const std::filesystem::path& do
     return lues;
 }
 
+// Ended by a signal (the session closing, the terminal gone, Ctrl+C), the program saves the game
+// a last time and quits as a normal quit does: status 0, its lock let go.
+TEST(Programme, SignalDeFinSauveEtQuitte) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir dossier;
+        const std::string ici = QFile::encodeName(dossier.path()).toStdString();
+        ASSERT_TRUE(QFile::copy(QString(KORVANE_SOURCE_DIR) + "/grids/facile.txt",
+                                dossier.path() + "/facile.txt"));
+        QProcess programme;
+        programme.setWorkingDirectory(dossier.path());
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert("QT_QPA_PLATFORM", "offscreen");
+        environnement.insert("XDG_DATA_HOME", dossier.path());
+        environnement.insert("XDG_CONFIG_HOME", dossier.path());
+        programme.setProcessEnvironment(environnement);
+        programme.start(KORVANE_PROGRAMME, {"facile.txt"});
+        ASSERT_TRUE(programme.waitForStarted(5000));
+        const auto sauvees = attend_sauvegardes(ici + "/korvane", 1);
+        ASSERT_EQ(sauvees.size(), 1u);
+        ::kill(static_cast<pid_t>(programme.processId()), signal);
+        ASSERT_TRUE(programme.waitForFinished(30000));
+        EXPECT_EQ(programme.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(programme.exitCode(), 0) << programme.readAllStandardError().toStdString();
+        for (const auto& e : std::filesystem::directory_iterator(ici + "/korvane"))
+            EXPECT_FALSE(e.path().filename().string().ends_with(".verrou")) << e.path();
+        const Partie partie = lit_partie(sauvees.begin()->first);
+        EXPECT_EQ(partie.grille, liste_grille(lit_grille(ici + "/facile.txt")));
+    }
+}
+
 // Two windows of one player, two grids, both killed with kill -9: a third window offers both
 // games, each as it was, and neither was written over by the other.
 TEST(Programme, DeuxFenetresTueesToutesDeuxReprises) {
