@@ -68,7 +68,8 @@ public:
     // far) and its "Annuler" sets controle.annule.
     virtual void attend_tirage(ControleTirage& controle, const std::function<void()>& travail) = 0;
 
-    // The clipboard's text, in UTF-8; "" when it holds none.
+    // The clipboard's text as its bytes, UTF-8 unless the copying program erred (nothing is
+    // repaired: the paste's reader says which byte is wrong); "" when it holds none.
     virtual std::string texte_presse_papiers() = 0;
 
     // Closes the main window, which ends the program.

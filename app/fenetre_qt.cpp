@@ -385,9 +385,13 @@ FenetreQt::FenetreQt(bool creation) : palette_systeme_(QApplication::palette()) 
 
     setAcceptDrops(true);
 
-    // The title follows the clock of the grid, when it is shown.
+    // The title follows the clock of the grid, when it is shown, and the automatic save keeps
+    // up with a running clock.
     auto* horloge = new QTimer(this);
-    connect(horloge, &QTimer::timeout, this, [this] { montre_titre(); });
+    connect(horloge, &QTimer::timeout, this, [this] {
+        forme_.battement();
+        montre_titre();
+    });
     horloge->start(200);
 
     if (creation) {
@@ -584,6 +588,12 @@ void FenetreQt::montre_titre() {
 
 void FenetreQt::reprend_au_demarrage() {
     transmet("reprend_au_demarrage", [this] { forme_.reprend_au_demarrage(); });
+}
+
+void FenetreQt::fin_demandee() {
+    forme_.sauvegarde_finale();
+    // exit, not quit: quit would close the window first, and closing may ask a question.
+    QCoreApplication::exit(0);
 }
 
 void FenetreQt::changeEvent(QEvent* evenement) {
@@ -876,7 +886,16 @@ void FenetreQt::attend_tirage(ControleTirage& controle, const std::function<void
 }
 
 std::string FenetreQt::texte_presse_papiers() {
-    return texte_std(QGuiApplication::clipboard()->text());
+    const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
+    if (!donnees) return {};
+    // The bytes as the copying program gave them: QClipboard::text() would already have turned
+    // a byte that is no UTF-8 into U+FFFD, and the paste could no longer say which byte it was.
+    // Plain text without a charset is UTF-8 to Qt and to the desktops.
+    for (const QString& format : donnees->formats())
+        if (format.toLower().remove(' ') == "text/plain;charset=utf-8")
+            return donnees->data(format).toStdString();
+    if (donnees->hasFormat("text/plain")) return donnees->data("text/plain").toStdString();
+    return texte_std(donnees->text());
 }
 
 void FenetreQt::attend(ControleRecherche& controle, ControleTirage* tirage,

@@ -55,6 +55,9 @@ public:
     void ouvre_fichier(const std::string& chemin);
     // At start-up without a file: the last game, when "Reprendre la partie au démarrage" is on.
     void reprend_au_demarrage();
+    // The program asked to end by a signal: the game saved a last time, then the event loop
+    // left as a normal quit does, without a question (a dialog still open is closed).
+    void fin_demandee();
 
     // Adds the menus and items of `table` (which outlives the window) after those already in
     // the menu bar; the window is built with those of commandes().

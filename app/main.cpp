@@ -14,6 +14,7 @@
 
 #include "app/dossier_travail.h"
 #include "app/fenetre_qt.h"
+#include "app/fin_sur_signal.h"
 #include "app/reglages_qt.h"
 #include "io/fichiers.h"
 #include "model/erreurs.h"
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
     }
 
     korvane::FenetreQt fenetre;
+    // Ended by a signal, the program still saves the game, the time of its clock included.
+    const korvane::FinSurSignal signaux([&fenetre](int) { fenetre.fin_demandee(); });
     fenetre.show();
     // Once the loop runs, so that its dialogs (an error box) have a window under them.
     // A file given wins over "Reprendre la partie au démarrage".

@@ -35,25 +35,49 @@ void TForm1::active_sauvegardes(const std::string& dossier) {
         });
 }
 
+bool TForm1::confie_partie() {
+    if (partie == derniere_sauvegarde_) return false;
+    derniere_sauvegarde_ = partie;
+    try {
+        sauvegarde_->demande(texte_partie(partie));
+    } catch (const Erreur& refus) {
+        // A game that cannot be written as a file (beyond the size a game file may have): the
+        // save keeps the last game that could be.
+        sauvegarde_->signale_echec(refus.what());
+        return true;
+    }
+    return false;
+}
+
 void TForm1::sauvegarde_automatique() {
     if (!sauvegarde_ || !partie.grille_presente) return;
     // A failure of an earlier save is told once, not at every keystroke; taken before this
     // event's game is handed over, so that what is told does not hang on the writer's pace.
     std::optional<std::string> erreur = sauvegarde_->prend_erreur();
-    if (partie != derniere_sauvegarde_) {
-        try {
-            sauvegarde_->demande(texte_partie(partie));
-        } catch (const Erreur& refus) {
-            // A game that cannot be written as a file (beyond the size a game file may have):
-            // the save keeps the last game that could be, and the player is told now.
-            sauvegarde_->signale_echec(refus.what());
-            if (!erreur) erreur = sauvegarde_->prend_erreur();
-        }
-        derniere_sauvegarde_ = partie;
-    }
+    // A game refused as a file is told now.
+    if (confie_partie() && !erreur) erreur = sauvegarde_->prend_erreur();
     if (erreur)
         boite_.message_dlg("La sauvegarde automatique a échoué : " + *erreur,
                            TypeMessage::Avertissement, OK);
+}
+
+void TForm1::battement() {
+    compte_temps();
+    // Inside an event (a dialog's own loop) the game may be halfway through a change: the
+    // event's end saves it. A failure is left for the next event to tell, rather than a box
+    // opening while the player only thinks.
+    if (evenements_ > 0 || !chronometre_.en_marche() || !sauvegarde_) return;
+    if (partie.temps - derniere_sauvegarde_.temps < secondes_entre_sauvegardes &&
+        partie.temps >= derniere_sauvegarde_.temps)
+        return;
+    confie_partie();
+}
+
+void TForm1::sauvegarde_finale() {
+    compte_temps();
+    if (!sauvegarde_ || !partie.grille_presente) return;
+    confie_partie();
+    sauvegarde_->attend();
 }
 
 void TForm1::repeint_tout() {

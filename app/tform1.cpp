@@ -14,12 +14,14 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::debut_evenement() {
+    ++evenements_;
     compte_temps();
     evenement_passif_ = false;
     surlignage_pose_ = false;
 }
 
 void TForm1::fin_evenement() {
+    --evenements_;
     efface_surlignage_perime();
     // Up to now, and running or stopped as the game and the options now say.
     compte_temps();

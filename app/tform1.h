@@ -149,6 +149,16 @@ public:
     void dialogue_ouvert(bool ouvert);
     // The window title: "Korvane", and with the clock on the time, "Korvane — 12:07".
     std::string titre() const;
+    // The window's clock tick, several times a second: brings the clock up to now and, while it
+    // runs, hands the game to the automatic save each time it has counted
+    // `secondes_entre_sauvegardes` more than the save holds, so that a kill loses no more.
+    // A stopped or paused clock, or an unchanged game, never wakes the disk.
+    void battement();
+    static constexpr long long secondes_entre_sauvegardes = 5;
+    // Before the program ends on a signal (the session closing, kill, Ctrl+C): the clock up to
+    // now, the game handed to the automatic save if it changed, and that save waited for. No
+    // dialog: nobody may be there to answer.
+    void sauvegarde_finale();
     // The clock's time source, replaced by tests.
     void change_horloge(Chronometre::Horloge horloge) { chronometre_.change_horloge(horloge); }
 
@@ -205,8 +215,12 @@ private:
     void suit_case_courante();
     // The whole board and status bar; with no grid, the window colour and empty panels.
     void repeint_tout();
-    // Hands the game to the automatic save when it changed since the last one.
+    // Hands the game to the automatic save when it changed since the last one, and tells a
+    // failure.
     void sauvegarde_automatique();
+    // Hands the game over when it changed since the last time; true when it could not be
+    // written as a game file, a failed save that sauvegarde_automatique tells.
+    bool confie_partie();
     // "Enregistrer la partie…": true once the game is written to the file the player chose.
     bool enregistre_partie_sous();
 
@@ -233,6 +247,7 @@ private:
 
     BoiteOutils& boite_;
     NettoyageSolutions nettoyage_;
+    int evenements_ = 0;            // events running: more than one inside a dialog's loop
     bool evenement_passif_ = false; // the event only moved the pointer
     bool evenement_saisie_ = false; // a key press: its change is a step once the cell is left
 

@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "model/texte.h"
+
 namespace korvane {
 
 namespace {
 
-// A character of the pasted text (one to four bytes of UTF-8), or a single byte that is no
+// A character of the pasted text, read strictly (model/texte.h), or a single byte that is no
 // UTF-8.
 struct Caractere {
     std::string_view octets;
@@ -15,16 +17,8 @@ struct Caractere {
 
 // The character that starts at `i`.
 Caractere caractere(std::string_view t, std::size_t i) {
-    const auto c = static_cast<unsigned char>(t[i]);
-    const std::size_t n = c < 0x80                 ? 1
-                          : c >= 0xC2 && c <= 0xDF ? 2
-                          : c >= 0xE0 && c <= 0xEF ? 3
-                          : c >= 0xF0 && c <= 0xF4 ? 4
-                                                   : 0;
-    if (n == 0 || i + n > t.size()) return {t.substr(i, 1), false};
-    for (std::size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return {t.substr(i, 1), false};
-    return {t.substr(i, n), true};
+    const CaractereUtf8 c = caractere_utf8(t, i);
+    return {t.substr(i, c.taille), c.valide};
 }
 
 bool est_case(std::string_view c) {
@@ -59,12 +53,9 @@ bool est_separateur(std::string_view c) {
 
 // How the message names a character that is not allowed.
 std::string decrit(const Caractere& c) {
-    if (!c.valide) {
-        static const char chiffres[] = "0123456789ABCDEF";
-        const auto o = static_cast<unsigned char>(c.octets[0]);
-        return std::string("l'octet 0x") + chiffres[o >> 4] + chiffres[o & 15] +
+    if (!c.valide)
+        return "l'octet " + octet_hexa(static_cast<unsigned char>(c.octets[0])) +
                " (le texte n'est pas en UTF-8)";
-    }
     const auto o = static_cast<unsigned char>(c.octets[0]);
     if (c.octets.size() == 1 && (o < 0x20 || o == 0x7F))
         return "un caractère de contrôle (code " + std::to_string(o) + ")";

@@ -34,6 +34,7 @@
 
 #include "io/fichiers.h"
 #include "model/grille.h"
+#include "model/texte.h"
 
 namespace korvane {
 
@@ -88,13 +89,17 @@ int valeur_hexa(char c) {
 }
 
 // A text quoted in a message, cut so that a hostile file cannot make the message huge (and
-// never in the middle of a UTF-8 character).
+// never in the middle of a character); a byte that is no UTF-8 is quoted by its value, so that
+// the message stays UTF-8.
 std::string cite(std::string_view texte) {
     constexpr std::size_t garde = 40;
-    if (texte.size() <= garde) return "« " + std::string(texte) + " »";
-    std::size_t fin = garde;
-    while (fin > 0 && (static_cast<unsigned char>(texte[fin]) & 0xC0) == 0x80) --fin;
-    return "« " + std::string(texte.substr(0, fin)) + "… »";
+    std::size_t fin = 0;
+    while (fin < texte.size()) {
+        const std::size_t taille = caractere_utf8(texte, fin).taille;
+        if (fin + taille > garde) break;
+        fin += taille;
+    }
+    return "« " + citation(texte.substr(0, fin)) + (fin < texte.size() ? "… »" : " »");
 }
 
 // A whole number as this format writes it: "0", or digits without a leading zero, perhaps after
@@ -241,8 +246,12 @@ std::string desechappe(std::string_view texte, const Lecteur& lecteur) {
             break;
         }
         default:
+            // The whole character after the backslash, quoted as a message may hold it.
             lecteur.faute("séquence d'échappement inconnue dans le nom (« \\" +
-                          std::string(suite == '\0' ? "" : std::string(1, suite)) + " »)");
+                          citation(i < texte.size()
+                                       ? texte.substr(i, caractere_utf8(texte, i).taille)
+                                       : std::string_view()) +
+                          " »)");
         }
     }
     return sortie;
@@ -260,8 +269,19 @@ int lit_entete(Lecteur& lecteur) {
         !version.empty() &&
         std::all_of(version.begin(), version.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!chiffres) lecteur.faute("numéro de version illisible " + cite(version));
+    // Korvane writes its versions without a leading zero: such a number was never written by it,
+    // whatever its value, and is no sign of a newer program.
+    if (version.size() > 1 && version[0] == '0')
+        lecteur.faute("numéro de version " + cite(version) +
+                      " mal formé : une version s'écrit sans zéro en tête, et Korvane n'a jamais "
+                      "écrit celle-ci");
     for (int connue = version_premiere; connue <= version_partie; ++connue)
         if (version == std::to_string(connue)) return connue;
+    // Versions count from 1: a 0 is no newer format either.
+    if (version == "0")
+        lecteur.faute("version " + cite(version) +
+                      " du format de partie inexistante : les versions vont de " +
+                      std::to_string(version_premiere) + " à " + std::to_string(version_partie));
     lecteur.faute(
         "version " + cite(version) +
         " du format de partie inconnue : cette version de Korvane lit jusqu'à la version " +

@@ -193,7 +193,7 @@ void lit_solution(std::uint64_t n, ListeTextes& grille_travail) {
             std::string code(sans_blancs(texte.substr(debut, largeur_champ)));
             if (!code_valide(code))
                 throw ErreurContenu(nom, rang + 3,
-                                    "« " + code + " » n'est pas un code de case valide");
+                                    "« " + citation(code) + " » n'est pas un code de case valide");
             codes[indice_case(colonne, rang)] = std::move(code);
         }
     }

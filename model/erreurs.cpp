@@ -61,6 +61,40 @@ std::string raison_systeme(int code) {
         return "périphérique ou ressource occupé";
     case ENOMEM:
         return "mémoire insuffisante";
+    case EBADF:
+        return "mauvais descripteur de fichier";
+    case EPIPE:
+        return "tube rompu (plus personne ne lit)";
+    case EINVAL:
+        return "argument invalide";
+    case EAGAIN:
+        return "ressource momentanément indisponible";
+    case EINTR:
+        return "appel interrompu";
+    case ENXIO:
+        return "périphérique ou adresse introuvable";
+    case ENODEV:
+        return "périphérique introuvable";
+    case ESPIPE:
+        return "déplacement impossible dans un tube";
+    case EXDEV:
+        return "les deux noms sont sur des systèmes de fichiers différents";
+    case ENOTEMPTY:
+        return "le dossier n'est pas vide";
+    case EMLINK:
+        return "trop de liens";
+    case EOPNOTSUPP:
+        return "opération non prise en charge";
+    case ESTALE:
+        return "fichier réseau périmé";
+    case ENOLCK:
+        return "plus de verrou disponible";
+    case ETIMEDOUT:
+        return "délai dépassé";
+    case ENOTCONN:
+        return "non connecté";
+    case ECONNRESET:
+        return "connexion réinitialisée";
     default:
         return "erreur système " + std::to_string(code);
     }

@@ -74,7 +74,18 @@ std::optional<GrilleCahier> grille_de_ligne(const std::string& ligne, Niveau niv
 
 } // namespace
 
+namespace {
+
+// A command-line tool says only its own words: Qt's warnings (XDG_RUNTIME_DIR not set, and the
+// like) are dropped; a fatal one, the only reason left for the end, is told.
+void tait_qt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "korvane-cahier : %s\n", qPrintable(message));
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    qInstallMessageHandler(tait_qt);
     std::optional<Niveau> niveau;
     std::optional<std::uint64_t> nombre;
     std::string pdf;

@@ -36,6 +36,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@
 #include "io/fichiers_solution.h"
 #include "io/flux_grilles.h"
 #include "io/lecture_grille.h"
+#include "model/texte.h"
 #include "solver/compte.h"
 #include "solver/cotation_moteur.h"
 #include "solver/generation.h"
@@ -651,20 +653,20 @@ int main(int argc, char** argv) {
             if (++i == argc) return erreur_usage("--generate attend un niveau");
             niveau = niveau_de_nom(argv[i]);
             if (!niveau)
-                return erreur_usage(std::string("niveau inconnu : ") + argv[i] +
+                return erreur_usage("niveau inconnu : " + citation(argv[i]) +
                                     " (facile, moyen, difficile, expert ou diabolique)");
             mode = generation;
         } else if (argument == "--seed") {
             if (++i == argc) return erreur_usage("--seed attend un nombre");
             graine = entier_decimal(argv[i]);
             if (!graine)
-                return erreur_usage(std::string("graine invalide : ") + argv[i] +
+                return erreur_usage("graine invalide : " + citation(argv[i]) +
                                     " (un entier décimal de 0 à 18446744073709551615)");
         } else if (argument == "--nombre") {
             if (++i == argc) return erreur_usage("--nombre attend un nombre");
             const auto n = entier_decimal(argv[i]);
             if (!n || *n < 1 || *n > 1000000)
-                return erreur_usage(std::string("nombre de grilles invalide : ") + argv[i] +
+                return erreur_usage("nombre de grilles invalide : " + citation(argv[i]) +
                                     " (un entier décimal de 1 à 1000000)");
             nombre = *n;
         } else if (argument == "--pdf") {
@@ -674,18 +676,18 @@ int main(int argc, char** argv) {
             if (++i == argc) return erreur_usage("--limit attend un nombre");
             const auto n = entier_decimal(argv[i]);
             if (!n || *n < 1)
-                return erreur_usage(std::string("limite invalide : ") + argv[i] +
+                return erreur_usage("limite invalide : " + citation(argv[i]) +
                                     " (un entier décimal de 1 à 18446744073709551615)");
             limite = *n;
         } else if (argument == "--threads") {
             if (++i == argc) return erreur_usage("--threads attend un nombre");
             const auto n = entier_decimal(argv[i]);
             if (!n || *n < 1 || *n > 1024)
-                return erreur_usage(std::string("nombre de fils invalide : ") + argv[i] +
+                return erreur_usage("nombre de fils invalide : " + citation(argv[i]) +
                                     " (un entier décimal de 1 à 1024)");
             fils = static_cast<int>(*n);
         } else {
-            return erreur_usage("option inconnue : " + std::string(argument));
+            return erreur_usage("option inconnue : " + citation(argument));
         }
     }
     if (!pdf.empty() && mode != generation)
@@ -693,6 +695,11 @@ int main(int argc, char** argv) {
     if (mode == generation) {
         if (!chemin.empty()) return erreur_usage("--generate ne lit pas de fichier");
         if (limite) return erreur_usage("--limit ne s'emploie pas avec --generate");
+        // Grid k is named by seed S + k: past the largest seed the names would start again at 0.
+        if (graine && nombre - 1 > std::numeric_limits<std::uint64_t>::max() - *graine)
+            return erreur_usage(std::to_string(nombre) + " grilles à partir de la graine " +
+                                std::to_string(*graine) +
+                                " dépasseraient la plus grande graine, 18446744073709551615");
     } else {
         if (graine || nombre != 1)
             return erreur_usage("--seed et --nombre ne s'emploient qu'avec --generate");

@@ -1,6 +1,8 @@
 // "Chronomètre": the time spent on the grid, counted while the option is on and nothing pauses
 // it, shown in the title, kept by game files and the automatic save; and "Reprendre la partie au
 // démarrage". Time is moved by hand: no test waits.
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "io/fichier_partie.h"
@@ -8,6 +10,8 @@
 
 namespace korvane::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string facile =
     "950072814000549702000000690738400000209036080100008400000000100004067020006180940";
@@ -175,6 +179,95 @@ TEST(Chronometre, FermetureGardeLeTemps) {
     EXPECT_TRUE(peut_fermer);
     banc.form.attend_sauvegarde();
     EXPECT_EQ(lit_partie(banc.form.chemin_sauvegarde()).temps, 60);
+}
+
+// The window ticks the clock several times a second without any player action. While the clock
+// runs, the automatic save keeps up with it, a few seconds behind at most, so that a kill -9
+// loses no more; a clock stopped, paused or without anything to count never wakes the disk.
+TEST(Chronometre, SauvegardeSuitLeTempsSansActionDuJoueur) {
+    const struct {
+        const char* quoi;
+        bool chronometre;
+        std::function<void(TForm1&)> avant; // after the grid is imported and saved
+        long long millisecondes;            // then the clock moves, in ticks of 200 ms
+        bool ecrit;
+    } cas[] = {
+        {"en marche", true, [](TForm1&) {}, 60'000, true},
+        {"sans l'option", false, [](TForm1&) {}, 60'000, false},
+        {"fenêtre réduite", true, [](TForm1& f) { f.fenetre_reduite(true); }, 60'000, false},
+        {"dialogue ouvert", true, [](TForm1& f) { f.dialogue_ouvert(true); }, 60'000, false},
+        {"option retirée", true,
+         [](TForm1& f) { f.traite([&] { f.affichage.chronometre = false; }); }, 60'000, false},
+        {"moins que l'intervalle", true, [](TForm1&) {}, 4'800, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        DossierTemporaire donnees;
+        BancChrono banc(c.chronometre);
+        banc.form.active_sauvegardes((donnees.chemin() / "korvane").string());
+        banc.importe(facile);
+        c.avant(banc.form);
+        banc.form.attend_sauvegarde();
+        const std::string chemin = banc.form.chemin_sauvegarde();
+        ASSERT_TRUE(fs::remove(chemin));
+        // Each write is seen, read and removed: the next one makes the file again.
+        int ecritures = 0;
+        long long sauve = 0;
+        for (long long t = 0; t < c.millisecondes; t += 200) {
+            banc.maintenant += 200;
+            banc.form.battement();
+            banc.form.attend_sauvegarde();
+            if (fs::exists(chemin)) {
+                ++ecritures;
+                sauve = lit_partie(chemin).temps;
+                fs::remove(chemin);
+            }
+            if (c.ecrit) {
+                EXPECT_LT(banc.form.partie.temps - sauve, 5) << t;
+            }
+        }
+        EXPECT_EQ(ecritures > 0, c.ecrit);
+        // Not at every tick: once every five seconds of the clock at most.
+        EXPECT_LE(ecritures, c.millisecondes / 5'000);
+        if (c.ecrit) {
+            EXPECT_GE(sauve, 55);
+        }
+    }
+}
+
+// Asked to end (a signal), the window saves the time counted since the last save, however short,
+// and writes nothing when nothing changed.
+TEST(Chronometre, SauvegardeFinaleGardeLeTemps) {
+    DossierTemporaire donnees;
+    BancChrono banc;
+    banc.form.active_sauvegardes((donnees.chemin() / "korvane").string());
+    banc.importe(facile);
+    banc.form.attend_sauvegarde();
+    const std::string chemin = banc.form.chemin_sauvegarde();
+    for (int k = 0; k < 17; ++k) {
+        banc.maintenant += 200;
+        banc.form.battement();
+    }
+    banc.form.sauvegarde_finale();
+    EXPECT_EQ(lit_partie(chemin).temps, 3);
+
+    // Nothing since: no write.
+    ASSERT_TRUE(fs::remove(chemin));
+    banc.maintenant += 400;
+    banc.form.sauvegarde_finale();
+    EXPECT_FALSE(fs::exists(chemin));
+
+    // The clock off: every change was saved by its event, and time adds nothing.
+    BancChrono sans(false);
+    sans.form.active_sauvegardes((donnees.chemin() / "korvane").string());
+    sans.importe(facile);
+    sans.tape("1");
+    sans.form.attend_sauvegarde();
+    EXPECT_EQ(lit_partie(sans.form.chemin_sauvegarde()), sans.form.partie);
+    ASSERT_TRUE(fs::remove(sans.form.chemin_sauvegarde()));
+    sans.maintenant += 60'000;
+    sans.form.sauvegarde_finale();
+    EXPECT_FALSE(fs::exists(sans.form.chemin_sauvegarde()));
 }
 
 TEST(RepriseAuDemarrage, PrendLaDernierePartieDUneFenetreFermee) {

@@ -1,5 +1,5 @@
-// The grid reader accepts a text with 81 valid codes or rejects it with the format error,
-// and the file reader agrees with the text reader.
+// The grid reader accepts a text with 81 valid codes or rejects it with the format error, whose
+// message is UTF-8, and the file reader agrees with the text reader.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "io/lecture_grille.h"
+#include "model/texte.h"
 
 using namespace korvane;
 
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         codes_texte = analyse_grille_texte(texte);
         if (!accepte(codes_texte)) std::abort();
         texte_valide = true;
-    } catch (const ErreurFormat&) {
+    } catch (const ErreurFormat& e) {
+        if (!est_utf8(e.what())) std::abort();
     }
 
     FILE* fichier = std::fopen(chemin_essai().c_str(), "wb");
@@ -53,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     try {
         const CodesGrille codes_fichier = lit_grille(chemin_essai());
         if (!texte_valide || codes_fichier != codes_texte) std::abort();
-    } catch (const ErreurFormat&) {
-        if (texte_valide) std::abort();
+    } catch (const ErreurFormat& e) {
+        if (texte_valide || !est_utf8(e.what())) std::abort();
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // The game reader (versions 1 and 2) accepts a text only when every code it gives back is valid
-// and writing the game gives a text that reads back to the same game; otherwise it raises ErreurES.
+// and writing the game gives a text that reads back to the same game; otherwise it raises ErreurES,
+// whose message is UTF-8.
 // Any other exception, or a crash, is a fault.
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "io/fichier_partie.h"
 #include "model/grille.h"
+#include "model/texte.h"
 
 using namespace korvane;
 
@@ -16,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     Partie partie;
     try {
         partie = lit_texte_partie(texte, "essai");
-    } catch (const ErreurES&) {
+    } catch (const ErreurES& e) {
+        // The message quotes the file: it must stay UTF-8 whatever the file holds.
+        if (!est_utf8(e.what())) std::abort();
         return 0;
     }
     if (partie.grille.nombre() != nombre_cases) std::abort();

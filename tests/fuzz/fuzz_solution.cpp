@@ -1,5 +1,5 @@
 // The solution reader either fills the work grid with 81 valid codes or raises the program's
-// I/O error and leaves the work grid as it was.
+// I/O error, whose message is UTF-8 whatever the file holds, and leaves the work grid as it was.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "io/fichiers_solution.h"
 #include "model/erreurs.h"
 #include "model/grille.h"
+#include "model/texte.h"
 
 using namespace korvane;
 
@@ -32,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         lit_solution(1, grille);
         for (const std::string& code : grille.entrees())
             if (!code_valide(code)) std::abort();
-    } catch (const ErreurES&) {
-        if (grille != avant) std::abort();
+    } catch (const ErreurES& e) {
+        if (grille != avant || !est_utf8(e.what())) std::abort();
     }
     return 0;
 }

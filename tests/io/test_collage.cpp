@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "io/collage.h"
+#include "model/texte.h"
 
 namespace korvane {
 namespace {
@@ -148,6 +150,52 @@ TEST(Collage, FormesRefuseesAvecLaRaison) {
                 << message;
         }
     }
+}
+
+// Text that is not UTF-8 is refused on its first bad byte, named by its value, wherever it
+// stands (among the cells, in a drawn frame, in nine lines of nine); the message stays UTF-8.
+// Overlong forms, surrogates and code points past U+10FFFF are no characters.
+TEST(Collage, OctetsQuiNeSontPasDeLUtf8) {
+    const struct {
+        const char* quoi;
+        std::string octets;
+        const char* octet; // the byte named
+    } sequences[] = {
+        {"surrogate", "\xED\xA0\x80", "0xED"},
+        {"surrogate bas", "\xED\xBF\xBF", "0xED"},
+        {"forme trop longue sur 3 octets", "\xE0\x80\xB1", "0xE0"},
+        {"forme trop longue sur 2 octets", "\xC0\xB1", "0xC0"},
+        {"forme trop longue sur 4 octets", "\xF0\x80\x80\xB1", "0xF0"},
+        {"au-delà de U+10FFFF", "\xF4\x90\x80\x80", "0xF4"},
+        {"octet F5", "\xF5\x80\x80\x80", "0xF5"},
+        {"suite seule", "\xBF", "0xBF"},
+        {"séquence coupée par une case", "\xE2\x94", "0xE2"},
+        {"octet FF", "\xFF", "0xFF"},
+    };
+    const auto avec = [](const std::string& octets) {
+        return std::vector<std::string>{
+            facile.substr(0, 40) + octets + facile.substr(40),
+            "+---+---+---+" + octets + "\n" +
+                par_lignes([](auto r) { return "|" + r + "|"; }, "\n"),
+            par_lignes([](auto r) { return r; }, "\n").insert(45, octets),
+            octets + facile,
+        };
+    };
+    for (const auto& s : sequences)
+        for (const std::string& texte : avec(s.octets)) {
+            SCOPED_TRACE(std::string(s.quoi) + " : " + citation(texte));
+            try {
+                analyse_collage(texte);
+                ADD_FAILURE() << "accepté";
+            } catch (const ErreurCollage& e) {
+                const std::string message = e.what();
+                EXPECT_NE(message.find(std::string("l'octet ") + s.octet +
+                                       " (le texte n'est pas en UTF-8)"),
+                          std::string::npos)
+                    << citation(message);
+                EXPECT_TRUE(est_utf8(message)) << citation(message);
+            }
+        }
 }
 
 TEST(Collage, RangeeVideEntreTraits) {

@@ -8,6 +8,7 @@
 #include "io/fichier_partie.h"
 #include "io/lecture_grille.h"
 #include "model/grille.h"
+#include "model/texte.h"
 #include "support/dossier_temporaire.h"
 #include "support/impression.h"
 
@@ -260,7 +261,14 @@ TEST(FichierPartie, TextesRefuses) {
         {"Sudoku\n", 1, "ce n'est pas un fichier de partie Korvane"},
         {avec(1, "Korvane partie 3"), 1, "version « 3 » du format de partie inconnue"},
         {avec(1, "Korvane partie 10"), 1, "version « 10 »"},
-        {avec(1, "Korvane partie 01"), 1, "version « 01 »"},
+        // A number Korvane never wrote is not taken for a newer version.
+        {avec(1, "Korvane partie 01"), 1,
+         "numéro de version « 01 » mal formé : une version s'écrit sans zéro en tête"},
+        {avec(1, "Korvane partie 02"), 1, "numéro de version « 02 » mal formé"},
+        {avec(1, "Korvane partie 003"), 1, "numéro de version « 003 » mal formé"},
+        {avec(1, "Korvane partie 00"), 1, "numéro de version « 00 » mal formé"},
+        {avec(1, "Korvane partie 0"), 1,
+         "version « 0 » du format de partie inexistante : les versions vont de 1 à 2"},
         {avec(1, "Korvane partie"), 1, "n'est pas un fichier de partie"},
         {avec(1, "Korvane partie 1 "), 1, "numéro de version illisible"},
         {avec(1, "korvane partie 1"), 1, "n'est pas un fichier de partie"},
@@ -330,6 +338,41 @@ TEST(FichierPartie, TextesRefuses) {
         const std::string debut = "Fichier p.partie, ligne " + std::to_string(c.ligne) + " : ";
         EXPECT_TRUE(message.starts_with(debut)) << message;
         EXPECT_NE(message.find(c.motif), std::string::npos) << message;
+    }
+}
+
+// A field that is not UTF-8 is quoted with each bad byte as its value: the message the player
+// reads is UTF-8 whatever the file holds, and a quote cut short never splits a character.
+TEST(FichierPartie, MessagesRestentUtf8) {
+    const std::vector<std::string> bonnes = lignes_de(texte_partie(partie_exemple()));
+    auto avec = [&](size_t ligne, const std::string& par) {
+        std::vector<std::string> lignes = bonnes;
+        lignes[ligne - 1] = par;
+        return joint(lignes);
+    };
+    const struct {
+        std::string texte;
+        std::string motif;
+    } cas[] = {
+        {avec(1, "Korvane partie \xED\xA0\x80"), "numéro de version illisible « \\xED\\xA0\\x80 »"},
+        {avec(2, "nom a\\\xE9z"), "séquence d'échappement inconnue dans le nom (« \\\\xE9 »)"},
+        {avec(2, "nom a\\éb"), "séquence d'échappement inconnue dans le nom (« \\é »)"},
+        {avec(3, "mode j\xE0\x80\xB1u"), "mode « j\\xE0\\x80\\xB1u » inconnu"},
+        {avec(5, "entree 3\xFF"), "« 3\\xFF » n'est pas un code de case valide"},
+        {avec(7, "11 12 13 14 15 16 17 18 1\xC3"), "« 1\\xC3 » n'est pas un code"},
+        {avec(17, "9/\xF4\x90\x80\x80"), "« 9/\\xF4\\x90\\x80\\x80 » : « \\xF4"},
+        // Cut at 40 bytes: the bytes' values are quoted whole, and a character is never split.
+        {avec(3, "mode " + std::string(38, 'j') + "\xFF\xFF"),
+         "mode « " + std::string(38, 'j') + "\\xFF\\xFF »"},
+        {avec(3, "mode " + std::string(39, 'j') + "é"), "mode « " + std::string(39, 'j') + "… »"},
+        {avec(3, "mode " + std::string(39, 'j') + "\xFF\xFF"),
+         "mode « " + std::string(39, 'j') + "\\xFF… »"},
+    };
+    for (const auto& c : cas) {
+        const std::string message = erreur_lecture(c.texte);
+        SCOPED_TRACE(citation(message));
+        EXPECT_TRUE(est_utf8(message));
+        EXPECT_NE(message.find(c.motif), std::string::npos) << citation(c.motif);
     }
 }
 

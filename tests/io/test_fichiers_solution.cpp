@@ -12,6 +12,7 @@
 #include "io/fichiers.h"
 #include "io/fichiers_solution.h"
 #include "model/erreurs.h"
+#include "model/texte.h"
 #include "support/dossier_temporaire.h"
 
 namespace korvane {
@@ -231,6 +232,33 @@ TEST(FichiersSolution, ErreursDeLectureSansChangement) {
             EXPECT_NE(std::string(e.what()).find(nom_solution(n)), std::string::npos) << e.what();
         }
         EXPECT_EQ(w, avant);
+    }
+}
+
+// A field that is not UTF-8 (a character cut by the nine-byte fields, a stray byte) is quoted
+// with each bad byte as its value: the message stays UTF-8.
+TEST(FichiersSolution, CodeQuiNEstPasDeLUtf8) {
+    DossierTemporaire dossier;
+    const struct {
+        std::string champs;
+        std::string cite;
+    } cas[] = {
+        {"15       2\xFF", "« 2\\xFF »"},
+        {"15       23456789\xC3\xA9", "« 23456789\\xC3 »"},
+        {"15       \xED\xA0\x80", "« \\xED\\xA0\\x80 »"},
+    };
+    for (const auto& c : cas) {
+        ecrit_fichier_test("Solution000001.txt",
+                           "Sudoku:\r\nSolution1\r\n" + ligne_grille(c.champs) + lignes_vides(8));
+        ListeTextes w = grille_exemple();
+        try {
+            lit_solution(1, w);
+            ADD_FAILURE() << c.cite;
+        } catch (const ErreurES& e) {
+            EXPECT_EQ(e.what(), "Fichier Solution000001.txt, ligne 3 : " + c.cite +
+                                    " n'est pas un code de case valide");
+            EXPECT_TRUE(est_utf8(e.what())) << c.cite;
+        }
     }
 }
 

@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include "model/conversion.h"
@@ -116,6 +118,95 @@ TEST(Conversion, EntierDepuisTexte) {
     } catch (const ErreurConversion& e) {
         EXPECT_STREQ(e.what(), "'douze' n'est pas une valeur entière correcte");
     }
+}
+
+// The player reads the system's reasons in French: the errors a file, a pipe or a closed
+// standard output commonly give each have their words, never a bare number.
+TEST(Erreurs, RaisonsSystemeEnFrancais) {
+    const struct {
+        int code;
+        const char* raison;
+    } cas[] = {
+        {ENOENT, "fichier ou dossier introuvable"},
+        {EBADF, "mauvais descripteur de fichier"},
+        {EPIPE, "tube rompu (plus personne ne lit)"},
+        {EINVAL, "argument invalide"},
+        {EAGAIN, "ressource momentanément indisponible"},
+        {EINTR, "appel interrompu"},
+        {ENXIO, "périphérique ou adresse introuvable"},
+        {ENODEV, "périphérique introuvable"},
+        {ESPIPE, "déplacement impossible dans un tube"},
+        {EXDEV, "les deux noms sont sur des systèmes de fichiers différents"},
+        {ENOTEMPTY, "le dossier n'est pas vide"},
+        {EMLINK, "trop de liens"},
+        {EOPNOTSUPP, "opération non prise en charge"},
+        {ESTALE, "fichier réseau périmé"},
+        {ENOLCK, "plus de verrou disponible"},
+        {ETIMEDOUT, "délai dépassé"},
+        {ENOTCONN, "non connecté"},
+        {ECONNRESET, "connexion réinitialisée"},
+    };
+    for (const auto& c : cas) EXPECT_EQ(raison_systeme(c.code), c.raison) << c.code;
+    // An errno beyond the table still says what it is.
+    EXPECT_EQ(raison_systeme(EDOM), "erreur système " + std::to_string(EDOM));
+}
+
+// UTF-8 read strictly: only the shortest form of a code point up to U+10FFFF that is not a
+// surrogate is a character; anything else is a byte of its own, not valid, quoted by its value.
+TEST(Texte, Utf8Strict) {
+    const struct {
+        std::string octets;
+        char32_t code;      // of the first character, when valid
+        std::size_t taille; // of the first character, or 1
+        bool valide;        // the first character
+        const char* cite;   // the whole text as a message quotes it
+    } cas[] = {
+        {"A", U'A', 1, true, "A"},
+        {"\xC2\x80", 0x80, 2, true, "\xC2\x80"},
+        {"é", U'é', 2, true, "é"},
+        {"\xDF\xBF", 0x7FF, 2, true, "\xDF\xBF"},
+        {"\xE0\xA0\x80", 0x800, 3, true, "\xE0\xA0\x80"},
+        {"€", U'€', 3, true, "€"},
+        {"\xED\x9F\xBF", 0xD7FF, 3, true, "\xED\x9F\xBF"},
+        {"\xEE\x80\x80", 0xE000, 3, true, "\xEE\x80\x80"},
+        {"\xEF\xBF\xBD", 0xFFFD, 3, true, "\xEF\xBF\xBD"},
+        {"\xF0\x90\x80\x80", 0x10000, 4, true, "\xF0\x90\x80\x80"},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4, true, "\xF4\x8F\xBF\xBF"},
+        // Overlong forms.
+        {"\xC0\x80", 0, 1, false, "\\xC0\\x80"},
+        {"\xC1\xBF", 0, 1, false, "\\xC1\\xBF"},
+        {"\xE0\x80\xB1", 0, 1, false, "\\xE0\\x80\\xB1"},
+        {"\xE0\x9F\xBF", 0, 1, false, "\\xE0\\x9F\\xBF"},
+        {"\xF0\x8F\xBF\xBF", 0, 1, false, "\\xF0\\x8F\\xBF\\xBF"},
+        // Surrogates.
+        {"\xED\xA0\x80", 0, 1, false, "\\xED\\xA0\\x80"},
+        {"\xED\xBF\xBF", 0, 1, false, "\\xED\\xBF\\xBF"},
+        // Beyond U+10FFFF.
+        {"\xF4\x90\x80\x80", 0, 1, false, "\\xF4\\x90\\x80\\x80"},
+        {"\xF5\x80\x80\x80", 0, 1, false, "\\xF5\\x80\\x80\\x80"},
+        {"\xFF", 0, 1, false, "\\xFF"},
+        // A continuation byte alone; sequences cut short by the end or by another character.
+        {"\x80z", 0, 1, false, "\\x80z"},
+        {"\xE2\x82", 0, 1, false, "\\xE2\\x82"},
+        {"\xE2\x82z", 0, 1, false, "\\xE2\\x82z"},
+        {"\xF0\x9D\x84", 0, 1, false, "\\xF0\\x9D\\x84"},
+        {"\xC3é", 0, 1, false, "\\xC3é"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cite);
+        const CaractereUtf8 lu = caractere_utf8(c.octets, 0);
+        EXPECT_EQ(lu.valide, c.valide);
+        EXPECT_EQ(lu.taille, c.taille);
+        if (c.valide) {
+            EXPECT_EQ(static_cast<std::uint32_t>(lu.code), static_cast<std::uint32_t>(c.code));
+        }
+        const bool tout_valide = c.valide && c.taille == c.octets.size();
+        EXPECT_EQ(est_utf8(c.octets), tout_valide);
+        EXPECT_EQ(citation(c.octets), c.cite);
+        EXPECT_TRUE(est_utf8(citation(c.octets)));
+    }
+    EXPECT_EQ(octet_hexa(0xED), "0xED");
+    EXPECT_EQ(octet_hexa(0x07), "0x07");
 }
 
 TEST(Texte, LargeurFixeEnCaracteres) {

@@ -567,6 +567,26 @@ TEST_F(Fenetre, ChronometreDansLeTitre) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return fenetre.windowTitle() == "Korvane"; }));
 }
 
+// The window's own clock tick keeps the automatic save up with a running clock, with no event
+// of the player's.
+TEST_F(Fenetre, ChronometreSauveSansActionDuJoueur) {
+    QTemporaryDir donnees;
+    fenetre.forme().active_sauvegardes(QFile::encodeName(donnees.path()).toStdString());
+    pose_grille();
+    fenetre.forme().partie.code_entree = "0"; // what a game file needs of the current cell
+    long long maintenant = 0;
+    fenetre.forme().change_horloge([&] { return maintenant; });
+    fenetre.forme().traite([&] { fenetre.forme().affichage.chronometre = true; });
+    const std::string chemin = fenetre.forme().chemin_sauvegarde();
+    const auto temps_sauve = [&] {
+        fenetre.forme().attend_sauvegarde();
+        return lit_partie(chemin).temps;
+    };
+    EXPECT_EQ(temps_sauve(), 0);
+    maintenant += 6'000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return temps_sauve() == 6; })) << temps_sauve();
+}
+
 TEST_F(Fenetre, BoitesDeMessageEtLeursReponses) {
     using Action = std::function<void(QMessageBox*)>;
     const Action echap = [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); };
@@ -706,6 +726,15 @@ TEST_F(Fenetre, NouvellePartieEtCollage) {
 
     QGuiApplication::clipboard()->setText(QString::fromUtf8("..3.2.6.. « é »"));
     EXPECT_EQ(fenetre.texte_presse_papiers(), "..3.2.6.. « é »");
+    // The bytes as copied, a byte that is no UTF-8 included (Qt's text would have repaired it
+    // into U+FFFD), for the paste to name it.
+    for (const char* format :
+         {"text/plain;charset=utf-8", "text/plain;charset=UTF-8", "text/plain"}) {
+        auto* donnees = new QMimeData;
+        donnees->setData(format, QByteArray("1.\xED\xA0\x80.2"));
+        QGuiApplication::clipboard()->setMimeData(donnees);
+        EXPECT_EQ(fenetre.texte_presse_papiers(), "1.\xED\xA0\x80.2") << format;
+    }
 
     ControleTirage controle;
     QString titre, texte;
@@ -1069,6 +1098,37 @@ std::map<std::string, Partie> attend_sauvegardes(const std::filesystem::path& do
         }
     }
     return lues;
+}
+
+// Ended by a signal (the session closing, the terminal gone, Ctrl+C), the program saves the game
+// a last time and quits as a normal quit does: status 0, its lock let go.
+TEST(Programme, SignalDeFinSauveEtQuitte) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir dossier;
+        const std::string ici = QFile::encodeName(dossier.path()).toStdString();
+        ASSERT_TRUE(QFile::copy(QString(KORVANE_SOURCE_DIR) + "/grids/facile.txt",
+                                dossier.path() + "/facile.txt"));
+        QProcess programme;
+        programme.setWorkingDirectory(dossier.path());
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert("QT_QPA_PLATFORM", "offscreen");
+        environnement.insert("XDG_DATA_HOME", dossier.path());
+        environnement.insert("XDG_CONFIG_HOME", dossier.path());
+        programme.setProcessEnvironment(environnement);
+        programme.start(KORVANE_PROGRAMME, {"facile.txt"});
+        ASSERT_TRUE(programme.waitForStarted(5000));
+        const auto sauvees = attend_sauvegardes(ici + "/korvane", 1);
+        ASSERT_EQ(sauvees.size(), 1u);
+        ::kill(static_cast<pid_t>(programme.processId()), signal);
+        ASSERT_TRUE(programme.waitForFinished(30000));
+        EXPECT_EQ(programme.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(programme.exitCode(), 0) << programme.readAllStandardError().toStdString();
+        for (const auto& e : std::filesystem::directory_iterator(ici + "/korvane"))
+            EXPECT_FALSE(e.path().filename().string().ends_with(".verrou")) << e.path();
+        const Partie partie = lit_partie(sauvees.begin()->first);
+        EXPECT_EQ(partie.grille, liste_grille(lit_grille(ici + "/facile.txt")));
+    }
 }
 
 // Two windows of one player, two grids, both killed with kill -9: a third window offers both

@@ -267,6 +267,29 @@ TEST(Cahier, GrillesDuTirageEtMemeGraineMemeCahier) {
     EXPECT_EQ(solution.cases, pleine);
 }
 
+// A command-line tool says only its own words: none of Qt's warnings (here that of a session
+// without XDG_RUNTIME_DIR) on its standard error.
+TEST(Cahier, AucunAvertissementDeQt) {
+    DossierTemporaire dossier;
+    const Sortie ligne = lance(KORVANE_SOLVE, {"--generate", "facile", "--seed", "3"});
+    ASSERT_EQ(ligne.statut, 0) << ligne.erreur;
+    QProcess cahier;
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.remove("XDG_RUNTIME_DIR");
+    environnement.remove("QT_QPA_PLATFORM"); // the tool chooses its own
+    cahier.setProcessEnvironment(environnement);
+    const fs::path pdf = dossier.chemin() / "c.pdf";
+    cahier.start(KORVANE_CAHIER,
+                 {"--niveau", "facile", "--nombre", "1", QString::fromStdString(pdf.string())});
+    ASSERT_TRUE(cahier.waitForStarted());
+    cahier.write(QByteArray::fromStdString(ligne.sortie));
+    cahier.closeWriteChannel();
+    ASSERT_TRUE(cahier.waitForFinished(60000));
+    EXPECT_EQ(cahier.exitCode(), 0);
+    EXPECT_EQ(cahier.readAllStandardError().toStdString(), "");
+    EXPECT_TRUE(fs::exists(pdf));
+}
+
 // Failures leave no booklet: a folder that does not exist, a run cut short, --pdf elsewhere.
 TEST(Cahier, Echecs) {
     DossierTemporaire dossier;

@@ -150,6 +150,27 @@ TEST(KorvaneSolve, LecturesEnEchecSignalees) {
         }
 }
 
+// Standard output closed (">&-"): every mode says in French why it cannot write its answer.
+TEST(KorvaneSolve, SortieStandardFermee) {
+    DossierTemporaire sorties;
+    DossierTemporaire dossier;
+    std::string grille = deux_solutions;
+    for (char& c : grille)
+        if (c == '.') c = '0';
+    ecrit_fichier_test("g.txt", grille);
+    const fs::path erreurs = sorties.chemin() / "err";
+    for (const char* arguments : {"g.txt", "--count g.txt", "--check g.txt", "--rate g.txt",
+                                  "--explain g.txt", "--generate facile --seed 1"}) {
+        const std::string commande = std::string(KORVANE_BINARY_DIR) + "/tools/korvane-solve " +
+                                     arguments + " 2>" + erreurs.string() + " >&-";
+        const int brut = std::system(commande.c_str());
+        EXPECT_TRUE(WIFEXITED(brut) && WEXITSTATUS(brut) == 1) << arguments;
+        EXPECT_EQ(contenu_fichier(erreurs), "korvane-solve : Impossible d'écrire sur la sortie "
+                                            "standard : mauvais descripteur de fichier\n")
+            << arguments;
+    }
+}
+
 // The window's own grid files, nine lines of nine digits, are counted and checked too.
 TEST(KorvaneSolve, FichiersDeGrilleDeNeufLignes) {
     DossierTemporaire sorties;
@@ -274,6 +295,8 @@ TEST(KorvaneSolve, Arguments) {
                                   "--generate facile --nombre 0",
                                   "--generate facile --nombre",
                                   "--generate facile --limit 1",
+                                  "--generate facile --seed 18446744073709551615 --nombre 2",
+                                  "--generate facile --seed 18446744073709551614 --nombre 3",
                                   "--seed 3 --check g.txt",
                                   "--nombre 2 --rate g.txt"}) {
         const Sortie s = lance(arguments, autre);
@@ -283,6 +306,28 @@ TEST(KorvaneSolve, Arguments) {
         EXPECT_TRUE(s.erreurs.starts_with("korvane-solve : ")) << s.erreurs;
         EXPECT_TRUE(s.erreurs.ends_with("\nEssayez « korvane-solve --help ».\n")) << s.erreurs;
     }
+    // An argument that is not UTF-8 is quoted with its bad bytes' values: the message stays UTF-8.
+    const Sortie octets = lance("--generate \"$(printf '\\355\\240\\200x')\"", autre);
+    EXPECT_EQ(octets.statut, 2);
+    EXPECT_EQ(octets.erreurs,
+              "korvane-solve : niveau inconnu : \\xED\\xA0\\x80x (facile, moyen, "
+              "difficile, expert ou diabolique)\nEssayez « korvane-solve --help ».\n");
+    EXPECT_EQ(
+        lance("--seed 1 --bizarre\"$(printf '\\377')\" g.txt", autre).erreurs,
+        "korvane-solve : option inconnue : --bizarre\\xFF\nEssayez « korvane-solve --help ».\n");
+    // Seeds never wrap: the range that would is refused, the one that ends on the last seed is
+    // dealt.
+    EXPECT_EQ(lance("--generate facile --seed 18446744073709551615 --nombre 3", autre).erreurs,
+              "korvane-solve : 3 grilles à partir de la graine 18446744073709551615 dépasseraient "
+              "la plus grande graine, 18446744073709551615\nEssayez « korvane-solve --help ».\n");
+    const Sortie derniere =
+        lance("--generate facile --seed 18446744073709551614 --nombre 2", autre);
+    EXPECT_EQ(derniere.statut, 0) << derniere.erreurs;
+    std::istringstream lignes(derniere.sortie);
+    std::vector<std::string> graines;
+    for (std::string grille, cotation, graine; lignes >> grille >> cotation >> graine;)
+        graines.push_back(graine);
+    EXPECT_EQ(graines, (std::vector<std::string>{"18446744073709551614", "18446744073709551615"}));
     // --limit takes any 64-bit decimal value.
     std::string grille = deux_solutions;
     for (char& c : grille)
