@@ -34,6 +34,8 @@ private:
 inline constexpr const char* raison_pas_ordinaire =
     "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
 inline constexpr const char* raison_lien = "c'est un lien symbolique";
+inline constexpr const char* raison_lien_casse =
+    "c'est un lien symbolique vers un fichier introuvable";
 
 // Opens `chemin` for reading without ever waiting on a pipe: a folder, and unless `tubes` a
 // pipe, a device or a socket, is refused with ErreurES "Impossible d'ouvrir le fichier ... :
@@ -61,6 +63,12 @@ std::size_t lit_morceau(int fd, char* tampon, std::size_t taille, const std::str
 // folder, written, flushed to disk, renamed over `chemin`, and the folder flushed. Every
 // failure raises ErreurES naming `chemin` and the reason, and leaves any earlier file intact and
 // no temporary file behind.
+//
+// One rule for every file the player names: a symbolic link is followed to the file it names,
+// which is replaced in its own folder (with its mode, and its owner where the system lets us),
+// the link left as it is; a dangling link, a loop of links, and a name that is not a regular
+// file (folder, pipe, device, socket) are refused with "Impossible d'enregistrer le fichier
+// CHEMIN : ..." before anything is written or opened.
 void ecrit_atomiquement(const std::string& chemin, std::string_view contenu);
 
 // Calls `action` with the name of each regular file of the working directory (links and
