@@ -71,6 +71,22 @@ std::size_t lit_morceau(int fd, char* tampon, std::size_t taille, const std::str
 // CHEMIN : ..." before anything is written or opened.
 void ecrit_atomiquement(const std::string& chemin, std::string_view contenu);
 
+// The same, for content too big to hold in memory: `ecrit` writes it to the temporary file's
+// descriptor. Whatever `ecrit` throws leaves the earlier file intact and no temporary file, and
+// is thrown again.
+void ecrit_atomiquement_par(const std::string& chemin, const std::function<void(int fd)>& ecrit);
+
+// Checks, writing nothing, that ecrit_atomiquement may write `chemin`: the rule above, then a
+// folder that exists and that this process may create files in. Raises the ErreurES that the
+// write would raise: for a long task, before its work rather than after.
+void verifie_destination(const std::string& chemin);
+
+// A new file without a name, open for reading and writing, in the folder where a save to
+// `chemin` lands (so on the disk that holds it, not in a memory-backed /tmp): room for a long
+// task's own data, which vanishes with its descriptor whatever ends the process. ErreurES
+// "Impossible de créer le fichier CHEMIN : ..." on failure.
+Descripteur fichier_sans_nom_pres_de(const std::string& chemin);
+
 // Calls `action` with the name of each regular file of the working directory (links and
 // folders left out) that `filtre` accepts, while `action` returns true.
 void pour_chaque_fichier(const std::function<bool(std::string_view)>& filtre,

@@ -250,5 +250,138 @@ TEST(EcritureAtomique, LiensSuivisEtNomsSpeciauxRefuses) {
     EXPECT_TRUE(S_ISCHR(null.st_mode));
 }
 
+// The message of the ErreurES that checking `chemin` raises; "" when it passes.
+std::string erreur_verification(const std::string& chemin) {
+    try {
+        verifie_destination(chemin);
+    } catch (const ErreurES& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// The check before a long write says what the write itself would say, writes nothing, and also
+// refuses a folder that is missing or that may not be written in.
+TEST(EcritureAtomique, VerificationDeLaDestinationSansEcrire) {
+    DossierTemporaire dossier;
+    ::chmod(dossier.chemin().c_str(), 0755);
+    fs::create_directories("sous");
+    fs::create_directories("lecture");
+    ecrit_fichier_test("cible.txt", "ancien");
+    ecrit_fichier_test("lecture/p.txt", "ancien");
+    ::chmod("lecture/p.txt", 0666);
+    ::chmod("lecture", 0555);
+    fs::create_symlink("cible.txt", "lien");
+    fs::create_symlink("absent.txt", "casse");
+    fs::create_symlink("boucle", "boucle");
+    fs::create_symlink("lecture/p.txt", "vers_lecture");
+    ASSERT_EQ(::mkfifo("tube", 0666), 0);
+    const std::string long_nom(300, 'n');
+    const struct {
+        std::string chemin, message;
+    } cas[] = {
+        {"nouveau.pdf", ""},
+        {"cible.txt", ""},
+        {"lien", ""},
+        {"sous/nouveau.pdf", ""},
+        {"casse",
+         "Impossible d'enregistrer le fichier casse : c'est un lien symbolique vers un fichier "
+         "introuvable"},
+        {"boucle", "Impossible d'enregistrer le fichier boucle : trop de liens symboliques"},
+        {"sous", "Impossible d'enregistrer le fichier sous : c'est un dossier"},
+        {"tube", "Impossible d'enregistrer le fichier tube : " + pas_ordinaire},
+        {"absent/x.pdf",
+         "Impossible de créer le fichier absent/x.pdf : fichier ou dossier introuvable"},
+        {"cible.txt/x.pdf", "Impossible de créer le fichier cible.txt/x.pdf : un élément du "
+                            "chemin n'est pas un dossier"},
+        {long_nom,
+         "Impossible d'enregistrer le fichier " + long_nom + " : nom de fichier trop long"},
+    };
+    const std::string avant = releve(".");
+    for (const auto& c : cas) EXPECT_EQ(erreur_verification(c.chemin), c.message) << c.chemin;
+    EXPECT_EQ(releve("."), avant);
+    // Each refusal is the write's own.
+    for (const auto& c : cas) {
+        if (!c.message.empty()) {
+            EXPECT_EQ(erreur_ecriture(c.chemin, "neuf"), c.message);
+        }
+    }
+    EXPECT_EQ(releve("."), avant);
+
+    // A folder closed to the user, the link's target's included: what the write would meet.
+    comme_utilisateur([] {
+        for (const char* chemin : {"lecture/p.txt", "lecture/nouveau.pdf", "vers_lecture"}) {
+            const std::string message =
+                "Impossible de créer le fichier " + std::string(chemin) + " : permission refusée";
+            EXPECT_EQ(erreur_verification(chemin), message);
+            EXPECT_EQ(erreur_ecriture(chemin, "neuf"), message);
+        }
+        EXPECT_EQ(erreur_verification("nouveau.pdf"), "Impossible de créer le fichier "
+                                                      "nouveau.pdf : permission refusée");
+    });
+    EXPECT_EQ(releve("."), avant);
+}
+
+// Content written through the descriptor: the same rule and the same safety as a content in
+// memory. What the writer throws is thrown again, with the earlier file intact and nothing left.
+TEST(EcritureAtomique, EcriturePar) {
+    DossierTemporaire dossier;
+    fs::create_directory("sous");
+    ecrit_fichier_test("sous/cible.txt", "ancien");
+    fs::create_symlink("sous/cible.txt", "lien");
+    ecrit_atomiquement_par("lien", [](int fd) {
+        ecrit_tout(fd, "premier ", "lien");
+        ecrit_tout(fd, "second", "lien");
+    });
+    EXPECT_EQ(contenu_fichier("sous/cible.txt"), "premier second");
+    EXPECT_TRUE(fs::is_symlink("lien"));
+
+    const std::string avant = releve(".");
+    try {
+        ecrit_atomiquement_par("lien", [](int fd) {
+            ecrit_tout(fd, "à moitié", "lien");
+            throw std::runtime_error("arrêt");
+        });
+        ADD_FAILURE() << "pas d'erreur";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "arrêt");
+    }
+    EXPECT_EQ(releve("."), avant);
+}
+
+// A file without a name beside the destination: read back as written, nothing seen in the
+// folder, and the destination's rule and failures.
+TEST(EcritureAtomique, FichierSansNom) {
+    DossierTemporaire dossier;
+    fs::create_directory("sous");
+    fs::create_symlink("sous/cahier.pdf", "lien");
+    ecrit_fichier_test("sous/cahier.pdf", "");
+    const std::string avant = releve(".");
+    for (const char* chemin : {"cahier.pdf", "lien", "sous/autre.pdf"}) {
+        const Descripteur fd = fichier_sans_nom_pres_de(chemin);
+        ASSERT_GE(fd.get(), 0);
+        ecrit_tout(fd.get(), "réserve", chemin);
+        ASSERT_EQ(::lseek(fd.get(), 0, SEEK_SET), 0);
+        char lu[32] = {};
+        EXPECT_EQ(lit_morceau(fd.get(), lu, sizeof lu, chemin), std::string("réserve").size());
+        EXPECT_STREQ(lu, "réserve");
+        EXPECT_EQ(releve("."), avant) << chemin;
+    }
+    ASSERT_EQ(::mkfifo("tube", 0600), 0);
+    for (const auto& [chemin, message] : {
+             std::pair<std::string, std::string>{
+                 "absent/x.pdf",
+                 "Impossible de créer le fichier absent/x.pdf : fichier ou dossier introuvable"},
+             {"tube", "Impossible d'enregistrer le fichier tube : " + pas_ordinaire},
+         }) {
+        try {
+            fichier_sans_nom_pres_de(chemin);
+            ADD_FAILURE() << chemin;
+        } catch (const ErreurES& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+}
+
 } // namespace
 } // namespace korvane
