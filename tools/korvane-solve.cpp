@@ -716,9 +716,18 @@ int main(int argc, char** argv) {
             return explique_fichier(chemin);
         case generation: {
             const std::uint64_t depart = graine ? *graine : graine_nouvelle();
-            if (!pdf.empty())
+            if (!pdf.empty()) {
+                // Before any grid is dealt: a booklet that cannot be written is told at once,
+                // not after hours of work.
+                try {
+                    verifie_destination(pdf);
+                } catch (const Erreur& e) {
+                    signale(e.what());
+                    return 1;
+                }
                 return vers_cahier(std::string(nom_niveau(*niveau)), nombre, pdf,
                                    [&] { return genere(*niveau, depart, nombre, fils); });
+            }
             return genere(*niveau, depart, nombre, fils);
         }
         default:
