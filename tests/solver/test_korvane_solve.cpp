@@ -341,11 +341,14 @@ struct Processus {
     pid_t pid = -1;
     int entree = -1, sortie = -1, erreurs = -1;
 
-    explicit Processus(const std::vector<std::string>& arguments) {
+    // With `groupe`, the program leads a process group of its own, as a shell's job: a signal
+    // to the group reaches it and the programs it starts.
+    explicit Processus(const std::vector<std::string>& arguments, bool groupe = false) {
         int e[2], s[2], r[2];
         if (::pipe(e) != 0 || ::pipe(s) != 0 || ::pipe(r) != 0) return;
         pid = ::fork();
         if (pid == 0) {
+            if (groupe) ::setpgid(0, 0);
             std::signal(SIGINT, SIG_DFL); // as from a terminal, whatever started the tests
             ::dup2(e[0], 0);
             ::dup2(s[1], 1);
@@ -454,6 +457,35 @@ TEST(KorvaneSolve, CahierVersUnNomRefuse) {
                "Impossible de créer le fichier lecture/c.pdf : permission refusée");
     });
     EXPECT_EQ(test::releve("."), avant);
+}
+
+// Ctrl+C during a booklet reaches korvane-solve and korvane-cahier alike, as a terminal sends it
+// to the whole job: korvane-cahier says how many grids came, and nothing is left beside the
+// booklet's name, not even the temporary file it was drawing into.
+TEST(KorvaneSolve, InterruptionDuCahierNeLaisseRien) {
+    if (!fs::exists(KORVANE_BINARY_DIR "/tools/korvane-cahier")) GTEST_SKIP() << "no Qt";
+    DossierTemporaire dossier;
+    Processus p({korvane_solve, "--generate", "diabolique", "--seed", "1", "--nombre", "100000",
+                 "--pdf", "c.pdf"},
+                true);
+    ASSERT_GT(p.pid, 0);
+    // The booklet's temporary file shows once korvane-cahier is drawing.
+    const auto commence = [] {
+        for (const auto& entree : fs::directory_iterator("."))
+            if (entree.path().filename().string().starts_with(".c.pdf.")) return true;
+        return false;
+    };
+    for (int i = 0; i < 6000 && !commence(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(commence());
+    ::kill(-p.pid, SIGINT);
+    // The end of standard error: both programs have ended.
+    const std::string erreurs = Processus::tout(p.erreurs);
+    EXPECT_EQ(p.attend(), -1) << "ended by the signal";
+    EXPECT_NE(erreurs.find(" grille(s) reçue(s) sur 100000 : c.pdf n'est pas écrit\n"),
+              std::string::npos)
+        << erreurs;
+    EXPECT_TRUE(fs::is_empty(".")) << test::releve(".");
 }
 
 // Each answer comes as soon as its line is read: the next line is written only once the
