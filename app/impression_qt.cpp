@@ -187,57 +187,78 @@ void entete_et_pied(QPainter& peintre, double mm, const std::string& titre, int 
 
 } // namespace
 
-std::string cahier_pdf(const std::string& titre, const std::vector<GrilleCahier>& grilles) {
-    Pdf pdf(titre);
-    const double mm = pdf.par_mm();
+// The booklet's drawing: the PDF writer on the output, its painter, and where the grids are.
+struct Cahier::Dessin {
+    QPdfWriter ecrivain;
     QPainter peintre;
-    ouvre(peintre, pdf.ecrivain, "le cahier PDF");
-    const int n = static_cast<int>(grilles.size());
-    int page = 0;
-    const auto nouvelle_page = [&] {
-        if (page > 0 && !pdf.ecrivain.newPage())
+    const std::string titre;
+    double mm = 0;
+    int page = 0, grilles = 0, solutions = 0;
+
+    Dessin(const std::string& titre_, QIODevice& sortie) : ecrivain(&sortie), titre(titre_) {
+        ecrivain.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        ecrivain.setTitle(qt(titre));
+        ecrivain.setCreator("Korvane");
+        mm = ecrivain.resolution() / 25.4;
+        ouvre(peintre, ecrivain, "le cahier PDF");
+    }
+
+    void nouvelle_page() {
+        if (page > 0 && !ecrivain.newPage())
             throw std::runtime_error("Impossible d'ajouter une page au cahier PDF.");
         ++page;
-        peintre.fillRect(pdf.page(), papier);
+        peintre.fillRect(QRectF(0, 0, ecrivain.width(), ecrivain.height()), papier);
         entete_et_pied(peintre, mm, titre, page);
-    };
+    }
+};
+
+Cahier::Cahier(const std::string& titre, QIODevice& sortie)
+    : dessin_(std::make_unique<Dessin>(titre, sortie)) {}
+
+Cahier::~Cahier() = default;
+
+void Cahier::ajoute_grille(const GrilleCahier& g) {
     // Four grids a page, two by two, each with its number, name and rating above it.
     constexpr double cote = 85, ecart_x = 10, etiquette = 8, ecart_y = 30;
     constexpr double gauche = (largeur_a4 - 2 * cote - ecart_x) / 2;
     constexpr double haut = (hauteur_a4 - 2 * (etiquette + cote) - ecart_y) / 2;
-    for (int i = 0; i < n; ++i) {
-        if (i % 4 == 0) nouvelle_page();
-        const GrilleCahier& g = grilles[static_cast<size_t>(i)];
-        const double x = gauche + (i % 2) * (cote + ecart_x);
-        const double y = haut + (i % 4 / 2) * (etiquette + cote + ecart_y);
-        const QRectF ligne(x * mm, y * mm, cote * mm, (etiquette - 2) * mm);
-        ecrit(peintre, ligne, QString::number(i + 1) + ".  " + qt(g.nom),
-              police_titre(mm, 11, true), Qt::AlignLeft);
-        ecrit(peintre, ligne, qt(g.cotation), police_titre(mm, 9, false), Qt::AlignRight);
-        dessine_grille(peintre, QRectF(x * mm, (y + etiquette) * mm, cote * mm, cote * mm),
-                       g.grille);
-    }
+    Dessin& d = *dessin_;
+    const double mm = d.mm;
+    const int i = d.grilles++;
+    if (i % 4 == 0) d.nouvelle_page();
+    const double x = gauche + (i % 2) * (cote + ecart_x);
+    const double y = haut + (i % 4 / 2) * (etiquette + cote + ecart_y);
+    const QRectF ligne(x * mm, y * mm, cote * mm, (etiquette - 2) * mm);
+    ecrit(d.peintre, ligne, QString::number(i + 1) + ".  " + qt(g.nom), police_titre(mm, 11, true),
+          Qt::AlignLeft);
+    ecrit(d.peintre, ligne, qt(g.cotation), police_titre(mm, 9, false), Qt::AlignRight);
+    dessine_grille(d.peintre, QRectF(x * mm, (y + etiquette) * mm, cote * mm, cote * mm), g.grille);
+}
+
+void Cahier::ajoute_solution(const GrilleCahier& g) {
     // The solutions, small: twelve a page, three by four.
     constexpr double petit = 50, ecart_px = 10, petite_etiquette = 5, ecart_py = 8;
     constexpr double gauche_s = (largeur_a4 - 3 * petit - 2 * ecart_px) / 2;
     constexpr double haut_s = 32;
-    for (int i = 0; i < n; ++i) {
-        if (i % 12 == 0) {
-            nouvelle_page();
-            ecrit(peintre, QRectF(15 * mm, 18 * mm, (largeur_a4 - 30) * mm, 8 * mm), "Solutions",
-                  police_titre(mm, 11, false), Qt::AlignHCenter);
-        }
-        const GrilleCahier& g = grilles[static_cast<size_t>(i)];
-        const double x = gauche_s + (i % 3) * (petit + ecart_px);
-        const double y = haut_s + (i % 12 / 3) * (petite_etiquette + petit + ecart_py);
-        ecrit(peintre, QRectF(x * mm, y * mm, petit * mm, (petite_etiquette - 1) * mm),
-              QString::number(i + 1) + ".  " + qt(g.nom), police_titre(mm, 7, false),
-              Qt::AlignLeft);
-        dessine_grille(peintre, QRectF(x * mm, (y + petite_etiquette) * mm, petit * mm, petit * mm),
-                       g.solution);
+    Dessin& d = *dessin_;
+    const double mm = d.mm;
+    const int i = d.solutions++;
+    if (i % 12 == 0) {
+        d.nouvelle_page();
+        ecrit(d.peintre, QRectF(15 * mm, 18 * mm, (largeur_a4 - 30) * mm, 8 * mm), "Solutions",
+              police_titre(mm, 11, false), Qt::AlignHCenter);
     }
-    if (!peintre.end()) throw std::runtime_error("Impossible de terminer le cahier PDF.");
-    return pdf.octets();
+    const double x = gauche_s + (i % 3) * (petit + ecart_px);
+    const double y = haut_s + (i % 12 / 3) * (petite_etiquette + petit + ecart_py);
+    ecrit(d.peintre, QRectF(x * mm, y * mm, petit * mm, (petite_etiquette - 1) * mm),
+          QString::number(i + 1) + ".  " + qt(g.nom), police_titre(mm, 7, false), Qt::AlignLeft);
+    dessine_grille(d.peintre, QRectF(x * mm, (y + petite_etiquette) * mm, petit * mm, petit * mm),
+                   g.solution);
+}
+
+void Cahier::termine() {
+    if (!dessin_->peintre.end()) throw std::runtime_error("Impossible de terminer le cahier PDF.");
 }
 
 } // namespace korvane

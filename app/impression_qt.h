@@ -5,12 +5,13 @@
 
 #include <QRectF>
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/feuille.h"
 #include "model/liste_textes.h"
 
+class QIODevice;
 class QPainter;
 class QPrinter;
 
@@ -48,9 +49,29 @@ struct GrilleCahier {
     ListeTextes solution;
 };
 
-// A booklet in PDF, A4: `titre` atop every page, the grids four to a page, numbered from 1 with
-// their names and ratings, then their solutions in small print, twelve to a page.
-std::string cahier_pdf(const std::string& titre, const std::vector<GrilleCahier>& grilles);
+// A booklet in PDF, A4, drawn page by page onto `sortie` (open for writing) as its grids come,
+// so that a booklet of any length takes little memory: `titre` atop every page, the grids four
+// to a page, numbered from 1 with their names and ratings, then their solutions in small print,
+// twelve to a page. The same grids give the same pages.
+class Cahier {
+public:
+    Cahier(const std::string& titre, QIODevice& sortie);
+    ~Cahier();
+    Cahier(const Cahier&) = delete;
+    Cahier& operator=(const Cahier&) = delete;
+
+    // The next grid: its name, rating and givens.
+    void ajoute_grille(const GrilleCahier& grille);
+    // Once every grid has come, the solution of each, in the same order: its name and
+    // solution.
+    void ajoute_solution(const GrilleCahier& grille);
+    // Ends the document. These three throw std::runtime_error, in French, on failure.
+    void termine();
+
+private:
+    struct Dessin;
+    std::unique_ptr<Dessin> dessin_;
+};
 
 // Pages of a booklet of `n` grids.
 constexpr int pages_cahier(int n) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -118,11 +119,51 @@ std::string suffixe_aleatoire() {
     return suffixe;
 }
 
-// Creates a new hidden file beside `chemin` and returns its descriptor and path. The file is
-// made by open() with mode 0666 rather than by mkstemp(), so that the umask (and a default ACL
-// of the folder) apply as to any new file, without touching the process-wide umask.
-std::pair<int, std::string> cree_temporaire(const std::string& chemin) {
-    const auto [dossier, nom] = dossier_et_nom(chemin);
+// Where a save to `chemin` lands, and the earlier file there.
+struct Cible {
+    std::string chemin;
+    bool existe = false;
+    struct stat ancien {};
+    int erreur = 0; // why the name could not be looked at
+};
+
+// The save's target by the rule of ecrit_atomiquement. A name the system cannot look at (a
+// missing folder, a name too long) is left to the steps that create and rename, which say why.
+Cible cible_de(const std::string& chemin) {
+    Cible cible{chemin};
+    if (::lstat(chemin.c_str(), &cible.ancien) != 0) {
+        cible.erreur = errno;
+        return cible;
+    }
+    if (S_ISLNK(cible.ancien.st_mode)) {
+        // Followed to its end, relative links from their own folder: the player's link stays a
+        // link, and the file it names takes the new content.
+        char* vrai = ::realpath(chemin.c_str(), nullptr);
+        if (!vrai) {
+            if (errno == ENOENT) throw ErreurES("d'enregistrer", chemin, raison_lien_casse);
+            throw ErreurES("d'enregistrer", chemin, errno);
+        }
+        cible.chemin = vrai;
+        std::free(vrai);
+        if (::stat(cible.chemin.c_str(), &cible.ancien) != 0)
+            throw ErreurES("d'enregistrer", chemin, errno);
+    }
+    if (S_ISDIR(cible.ancien.st_mode)) throw ErreurES("d'enregistrer", chemin, EISDIR);
+    // A pipe would be replaced by a plain file, or block its reader; a device, /dev/null among
+    // them, would be replaced for every program.
+    if (!S_ISREG(cible.ancien.st_mode))
+        throw ErreurES("d'enregistrer", chemin, raison_pas_ordinaire);
+    cible.existe = true;
+    return cible;
+}
+
+// Creates a new hidden file beside `fichier` and returns its descriptor and path; errors name
+// `chemin`, the player's name for it. The file is made by open() with `mode` rather than by
+// mkstemp(), so that the umask (and a default ACL of the folder) apply as to any new file,
+// without touching the process-wide umask.
+std::pair<int, std::string> cree_temporaire(const std::string& fichier, const std::string& chemin,
+                                            int acces = O_WRONLY, mode_t mode = 0666) {
+    const auto [dossier, nom] = dossier_et_nom(fichier);
     // Cut long names so that the temporary one stays within the system's limit.
     std::string base = dossier;
     base.append("/.").append(nom, 0, 200).append(".");
@@ -130,7 +171,7 @@ std::pair<int, std::string> cree_temporaire(const std::string& chemin) {
         std::string temporaire = base;
         temporaire.append(suffixe_aleatoire());
         const int fd =
-            ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            ::open(temporaire.c_str(), acces | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) return {fd, std::move(temporaire)};
         if (errno != EEXIST || essai == 100) throw ErreurES("de créer", chemin, errno);
     }
@@ -149,31 +190,60 @@ void synchronise_dossier(const std::string& dossier, const std::string& chemin) 
 } // namespace
 
 void ecrit_atomiquement(const std::string& chemin, std::string_view contenu) {
-    struct stat ancien;
-    const bool remplace = ::stat(chemin.c_str(), &ancien) == 0 && S_ISREG(ancien.st_mode);
-    auto [fd_brut, temporaire] = cree_temporaire(chemin);
+    ecrit_atomiquement_par(chemin, [&](int fd) { ecrit_tout(fd, contenu, chemin); });
+}
+
+void ecrit_atomiquement_par(const std::string& chemin, const std::function<void(int fd)>& ecrit) {
+    const Cible cible = cible_de(chemin);
+    auto [fd_brut, temporaire] = cree_temporaire(cible.chemin, chemin);
     Descripteur fd(fd_brut);
     try {
-        if (remplace) {
+        if (cible.existe) {
             // The replacement keeps the earlier file's permissions, and its owner where the
             // system lets us (root saving a player's file); a refused owner is no failure.
             // Owner first: changing it may clear the set-id bits that the mode then restores.
-            if (::fchown(fd.get(), ancien.st_uid, ancien.st_gid) != 0) {
+            if (::fchown(fd.get(), cible.ancien.st_uid, cible.ancien.st_gid) != 0) {
             }
-            if (::fchmod(fd.get(), ancien.st_mode & 07777) != 0)
+            if (::fchmod(fd.get(), cible.ancien.st_mode & 07777) != 0)
                 throw ErreurES("de créer", chemin, errno);
         }
-        ecrit_tout(fd.get(), contenu, chemin);
+        ecrit(fd.get());
         if (::fsync(fd.get()) != 0) throw ErreurES("d'écrire", chemin, errno);
         // Some file systems report a failed write only here.
         if (::close(fd.libere()) != 0) throw ErreurES("d'écrire", chemin, errno);
-        if (::rename(temporaire.c_str(), chemin.c_str()) != 0)
+        if (::rename(temporaire.c_str(), cible.chemin.c_str()) != 0)
             throw ErreurES("d'enregistrer", chemin, errno);
     } catch (...) {
         ::unlink(temporaire.c_str());
         throw;
     }
-    synchronise_dossier(dossier_et_nom(chemin).first, chemin);
+    synchronise_dossier(dossier_et_nom(cible.chemin).first, chemin);
+}
+
+void verifie_destination(const std::string& chemin) {
+    const Cible cible = cible_de(chemin);
+    if (cible.erreur != 0 && cible.erreur != ENOENT)
+        throw ErreurES(cible.erreur == ENAMETOOLONG ? "d'enregistrer" : "de créer", chemin,
+                       cible.erreur);
+    // The folder as the temporary file's creation will meet it.
+    const std::string dossier = dossier_et_nom(cible.chemin).first;
+    struct stat infos;
+    if (::stat(dossier.c_str(), &infos) != 0) throw ErreurES("de créer", chemin, errno);
+    if (!S_ISDIR(infos.st_mode)) throw ErreurES("de créer", chemin, ENOTDIR);
+    if (::faccessat(AT_FDCWD, dossier.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        throw ErreurES("de créer", chemin, errno);
+}
+
+Descripteur fichier_sans_nom_pres_de(const std::string& chemin) {
+    const Cible cible = cible_de(chemin);
+    const std::string dossier = dossier_et_nom(cible.chemin).first;
+    Descripteur fd(::open(dossier.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (fd.get() >= 0) return fd;
+    // A file system without unnamed files: a hidden one, its name removed at once.
+    if (errno != EOPNOTSUPP && errno != EISDIR) throw ErreurES("de créer", chemin, errno);
+    auto [fd_brut, temporaire] = cree_temporaire(cible.chemin, chemin, O_RDWR, 0600);
+    ::unlink(temporaire.c_str());
+    return Descripteur(fd_brut);
 }
 
 void pour_chaque_fichier(const std::function<bool(std::string_view)>& filtre,

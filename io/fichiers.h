@@ -34,6 +34,8 @@ private:
 inline constexpr const char* raison_pas_ordinaire =
     "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
 inline constexpr const char* raison_lien = "c'est un lien symbolique";
+inline constexpr const char* raison_lien_casse =
+    "c'est un lien symbolique vers un fichier introuvable";
 
 // Opens `chemin` for reading without ever waiting on a pipe: a folder, and unless `tubes` a
 // pipe, a device or a socket, is refused with ErreurES "Impossible d'ouvrir le fichier ... :
@@ -72,7 +74,29 @@ std::size_t lit_morceau(int fd, char* tampon, std::size_t taille, const std::str
 // folder, written, flushed to disk, renamed over `chemin`, and the folder flushed. Every
 // failure raises ErreurES naming `chemin` and the reason, and leaves any earlier file intact and
 // no temporary file behind.
+//
+// One rule for every file the player names: a symbolic link is followed to the file it names,
+// which is replaced in its own folder (with its mode, and its owner where the system lets us),
+// the link left as it is; a dangling link, a loop of links, and a name that is not a regular
+// file (folder, pipe, device, socket) are refused with "Impossible d'enregistrer le fichier
+// CHEMIN : ..." before anything is written or opened.
 void ecrit_atomiquement(const std::string& chemin, std::string_view contenu);
+
+// The same, for content too big to hold in memory: `ecrit` writes it to the temporary file's
+// descriptor. Whatever `ecrit` throws leaves the earlier file intact and no temporary file, and
+// is thrown again.
+void ecrit_atomiquement_par(const std::string& chemin, const std::function<void(int fd)>& ecrit);
+
+// Checks, writing nothing, that ecrit_atomiquement may write `chemin`: the rule above, then a
+// folder that exists and that this process may create files in. Raises the ErreurES that the
+// write would raise: for a long task, before its work rather than after.
+void verifie_destination(const std::string& chemin);
+
+// A new file without a name, open for reading and writing, in the folder where a save to
+// `chemin` lands (so on the disk that holds it, not in a memory-backed /tmp): room for a long
+// task's own data, which vanishes with its descriptor whatever ends the process. ErreurES
+// "Impossible de créer le fichier CHEMIN : ..." on failure.
+Descripteur fichier_sans_nom_pres_de(const std::string& chemin);
 
 // Calls `action` with the name of each regular file of the working directory (links and
 // folders left out) that `filtre` accepts, while `action` returns true.

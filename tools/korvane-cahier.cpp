@@ -4,20 +4,28 @@
 //
 //   korvane-solve --generate NIVEAU --nombre N | korvane-cahier --niveau NIVEAU --nombre N F.pdf
 //
-// The booklet is drawn in memory and written atomically, only once all N grids have come: a
-// deal that failed midway leaves no half booklet. The same grids give the same pages.
+// The grids' pages are drawn as the grids come, into a hidden temporary file beside the
+// booklet, and their solutions kept in an unnamed file beside it until the solutions' pages:
+// memory stays small whatever N. The booklet replaces its name atomically, by the rule of every
+// file the program writes (io/fichiers.h), only once all N grids have come: a deal that failed
+// midway leaves no half booklet. The same grids give the same pages.
 #include <QGuiApplication>
+#include <QIODevice>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/impression_qt.h"
 #include "io/fichiers.h"
 #include "model/conversion.h"
+#include "model/erreurs.h"
 #include "solver/generation.h"
 #include "solver/verification.h"
 #include "version.h"
@@ -47,8 +55,15 @@ std::optional<std::uint64_t> entier(const std::string& texte) {
     return n;
 }
 
-// One line "GRILLE COTATION GRAINE": the booklet's grid, or nothing when the line is not one.
-std::optional<GrilleCahier> grille_de_ligne(const std::string& ligne, Niveau niveau) {
+// A grid as received: its givens, its solution and the rest of its line.
+struct Ligne {
+    std::string grille, solution; // 81 digits each, "0" for an open cell of the grid
+    std::string cotation;
+    std::uint64_t graine = 0;
+};
+
+// One line "GRILLE COTATION GRAINE", or nothing when the line is not one.
+std::optional<Ligne> lit_ligne(const std::string& ligne) {
     const size_t a = ligne.find(' ');
     const size_t b = a == std::string::npos ? a : ligne.find(' ', a + 1);
     if (a != 81 || b == std::string::npos || ligne.find(' ', b + 1) != std::string::npos)
@@ -62,14 +77,131 @@ std::optional<GrilleCahier> grille_de_ligne(const std::string& ligne, Niveau niv
     }
     const Completions fin = completions(depart_de(chiffres));
     if (fin.nombre != 1) return std::nullopt;
+    Ligne l{ligne.substr(0, 81), std::string(81, '0'), ligne.substr(a + 1, b - a - 1), *graine};
+    for (int i = 0; i < 81; ++i) l.solution[i] = static_cast<char>('0' + fin.premiere[i]);
+    return l;
+}
+
+// The booklet's grid of a line: givens "1d", the solution's other digits "2d".
+GrilleCahier grille_cahier(const Ligne& l, Niveau niveau) {
     GrilleCahier g;
-    g.nom = nom_tirage(niveau, *graine);
-    g.cotation = ligne.substr(a + 1, b - a - 1);
+    g.nom = nom_tirage(niveau, l.graine);
+    g.cotation = l.cotation;
     for (int i = 0; i < 81; ++i) {
-        g.grille.ajoute(chiffres[i] ? "1" + std::to_string(chiffres[i]) : "0");
-        g.solution.ajoute((chiffres[i] ? "1" : "2") + std::to_string(fin.premiere[i]));
+        const bool donnee = l.grille[i] != '0';
+        g.grille.ajoute(donnee ? std::string{'1', l.grille[i]} : std::string("0"));
+        g.solution.ajoute(std::string{donnee ? '1' : '2', l.solution[i]});
     }
     return g;
+}
+
+// The grids kept for the solutions' pages, on disk: a line each (givens, solution, seed) in an
+// unnamed file beside the booklet, gone with the process however it ends.
+class Reserve {
+public:
+    explicit Reserve(const std::string& pdf) : nom_(pdf) {
+        Descripteur fd = fichier_sans_nom_pres_de(pdf);
+        fichier_.reset(::fdopen(fd.get(), "w+"));
+        if (!fichier_) throw ErreurES("de créer", nom_, errno);
+        fd.libere();
+    }
+    void ajoute(const Ligne& l) {
+        const std::string texte = l.grille + l.solution + " " + std::to_string(l.graine) + "\n";
+        if (std::fputs(texte.c_str(), fichier_.get()) < 0) throw ErreurES("d'écrire", nom_, errno);
+    }
+    // Calls `rend` with each line kept, in order.
+    template <class Rend> void relit(Rend rend) {
+        if (std::fflush(fichier_.get()) != 0 || std::fseek(fichier_.get(), 0, SEEK_SET) != 0)
+            throw ErreurES("d'écrire", nom_, errno);
+        char tampon[256];
+        while (std::fgets(tampon, sizeof tampon, fichier_.get())) {
+            const std::string texte(tampon);
+            Ligne l;
+            l.grille = texte.substr(0, 81);
+            l.solution = texte.substr(81, 81);
+            l.graine = entier(texte.substr(163, texte.size() - 164)).value_or(0);
+            rend(l);
+        }
+        if (std::ferror(fichier_.get())) throw ErreurES("de lire", nom_, errno);
+    }
+
+private:
+    struct Ferme {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::string nom_;
+    std::unique_ptr<std::FILE, Ferme> fichier_;
+};
+
+// The temporary file's descriptor as the PDF writer's output, in blocks of 64 KiB. Qt's writer
+// cannot carry an exception: the first failed write is kept, and told once the page is done.
+class SortieFichier : public QIODevice {
+public:
+    SortieFichier(int fd, std::string nom) : fd_(fd), nom_(std::move(nom)) {
+        open(QIODevice::WriteOnly);
+    }
+    // Writes what waits; throws the first failure, naming the booklet.
+    void vide() {
+        if (erreur_.empty()) essaie();
+        if (!erreur_.empty()) throw ErreurES(erreur_);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* donnees, qint64 taille) override {
+        if (!erreur_.empty()) return -1;
+        tampon_.append(donnees, static_cast<std::size_t>(taille));
+        if (tampon_.size() >= 65536) essaie();
+        return erreur_.empty() ? taille : -1;
+    }
+
+private:
+    void essaie() {
+        try {
+            ecrit_tout(fd_, tampon_, nom_);
+        } catch (const ErreurES& e) {
+            erreur_ = e.what();
+        }
+        tampon_.clear();
+    }
+    int fd_;
+    std::string nom_, tampon_, erreur_;
+};
+
+// The booklet into the open file `fd`: the grids' pages as the lines come on the standard
+// input, then the solutions' pages. Throws, in French, when the lines are not N grids.
+void dessine_cahier(int fd, const std::string& pdf, Niveau niveau, std::uint64_t nombre) {
+    const auto pas_ecrit = " : " + pdf + " n'est pas écrit";
+    Reserve reserve(pdf);
+    SortieFichier sortie(fd, pdf);
+    Cahier cahier("Korvane — cahier de grilles " + std::string(nom_niveau(niveau)), sortie);
+    std::uint64_t recues = 0;
+    std::string texte;
+    while (std::getline(std::cin, texte)) {
+        if (recues == nombre)
+            throw Erreur("plus de " + std::to_string(nombre) + " grilles reçues" + pas_ecrit);
+        const auto ligne = lit_ligne(texte);
+        if (!ligne)
+            throw Erreur("ligne " + std::to_string(recues + 1) +
+                         " : une grille de 81 chiffres à solution unique, sa cotation et sa "
+                         "graine attendues ; " +
+                         pdf + " n'est pas écrit");
+        ++recues;
+        cahier.ajoute_grille(grille_cahier(*ligne, niveau));
+        reserve.ajoute(*ligne);
+        // A full disk stops the work at the page it fails on.
+        if (recues % 4 == 0) sortie.vide();
+    }
+    if (recues != nombre)
+        throw Erreur(std::to_string(recues) + " grille(s) reçue(s) sur " + std::to_string(nombre) +
+                     pas_ecrit);
+    std::uint64_t faites = 0;
+    reserve.relit([&](const Ligne& l) {
+        cahier.ajoute_solution(grille_cahier(l, niveau));
+        if (++faites % 12 == 0) sortie.vide();
+    });
+    cahier.termine();
+    sortie.vide();
 }
 
 } // namespace
@@ -117,30 +249,28 @@ int main(int argc, char** argv) {
     if (!niveau || !nombre || pdf.empty())
         return erreur(std::string("arguments manquants\n") + usage, 2);
 
-    std::vector<GrilleCahier> grilles;
-    std::string ligne;
-    for (std::uint64_t numero = 1; std::getline(std::cin, ligne); ++numero) {
-        if (grilles.size() == *nombre)
-            return erreur("plus de " + std::to_string(*nombre) + " grilles reçues : " + pdf +
-                          " n'est pas écrit");
-        auto g = grille_de_ligne(ligne, *niveau);
-        if (!g)
-            return erreur("ligne " + std::to_string(numero) +
-                          " : une grille de 81 chiffres à solution unique, sa cotation et sa "
-                          "graine attendues ; " +
-                          pdf + " n'est pas écrit");
-        grilles.push_back(std::move(*g));
+    // At once, before any line is read: run by hand on a name it cannot write, the tool says
+    // so without waiting for its input.
+    try {
+        verifie_destination(pdf);
+    } catch (const Erreur& e) {
+        return erreur(e.what());
     }
-    if (grilles.size() != *nombre)
-        return erreur(std::to_string(grilles.size()) + " grille(s) reçue(s) sur " +
-                      std::to_string(*nombre) + " : " + pdf + " n'est pas écrit");
+    // Ctrl+C reaches korvane-solve and this tool alike. Fed by a pipe, the tool waits for the
+    // end of its input, which korvane-solve's end brings: it then says how many grids came and
+    // removes its temporary file, rather than leave it beside the booklet.
+    struct stat entree;
+    if (::fstat(STDIN_FILENO, &entree) == 0 && S_ISFIFO(entree.st_mode)) {
+        std::signal(SIGINT, SIG_IGN);
+        std::signal(SIGHUP, SIG_IGN);
+    }
+    std::ios::sync_with_stdio(false);
 
     // Fonts and the PDF writer need a GUI application, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     try {
-        const std::string titre = "Korvane — cahier de grilles " + std::string(nom_niveau(*niveau));
-        ecrit_atomiquement(pdf, cahier_pdf(titre, grilles));
+        ecrit_atomiquement_par(pdf, [&](int fd) { dessine_cahier(fd, pdf, *niveau, *nombre); });
     } catch (const std::exception& e) {
         return erreur(e.what());
     }

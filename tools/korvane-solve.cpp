@@ -102,7 +102,11 @@ constexpr const char* usage =
     "une espace, sa cotation, une espace, sa graine. La grille i est celle de la graine S + i\n"
     "(S tirée au hasard sans --seed) : la même graine donne la même grille partout.\n"
     "Avec --pdf CAHIER.pdf : ces grilles en cahier PDF au lieu des lignes, quatre par page,\n"
-    "numérotées, puis leurs solutions en petit (par korvane-cahier, installé à côté).\n"
+    "numérotées, puis leurs solutions en petit (par korvane-cahier, installé à côté). Le nom\n"
+    "est vérifié avant le tirage ; les pages sont écrites au fur et à mesure dans un fichier\n"
+    "caché à côté, qui prend la place du cahier à la fin. Un grand cahier coûte, en plus du\n"
+    "tirage, environ 2,5 ms de calcul et 3 Ko de disque par grille (100 000 grilles : 285 Mo),\n"
+    "et moins de 30 Mo de mémoire quel que soit le nombre.\n"
     "--limit N : arrête chaque recherche après N solutions (N entier décimal, de 1 à\n"
     "18446744073709551615).\n"
     "--threads N : nombre de fils de calcul pour --count, --check, --rate et --generate (par\n"
@@ -723,9 +727,18 @@ int main(int argc, char** argv) {
             return explique_fichier(chemin);
         case generation: {
             const std::uint64_t depart = graine ? *graine : graine_nouvelle();
-            if (!pdf.empty())
+            if (!pdf.empty()) {
+                // Before any grid is dealt: a booklet that cannot be written is told at once,
+                // not after hours of work.
+                try {
+                    verifie_destination(pdf);
+                } catch (const Erreur& e) {
+                    signale(e.what());
+                    return 1;
+                }
                 return vers_cahier(std::string(nom_niveau(*niveau)), nombre, pdf,
                                    [&] { return genere(*niveau, depart, nombre, fils); });
+            }
             return genere(*niveau, depart, nombre, fils);
         }
         default:

@@ -1,10 +1,12 @@
-// A solve in a working directory where solution files cannot be written: the player sees an
-// error box naming the file and the reason, the game is unchanged, and the program goes on.
+// A solve in a working directory where solution files cannot be written, and the player's saves
+// to names that are not plain files: the player sees an error box naming the file and the
+// reason, the game is unchanged, and the program goes on.
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +135,71 @@ TEST(PannesFichiers, AncienneSolutionIndelebile) {
                             "refusée");
     });
     EXPECT_EQ(contenu_fichier("Solution000001.txt"), "ancienne");
+}
+
+// The player's saves (a game, a grid, an export) to a name chosen in the save dialog. A link is
+// followed: the file it names takes what the same save writes to a plain file, and the link
+// stays. A dangling link, a loop, a pipe and a device (/dev/null) are refused in an error box
+// naming the file; nothing waits on the pipe, and nothing else changes.
+TEST(PannesFichiers, EnregistrementsSurLiensTubesEtPeripheriques) {
+    const std::string facile =
+        "530070000600195000098000060800060003400803001700020006060000280000419005000080079";
+    const std::string pas_ordinaire =
+        "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
+    const struct {
+        std::string filtre;
+        void (TForm1::*commande)();
+    } ecritures[] = {
+        {"Parties Korvane|*.korvane|Tous fichiers|*.*", &TForm1::Enregistrerpartie1Click},
+        {"Grilles Sudoku|*.txt|Tous fichiers|*.*", &TForm1::Enregistrergrille1Click},
+        {"PDF|*.pdf|SVG|*.svg|PNG|*.png", &TForm1::Exporter1Click},
+    };
+    const struct {
+        const char* nom;
+        const char* lien; // the link's target, or nothing
+        char special;     // 't' a pipe, 'n' a device made as /dev/null is
+        std::string raison;
+    } noms[] = {
+        {"lien.pdf", "cible.pdf", 0, ""},
+        {"casse.pdf", "absente.pdf", 0, "c'est un lien symbolique vers un fichier introuvable"},
+        {"boucle.pdf", "boucle.pdf", 0, "trop de liens symboliques"},
+        {"tube.pdf", nullptr, 't', pas_ordinaire},
+        {"vers_null.pdf", "/dev/null", 0, pas_ordinaire},
+        {"nul.pdf", nullptr, 'n', pas_ordinaire},
+    };
+    for (const auto& e : ecritures) {
+        for (const auto& n : noms) {
+            Banc banc;
+            banc.importe(facile, "facile.txt");
+            // Saves to `chemin`, told `raison` in an error box when there is one.
+            const auto enregistre = [&](const fs::path& chemin, const std::string& raison) {
+                banc.boite.script = {enregistrement(e.filtre, "*", chemin.string())};
+                if (!raison.empty())
+                    banc.boite.script.push_back(message("Impossible d'enregistrer le fichier " +
+                                                            chemin.string() + " : " + raison,
+                                                        TypeMessage::Erreur));
+                banc.form.traite([&] { (banc.form.*e.commande)(); });
+                banc.boite.verifie_script_fini();
+            };
+            const fs::path reference = banc.dossier.chemin() / "reference.pdf";
+            enregistre(reference, "");
+            const fs::path ici = banc.dossier.chemin() / "noms";
+            fs::create_directory(ici);
+            ecrit_fichier_test(ici / "cible.pdf", "ancien");
+            const fs::path chemin = ici / n.nom;
+            if (n.lien) fs::create_symlink(n.lien, chemin);
+            if ((n.special == 't' && ::mkfifo(chemin.c_str(), 0600) != 0) ||
+                (n.special == 'n' && ::mknod(chemin.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0))
+                continue; // a device needs root
+            std::string attendu = releve(ici);
+            enregistre(chemin, n.raison);
+            if (n.raison.empty()) {
+                ASSERT_FALSE(contenu_fichier(reference).empty());
+                attendu.replace(attendu.find("ancien"), 6, contenu_fichier(reference));
+            }
+            EXPECT_EQ(releve(ici), attendu) << n.nom;
+        }
+    }
 }
 
 } // namespace

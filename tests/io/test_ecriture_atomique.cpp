@@ -1,10 +1,16 @@
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +28,7 @@ using test::comme_utilisateur;
 using test::contenu_fichier;
 using test::DossierTemporaire;
 using test::ecrit_fichier_test;
+using test::releve;
 
 // The names in `dossier`, sorted: a temporary file left behind shows here.
 std::vector<std::string> noms(const fs::path& dossier) {
@@ -157,6 +164,223 @@ TEST(EcritureAtomique, ArretBrutalAvantLeRenommage) {
     EXPECT_EQ(contenu_fichier("p.txt"), "ancien");
     for (const std::string& nom : noms("."))
         EXPECT_TRUE(nom == "p.txt" || nom.starts_with(".p.txt.")) << nom;
+}
+
+// A socket bound at `nom`, as a running program leaves one.
+bool cree_prise(const char* nom) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    std::strncpy(adresse.sun_path, nom, sizeof adresse.sun_path - 1);
+    const bool faite = ::bind(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
+    ::close(fd);
+    return faite;
+}
+
+const std::string pas_ordinaire =
+    "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
+
+// The names a player may choose, or find, where a file is saved. A symbolic link is followed to
+// the file it names, which takes the new content and keeps its mode, the link left as it is;
+// any other name that is not a regular file is refused, naming it, before anything is written;
+// and no temporary file is left anywhere.
+TEST(EcritureAtomique, LiensSuivisEtNomsSpeciauxRefuses) {
+    const std::string casse = "c'est un lien symbolique vers un fichier introuvable";
+    const std::string boucle = "trop de liens symboliques";
+    struct Cas {
+        const char* nom;                                        // where the save is asked
+        std::vector<std::pair<const char*, const char*>> liens; // made first: name, target
+        char special;       // 't' a pipe "tube", 'p' a socket "prise", 'n' /dev/null as "nul"
+        std::string raison; // "" when the save is done, into cible.txt
+    };
+    const std::vector<Cas> cas{
+        {"lien", {{"lien", "cible.txt"}}, 0, ""},
+        // A relative link counts from its own folder, a chain of links is followed to its end,
+        // and the temporary file is made in the target's folder.
+        {"chaine", {{"chaine", "sous/lien"}, {"sous/lien", "../cible.txt"}}, 0, ""},
+        {"sous/dessus", {{"sous/dessus", "../cible.txt"}}, 0, ""},
+        {"casse", {{"casse", "absent.txt"}}, 0, casse},
+        {"casse", {{"casse", "absent/p.txt"}}, 0, casse},
+        {"boucle", {{"boucle", "boucle"}}, 0, boucle},
+        {"a", {{"a", "b"}, {"b", "a"}}, 0, boucle},
+        {"sous", {}, 0, "c'est un dossier"},
+        {"vers_sous", {{"vers_sous", "sous"}}, 0, "c'est un dossier"},
+        {"tube", {}, 't', pas_ordinaire},
+        {"vers_tube", {{"vers_tube", "tube"}}, 't', pas_ordinaire},
+        {"prise", {}, 'p', pas_ordinaire},
+        {"vers_null", {{"vers_null", "/dev/null"}}, 0, pas_ordinaire},
+        // /dev/null itself, made here: only root may, elsewhere the case is passed over.
+        {"nul", {}, 'n', pas_ordinaire},
+    };
+    for (const Cas& c : cas) {
+        DossierTemporaire dossier;
+        fs::create_directory("sous");
+        ecrit_fichier_test("cible.txt", "ancien contenu");
+        ::chmod("cible.txt", 0640);
+        // Root's save keeps the file's owner too.
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown("cible.txt", test::identite_ordinaire, 0), 0);
+        }
+        for (const auto& [nom, cible] : c.liens) fs::create_symlink(cible, nom);
+        if ((c.special == 't' && ::mkfifo("tube", 0600) != 0) ||
+            (c.special == 'p' && !cree_prise("prise")) ||
+            (c.special == 'n' && ::mknod("nul", S_IFCHR | 0666, makedev(1, 3)) != 0)) {
+            std::printf("%s : impossible à créer ici, passé\n", c.nom);
+            continue;
+        }
+        const std::string avant = releve(".");
+        const std::string message = erreur_ecriture(c.nom, "neuf");
+        if (c.raison.empty()) {
+            EXPECT_EQ(message, "") << c.nom;
+            EXPECT_EQ(contenu_fichier("cible.txt"), "neuf") << c.nom;
+            // Only the target's content differs; its mode and owner are kept.
+            std::string attendu = avant;
+            const size_t ancien = attendu.find("ancien contenu\n");
+            ASSERT_NE(ancien, std::string::npos) << attendu;
+            attendu.replace(ancien, 14, "neuf");
+            EXPECT_EQ(releve("."), attendu) << c.nom;
+        } else {
+            EXPECT_EQ(message, "Impossible d'enregistrer le fichier " + std::string(c.nom) + " : " +
+                                   c.raison);
+            EXPECT_EQ(releve("."), avant) << c.nom;
+        }
+    }
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+}
+
+// The message of the ErreurES that checking `chemin` raises; "" when it passes.
+std::string erreur_verification(const std::string& chemin) {
+    try {
+        verifie_destination(chemin);
+    } catch (const ErreurES& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// The check before a long write says what the write itself would say, writes nothing, and also
+// refuses a folder that is missing or that may not be written in.
+TEST(EcritureAtomique, VerificationDeLaDestinationSansEcrire) {
+    DossierTemporaire dossier;
+    ::chmod(dossier.chemin().c_str(), 0755);
+    fs::create_directories("sous");
+    fs::create_directories("lecture");
+    ecrit_fichier_test("cible.txt", "ancien");
+    ecrit_fichier_test("lecture/p.txt", "ancien");
+    ::chmod("lecture/p.txt", 0666);
+    ::chmod("lecture", 0555);
+    fs::create_symlink("cible.txt", "lien");
+    fs::create_symlink("absent.txt", "casse");
+    fs::create_symlink("boucle", "boucle");
+    fs::create_symlink("lecture/p.txt", "vers_lecture");
+    ASSERT_EQ(::mkfifo("tube", 0666), 0);
+    const std::string long_nom(300, 'n');
+    const struct {
+        std::string chemin, message;
+    } cas[] = {
+        {"nouveau.pdf", ""},
+        {"cible.txt", ""},
+        {"lien", ""},
+        {"sous/nouveau.pdf", ""},
+        {"casse",
+         "Impossible d'enregistrer le fichier casse : c'est un lien symbolique vers un fichier "
+         "introuvable"},
+        {"boucle", "Impossible d'enregistrer le fichier boucle : trop de liens symboliques"},
+        {"sous", "Impossible d'enregistrer le fichier sous : c'est un dossier"},
+        {"tube", "Impossible d'enregistrer le fichier tube : " + pas_ordinaire},
+        {"absent/x.pdf",
+         "Impossible de créer le fichier absent/x.pdf : fichier ou dossier introuvable"},
+        {"cible.txt/x.pdf", "Impossible de créer le fichier cible.txt/x.pdf : un élément du "
+                            "chemin n'est pas un dossier"},
+        {long_nom,
+         "Impossible d'enregistrer le fichier " + long_nom + " : nom de fichier trop long"},
+    };
+    const std::string avant = releve(".");
+    for (const auto& c : cas) EXPECT_EQ(erreur_verification(c.chemin), c.message) << c.chemin;
+    EXPECT_EQ(releve("."), avant);
+    // Each refusal is the write's own.
+    for (const auto& c : cas) {
+        if (!c.message.empty()) {
+            EXPECT_EQ(erreur_ecriture(c.chemin, "neuf"), c.message);
+        }
+    }
+    EXPECT_EQ(releve("."), avant);
+
+    // A folder closed to the user, the link's target's included: what the write would meet.
+    comme_utilisateur([] {
+        for (const char* chemin : {"lecture/p.txt", "lecture/nouveau.pdf", "vers_lecture"}) {
+            const std::string message =
+                "Impossible de créer le fichier " + std::string(chemin) + " : permission refusée";
+            EXPECT_EQ(erreur_verification(chemin), message);
+            EXPECT_EQ(erreur_ecriture(chemin, "neuf"), message);
+        }
+        EXPECT_EQ(erreur_verification("nouveau.pdf"), "Impossible de créer le fichier "
+                                                      "nouveau.pdf : permission refusée");
+    });
+    EXPECT_EQ(releve("."), avant);
+}
+
+// Content written through the descriptor: the same rule and the same safety as a content in
+// memory. What the writer throws is thrown again, with the earlier file intact and nothing left.
+TEST(EcritureAtomique, EcriturePar) {
+    DossierTemporaire dossier;
+    fs::create_directory("sous");
+    ecrit_fichier_test("sous/cible.txt", "ancien");
+    fs::create_symlink("sous/cible.txt", "lien");
+    ecrit_atomiquement_par("lien", [](int fd) {
+        ecrit_tout(fd, "premier ", "lien");
+        ecrit_tout(fd, "second", "lien");
+    });
+    EXPECT_EQ(contenu_fichier("sous/cible.txt"), "premier second");
+    EXPECT_TRUE(fs::is_symlink("lien"));
+
+    const std::string avant = releve(".");
+    try {
+        ecrit_atomiquement_par("lien", [](int fd) {
+            ecrit_tout(fd, "à moitié", "lien");
+            throw std::runtime_error("arrêt");
+        });
+        ADD_FAILURE() << "pas d'erreur";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "arrêt");
+    }
+    EXPECT_EQ(releve("."), avant);
+}
+
+// A file without a name beside the destination: read back as written, nothing seen in the
+// folder, and the destination's rule and failures.
+TEST(EcritureAtomique, FichierSansNom) {
+    DossierTemporaire dossier;
+    fs::create_directory("sous");
+    fs::create_symlink("sous/cahier.pdf", "lien");
+    ecrit_fichier_test("sous/cahier.pdf", "");
+    const std::string avant = releve(".");
+    for (const char* chemin : {"cahier.pdf", "lien", "sous/autre.pdf"}) {
+        const Descripteur fd = fichier_sans_nom_pres_de(chemin);
+        ASSERT_GE(fd.get(), 0);
+        ecrit_tout(fd.get(), "réserve", chemin);
+        ASSERT_EQ(::lseek(fd.get(), 0, SEEK_SET), 0);
+        char lu[32] = {};
+        EXPECT_EQ(lit_morceau(fd.get(), lu, sizeof lu, chemin), std::string("réserve").size());
+        EXPECT_STREQ(lu, "réserve");
+        EXPECT_EQ(releve("."), avant) << chemin;
+    }
+    ASSERT_EQ(::mkfifo("tube", 0600), 0);
+    for (const auto& [chemin, message] : {
+             std::pair<std::string, std::string>{
+                 "absent/x.pdf",
+                 "Impossible de créer le fichier absent/x.pdf : fichier ou dossier introuvable"},
+             {"tube", "Impossible d'enregistrer le fichier tube : " + pas_ordinaire},
+         }) {
+        try {
+            fichier_sans_nom_pres_de(chemin);
+            ADD_FAILURE() << chemin;
+        } catch (const ErreurES& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
 }
 
 } // namespace

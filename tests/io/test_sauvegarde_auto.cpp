@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 #include "io/sauvegarde_auto.h"
 #include "model/erreurs.h"
@@ -123,6 +124,30 @@ TEST(SauvegardeAuto, EchecSignaleAvantLEcriture) {
     sauvegarde.demande("nouveau");
     sauvegarde.attend();
     EXPECT_EQ(sauvegarde.echec_en_cours(), std::nullopt);
+}
+
+// The save's file replaced by a link keeps the link, and its target takes the game; replaced by
+// a pipe, the save fails and says so, without waiting on the pipe or replacing it.
+TEST(SauvegardeAuto, LienSuiviTubeRefuse) {
+    DossierTemporaire dossier;
+    ecrit_fichier_test("ailleurs.korvane", "ancien");
+    fs::create_symlink("ailleurs.korvane", "p.korvane");
+    SauvegardeAuto sauvegarde("p.korvane");
+    sauvegarde.demande("partie");
+    sauvegarde.attend();
+    EXPECT_EQ(sauvegarde.prend_erreur(), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink("p.korvane"));
+    EXPECT_EQ(contenu_fichier("ailleurs.korvane"), "partie");
+
+    fs::remove("p.korvane");
+    ASSERT_EQ(::mkfifo("p.korvane", 0600), 0);
+    sauvegarde.demande("suite");
+    sauvegarde.attend();
+    EXPECT_EQ(sauvegarde.prend_erreur(),
+              "Impossible d'enregistrer le fichier p.korvane : ce n'est pas un fichier ordinaire "
+              "(tube, périphérique ou socket)");
+    EXPECT_TRUE(fs::is_fifo("p.korvane"));
+    EXPECT_EQ(contenu_fichier("ailleurs.korvane"), "partie");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "app/impression_qt.h"
@@ -331,6 +332,41 @@ TEST(Cahier, Echecs) {
     EXPECT_NE(cahier.readAllStandardError().toStdString().find("2 grille(s) reçue(s) sur 3"),
               std::string::npos);
     EXPECT_FALSE(fs::exists(dossier.chemin() / "c.pdf"));
+    // Nor the temporary file the pages were drawn into.
+    for (const auto& entree : fs::directory_iterator(dossier.chemin()))
+        EXPECT_EQ(entree.path().filename(), "seul");
+}
+
+// A booklet to a link: the file it names takes the booklet, in its own folder, and the link
+// stays a link.
+TEST(Cahier, LienSuiviVersSaCible) {
+    DossierTemporaire dossier;
+    fs::create_directory("sous");
+    ecrit_fichier_test("sous/cible.pdf", "ancien");
+    fs::create_symlink("sous/cible.pdf", "lien.pdf");
+    const Sortie s = lance(KORVANE_SOLVE, {"--generate", "facile", "--seed", "7", "--nombre", "5",
+                                           "--pdf", "lien.pdf"});
+    ASSERT_EQ(s.statut, 0) << s.erreur;
+    EXPECT_TRUE(fs::is_symlink("lien.pdf"));
+    EXPECT_EQ(pages_pdf(dossier.chemin() / "sous" / "cible.pdf"), pages_cahier(5));
+    EXPECT_EQ(std::distance(fs::directory_iterator("sous"), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+}
+
+// korvane-cahier run by hand refuses a name that cannot take the booklet at once, before it
+// reads its input (left open here), naming the file.
+TEST(Cahier, NomRefuseAvantDeLireLesGrilles) {
+    DossierTemporaire dossier;
+    ASSERT_EQ(::mkfifo("tube.pdf", 0600), 0);
+    QProcess cahier;
+    cahier.start(KORVANE_CAHIER, {"--niveau", "facile", "--nombre", "3", "tube.pdf"});
+    ASSERT_TRUE(cahier.waitForStarted());
+    ASSERT_TRUE(cahier.waitForFinished(60000));
+    EXPECT_EQ(cahier.exitCode(), 1);
+    EXPECT_EQ(cahier.readAllStandardError().toStdString(),
+              "korvane-cahier : Impossible d'enregistrer le fichier tube.pdf : ce n'est pas un "
+              "fichier ordinaire (tube, périphérique ou socket)\n");
+    EXPECT_TRUE(fs::is_fifo("tube.pdf"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "io/fichiers_solution.h"
 #include "solver/cotation_moteur.h"
 #include "solver/raisonnement.h"
+#include "support/comme_utilisateur.h"
 #include "support/dossier_temporaire.h"
 #include "version.h"
 
@@ -23,6 +25,7 @@ namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::comme_utilisateur;
 using test::contenu_fichier;
 using test::DossierTemporaire;
 using test::ecrit_fichier_test;
@@ -32,11 +35,12 @@ struct Sortie {
     std::string sortie, erreurs;
 };
 
-// Runs korvane-solve in the working directory; its outputs go to files outside it.
-Sortie lance(const std::string& arguments, const fs::path& autre) {
-    const std::string commande = std::string(KORVANE_BINARY_DIR) + "/tools/korvane-solve " +
-                                 arguments + " >" + (autre / "out").string() + " 2>" +
-                                 (autre / "err").string();
+// Runs korvane-solve (or `programme`) in the working directory; its outputs go to files
+// outside it.
+Sortie lance(const std::string& arguments, const fs::path& autre,
+             const std::string& programme = KORVANE_BINARY_DIR "/tools/korvane-solve") {
+    const std::string commande = programme + " " + arguments + " >" + (autre / "out").string() +
+                                 " 2>" + (autre / "err").string();
     const int brut = std::system(commande.c_str());
     return {WIFEXITED(brut) ? WEXITSTATUS(brut) : -1, contenu_fichier(autre / "out"),
             contenu_fichier(autre / "err")};
@@ -383,11 +387,14 @@ struct Processus {
     pid_t pid = -1;
     int entree = -1, sortie = -1, erreurs = -1;
 
-    explicit Processus(const std::vector<std::string>& arguments) {
+    // With `groupe`, the program leads a process group of its own, as a shell's job: a signal
+    // to the group reaches it and the programs it starts.
+    explicit Processus(const std::vector<std::string>& arguments, bool groupe = false) {
         int e[2], s[2], r[2];
         if (::pipe(e) != 0 || ::pipe(s) != 0 || ::pipe(r) != 0) return;
         pid = ::fork();
         if (pid == 0) {
+            if (groupe) ::setpgid(0, 0);
             std::signal(SIGINT, SIG_DFL); // as from a terminal, whatever started the tests
             ::dup2(e[0], 0);
             ::dup2(s[1], 1);
@@ -439,6 +446,93 @@ struct Processus {
 };
 
 const std::string korvane_solve = std::string(KORVANE_BINARY_DIR) + "/tools/korvane-solve";
+
+// --pdf to a name that cannot take the booklet: refused at once, naming the file, before even
+// korvane-cahier is started (a copy of korvane-solve without it says so, not that it cannot
+// start it), so before any grid is dealt; nothing is written, created or waited on.
+TEST(KorvaneSolve, CahierVersUnNomRefuse) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    const fs::path seul = autre / "seul" / "korvane-solve";
+    fs::create_directory(seul.parent_path());
+    fs::copy_file(korvane_solve, seul);
+    DossierTemporaire dossier;
+    for (const fs::path& d : {autre, dossier.chemin()}) ::chmod(d.c_str(), 0777);
+    fs::create_directory("dossier.pdf");
+    fs::create_directory("lecture");
+    ::chmod("lecture", 0555);
+    fs::create_symlink("absent.pdf", "casse.pdf");
+    fs::create_symlink("boucle.pdf", "boucle.pdf");
+    fs::create_symlink("/dev/null", "vers_null.pdf");
+    ASSERT_EQ(::mkfifo("tube.pdf", 0666), 0);
+    const bool peripherique = ::mknod("nul.pdf", S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const std::string pas_ordinaire =
+        "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";
+    const struct {
+        std::string nom, message;
+    } cas[] = {
+        {"dossier.pdf", "Impossible d'enregistrer le fichier dossier.pdf : c'est un dossier"},
+        {"tube.pdf", "Impossible d'enregistrer le fichier tube.pdf : " + pas_ordinaire},
+        {"vers_null.pdf", "Impossible d'enregistrer le fichier vers_null.pdf : " + pas_ordinaire},
+        {"nul.pdf", "Impossible d'enregistrer le fichier nul.pdf : " + pas_ordinaire},
+        {"casse.pdf", "Impossible d'enregistrer le fichier casse.pdf : c'est un lien symbolique "
+                      "vers un fichier introuvable"},
+        {"boucle.pdf",
+         "Impossible d'enregistrer le fichier boucle.pdf : trop de liens symboliques"},
+        {"absent/c.pdf",
+         "Impossible de créer le fichier absent/c.pdf : fichier ou dossier introuvable"},
+    };
+    const std::string avant = test::releve(".");
+    const auto refuse = [&](const std::string& nom, const std::string& message) {
+        for (const auto& [programme, nombre] :
+             {std::pair{korvane_solve, "2"}, std::pair{seul.string(), "1000000"}}) {
+            const Sortie s =
+                lance("--generate facile --nombre " + std::string(nombre) + " --pdf " + nom, autre,
+                      programme);
+            EXPECT_EQ(s.statut, 1) << nom;
+            EXPECT_EQ(s.sortie, "");
+            EXPECT_EQ(s.erreurs, "korvane-solve : " + message + "\n");
+        }
+    };
+    for (const auto& c : cas)
+        if (c.nom != "nul.pdf" || peripherique) refuse(c.nom, c.message);
+    // A folder the user may not write in. The outputs are the user's own files.
+    for (const char* sortie : {"out", "err"}) fs::remove(autre / sortie);
+    comme_utilisateur([&] {
+        refuse("lecture/c.pdf",
+               "Impossible de créer le fichier lecture/c.pdf : permission refusée");
+    });
+    EXPECT_EQ(test::releve("."), avant);
+}
+
+// Ctrl+C during a booklet reaches korvane-solve and korvane-cahier alike, as a terminal sends it
+// to the whole job: korvane-cahier says how many grids came, and nothing is left beside the
+// booklet's name, not even the temporary file it was drawing into.
+TEST(KorvaneSolve, InterruptionDuCahierNeLaisseRien) {
+    if (!fs::exists(KORVANE_BINARY_DIR "/tools/korvane-cahier")) GTEST_SKIP() << "no Qt";
+    DossierTemporaire dossier;
+    Processus p({korvane_solve, "--generate", "diabolique", "--seed", "1", "--nombre", "100000",
+                 "--pdf", "c.pdf"},
+                true);
+    ASSERT_GT(p.pid, 0);
+    // The booklet's temporary file shows once korvane-cahier is drawing.
+    const auto commence = [] {
+        for (const auto& entree : fs::directory_iterator("."))
+            if (entree.path().filename().string().starts_with(".c.pdf.")) return true;
+        return false;
+    };
+    for (int i = 0; i < 6000 && !commence(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(commence());
+    ::kill(-p.pid, SIGINT);
+    // The end of standard error: both programs have ended.
+    const std::string erreurs = Processus::tout(p.erreurs);
+    EXPECT_EQ(p.attend(), -1) << "ended by the signal";
+    EXPECT_NE(erreurs.find(" grille(s) reçue(s) sur 100000 : c.pdf n'est pas écrit\n"),
+              std::string::npos)
+        << erreurs;
+    EXPECT_TRUE(fs::is_empty(".")) << test::releve(".");
+}
 
 // Each answer comes as soon as its line is read: the next line is written only once the
 // answer to the one before has been read back.

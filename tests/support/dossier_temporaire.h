@@ -38,5 +38,9 @@ private:
 std::string contenu_fichier(const std::filesystem::path& chemin);
 // Writes `contenu` as the whole file.
 void ecrit_fichier_test(const std::filesystem::path& chemin, const std::string& contenu);
+// Every name under `dossier`, one a line, sorted: its kind, a link's target, a regular file's
+// mode, owner and content. What a write must leave as it was; pipes and devices are listed,
+// never opened.
+std::string releve(const std::filesystem::path& dossier);
 
 } // namespace korvane::test
