@@ -13,6 +13,7 @@
 #include <QIODevice>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -45,12 +46,15 @@ int erreur(const std::string& message, int statut = 1) {
     return statut;
 }
 
+// A whole number in decimal digits that fits in 64 bits: every seed a deal may have.
 std::optional<std::uint64_t> entier(const std::string& texte) {
-    if (texte.empty() || texte.size() > 19) return std::nullopt;
+    if (texte.empty() || texte.size() > 20) return std::nullopt;
     std::uint64_t n = 0;
     for (char c : texte) {
         if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+        const auto chiffre = static_cast<std::uint64_t>(c - '0');
+        if (n > (UINT64_MAX - chiffre) / 10) return std::nullopt;
+        n = n * 10 + chiffre;
     }
     return n;
 }

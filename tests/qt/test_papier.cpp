@@ -246,6 +246,8 @@ TEST(Cahier, GrillesDuTirageEtMemeGraineMemeCahier) {
         return pdf;
     };
     const fs::path a = cahier("a.pdf", "7"), b = cahier("b.pdf", "7"), c = cahier("c.pdf", "8");
+    // The last seeds there are, up to the largest.
+    cahier("fin.pdf", "18446744073709551608");
     for (int page = 1; page <= 3; ++page) {
         const QImage pa = page_pdf(a, page), pb = page_pdf(b, page), pc = page_pdf(c, page);
         ASSERT_FALSE(pa.isNull());
