@@ -14,7 +14,6 @@ void TForm1::bascule_affichage(bool OptionsAffichage::*option) {
     affichage.*option = !(affichage.*option);
     for (const DescriptionOption& o : options_affichage)
         if (o.membre == option) boite_.ecrit_reglage(o.cle, texte_option(affichage.*option));
-    repeint_tout();
 }
 
 } // namespace korvane

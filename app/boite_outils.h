@@ -4,18 +4,33 @@
 // from a script.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "app/feuille.h"
 #include "app/surface.h"
-#include "solver/contrat_recherche.h"
-#include "solver/generation.h"
 
 namespace korvane {
 
 enum class TypeMessage { Avertissement, Erreur, Information };
+
+// A long task as its wait shows it. The counters belong to the task, which reads the flags.
+struct Progression {
+    std::string titre;                          // the progress dialog's title
+    std::string libelle;                        // what is counted: "Solutions trouvées"
+    const std::atomic<std::uint64_t>* compte{}; // how many so far
+    std::atomic<bool>* annule{};                // set by "Annuler", Escape or the close box
+    // Set once only tidying up is left, which cannot be stopped: its line is shown then and
+    // "Annuler" greys. None when the task has no such end.
+    const std::atomic<bool>* fin{};
+    std::string texte_fin;
+    // Where the task may be told to stop by itself once `compte` reaches a number (0: never);
+    // none when it cannot.
+    std::uint64_t* limite{};
+};
 
 // Buttons of a message box, combinable; a dialog answers with one of them.
 enum Bouton : unsigned { OK = 1, Annuler = 2, Oui = 4, Non = 8 };
@@ -48,11 +63,11 @@ public:
     virtual std::optional<std::string> dialogue_enregistrement(const std::string& filtre,
                                                                const std::string& proposition) = 0;
 
-    // Runs `travail` away from the window's thread and returns when it has ended. Meanwhile a
-    // modal progress dialog (from about half a second on) shows controle.solutions and the
-    // time spent, and its "Annuler" sets controle.annulee.
-    virtual void attend_recherche(ControleRecherche& controle,
-                                  const std::function<void()>& travail) = 0;
+    // Runs `travail` away from the window's thread and returns when it has ended: every long
+    // task (a solve, a deal) waits here. Meanwhile a modal progress dialog (from about half a
+    // second on) shows what `progression` counts and the time spent; its "Annuler" stops the
+    // task.
+    virtual void attend(const std::function<void()>& travail, const Progression& progression) = 0;
 
     // The print dialog for `feuille`, with the choice of printing the player's values and notes
     // with the givens (givens alone by default); then the sheet printed on the printer chosen.
@@ -63,10 +78,6 @@ public:
     // the givens alone.
     virtual std::string rend_feuille(const Feuille& feuille, bool valeurs, FormatExport format,
                                      int cote) = 0;
-
-    // The same wait for a deal of a new grid: the progress shows controle.essais (grids made so
-    // far) and its "Annuler" sets controle.annule.
-    virtual void attend_tirage(ControleTirage& controle, const std::function<void()>& travail) = 0;
 
     // The clipboard's text as its bytes, UTF-8 unless the copying program erred (nothing is
     // repaired: the paste's reader says which byte is wrong); "" when it holds none.

@@ -80,8 +80,7 @@ void TForm1::saisit(const std::string& texte) {
     evenement_saisie_ = true;
     const int courante = partie.case_courante;
     vue.texte_case = texte;
-    const int genre = partie.ecrit(courante, texte);
-    affiche_case(courante, genre, texte);
+    partie.ecrit(courante, texte);
 }
 
 void TForm1::place_chiffre(int chiffre) {

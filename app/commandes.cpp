@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/gestes.h"
+
 namespace korvane {
 
 using Sorte = Commande::Sorte;
@@ -87,8 +89,13 @@ Commande nouvelle_partie() {
     return c;
 }
 
-std::function<bool(const TForm1&)> niveau_coche(Niveau niveau) {
-    return [niveau](const TForm1& forme) { return forme.niveau_choisi() == niveau; };
+// A level of "Nouvelle partie": deals a grid of it, and is checked while it is the level last
+// chosen.
+Commande niveau(std::string nom, std::string texte, Niveau niveau) {
+    return option(
+        std::move(nom), "Nouvellepartie1", std::move(texte), "nouvelle_partie",
+        [niveau](TForm1& forme) { forme.nouvelle_partie(niveau); },
+        [niveau](const TForm1& forme) { return forme.niveau_choisi() == niveau; });
 }
 
 } // namespace
@@ -97,72 +104,68 @@ std::function<bool(const TForm1&)> niveau_coche(Niveau niveau) {
 #define GESTIONNAIRE(nom) #nom, &TForm1::nom
 
 const std::vector<Commande>& commandes() {
-    static const std::vector<Commande> table{
-        menu("Fichier1", "Fichier"),
-        article("Importer1", "Fichier1", "Importer", GESTIONNAIRE(Importer1Click)),
-        nouvelle_partie(),
-        option("Facile1", "Nouvellepartie1", "Facile", GESTIONNAIRE(Facile1Click),
-               niveau_coche(Niveau::facile)),
-        option("Moyen1", "Nouvellepartie1", "Moyen", GESTIONNAIRE(Moyen1Click),
-               niveau_coche(Niveau::moyen)),
-        option("Difficile1", "Nouvellepartie1", "Difficile", GESTIONNAIRE(Difficile1Click),
-               niveau_coche(Niveau::difficile)),
-        option("Expert1", "Nouvellepartie1", "Expert", GESTIONNAIRE(Expert1Click),
-               niveau_coche(Niveau::expert)),
-        option("Diabolique1", "Nouvellepartie1", "Diabolique", GESTIONNAIRE(Diabolique1Click),
-               niveau_coche(Niveau::diabolique)),
-        article("Collergrille1", "Fichier1", "Coller une grille", GESTIONNAIRE(Collergrille1Click),
-                {"Ctrl+V"}),
-        article("Ouvrirpartie1", "Fichier1", "Ouvrir une partie…", GESTIONNAIRE(Ouvrirpartie1Click),
-                {"Ctrl+O"}),
-        liste("Reprendrepartie1", "Fichier1", "Reprendre la dernière partie", "reprend_partie",
-              parties_a_reprendre, "Aucune partie à reprendre"),
-        article("Enregistrerpartie1", "Fichier1", "Enregistrer la partie…",
-                GESTIONNAIRE(Enregistrerpartie1Click), {"Ctrl+S"}),
-        article("Enregistrergrille1", "Fichier1", "Enregistrer la grille…",
-                GESTIONNAIRE(Enregistrergrille1Click), {"Ctrl+Shift+S"}),
-        article("Imprimer1", "Fichier1", "Imprimer…", GESTIONNAIRE(Imprimer1Click), {"Ctrl+P"}),
-        article("Exporter1", "Fichier1", "Exporter…", GESTIONNAIRE(Exporter1Click)),
-        separateur("Quitter2", "Fichier1"),
-        article("Quitter1", "Fichier1", "Quitter", GESTIONNAIRE(Quitter1Click)),
+    static const std::vector<Commande> table = [] {
+        std::vector<Commande> t{
+            menu("Fichier1", "Fichier"),
+            article("Importer1", "Fichier1", "Importer", GESTIONNAIRE(Importer1Click)),
+            nouvelle_partie(),
+            niveau("Facile1", "Facile", Niveau::facile),
+            niveau("Moyen1", "Moyen", Niveau::moyen),
+            niveau("Difficile1", "Difficile", Niveau::difficile),
+            niveau("Expert1", "Expert", Niveau::expert),
+            niveau("Diabolique1", "Diabolique", Niveau::diabolique),
+            article("Collergrille1", "Fichier1", "Coller une grille",
+                    GESTIONNAIRE(Collergrille1Click), {"Ctrl+V"}),
+            article("Ouvrirpartie1", "Fichier1", "Ouvrir une partie…",
+                    GESTIONNAIRE(Ouvrirpartie1Click), {"Ctrl+O"}),
+            liste("Reprendrepartie1", "Fichier1", "Reprendre la dernière partie", "reprend_partie",
+                  parties_a_reprendre, "Aucune partie à reprendre"),
+            article("Enregistrerpartie1", "Fichier1", "Enregistrer la partie…",
+                    GESTIONNAIRE(Enregistrerpartie1Click), {"Ctrl+S"}),
+            article("Enregistrergrille1", "Fichier1", "Enregistrer la grille…",
+                    GESTIONNAIRE(Enregistrergrille1Click), {"Ctrl+Shift+S"}),
+            article("Imprimer1", "Fichier1", "Imprimer…", GESTIONNAIRE(Imprimer1Click), {"Ctrl+P"}),
+            article("Exporter1", "Fichier1", "Exporter…", GESTIONNAIRE(Exporter1Click)),
+            separateur("Quitter2", "Fichier1"),
+            article("Quitter1", "Fichier1", "Quitter", GESTIONNAIRE(Quitter1Click)),
 
-        menu("Jeu1", "Jeu"),
-        article("Affichesolution1", "Jeu1", "Affiche solution",
-                GESTIONNAIRE(Affichesolution1Click)),
-        article("Rinitialiser1", "Jeu1", "Réinitialiser", GESTIONNAIRE(Rinitialiser1Click)),
-        article("Remplirnotes1", "Jeu1", "Remplir les notes", GESTIONNAIRE(Remplirnotes1Click)),
-        separateur("Annuler2", "Jeu1"),
-        article("Annuler1", "Jeu1", "Annuler", GESTIONNAIRE(Annuler1Click), {"Ctrl+Z"}),
-        article("Retablir1", "Jeu1", "Rétablir", GESTIONNAIRE(Retablir1Click),
-                {"Ctrl+Shift+Z", "Ctrl+Y"}),
-        separateur("Verifiervaleurs2", "Jeu1"),
-        article("Indice1", "Jeu1", "Indice", GESTIONNAIRE(Indice1Click), {"Ctrl+I"}),
-        article("Appliquerindice1", "Jeu1", "Appliquer l'indice",
-                GESTIONNAIRE(Appliquerindice1Click)),
-        article("Verifiervaleurs1", "Jeu1", "Vérifier mes valeurs",
-                GESTIONNAIRE(Verifiervaleurs1Click)),
+            menu("Jeu1", "Jeu"),
+            article("Affichesolution1", "Jeu1", "Affiche solution",
+                    GESTIONNAIRE(Affichesolution1Click)),
+            article("Rinitialiser1", "Jeu1", "Réinitialiser", GESTIONNAIRE(Rinitialiser1Click)),
+            article("Remplirnotes1", "Jeu1", "Remplir les notes", GESTIONNAIRE(Remplirnotes1Click)),
+            separateur("Annuler2", "Jeu1"),
+            article("Annuler1", "Jeu1", "Annuler", GESTIONNAIRE(Annuler1Click), {"Ctrl+Z"}),
+            article("Retablir1", "Jeu1", "Rétablir", GESTIONNAIRE(Retablir1Click),
+                    {"Ctrl+Shift+Z", "Ctrl+Y"}),
+            separateur("Verifiervaleurs2", "Jeu1"),
+            article("Indice1", "Jeu1", "Indice", GESTIONNAIRE(Indice1Click), {"Ctrl+I"}),
+            article("Appliquerindice1", "Jeu1", "Appliquer l'indice",
+                    GESTIONNAIRE(Appliquerindice1Click)),
+            article("Verifiervaleurs1", "Jeu1", "Vérifier mes valeurs",
+                    GESTIONNAIRE(Verifiervaleurs1Click)),
 
-        menu("Coception1", "Conception"),
-        article("Nouvellegrille1", "Coception1", "Nouvelle grille",
-                GESTIONNAIRE(Nouvellegrille1Click)),
-        article("Modifiergrille1", "Coception1", "Modifier grille",
-                GESTIONNAIRE(Modifiergrille1Click)),
-        separateur("Jouer2", "Coception1"),
-        article("Jouer3", "Coception1", "Jouer", GESTIONNAIRE(Jouer1Click)),
-        separateur("Verifiergrille2", "Coception1"),
-        article("Verifiergrille1", "Coception1", "Vérifier la grille",
-                GESTIONNAIRE(Verifiergrille1Click)),
+            menu("Coception1", "Conception"),
+            article("Nouvellegrille1", "Coception1", "Nouvelle grille",
+                    GESTIONNAIRE(Nouvellegrille1Click)),
+            article("Modifiergrille1", "Coception1", "Modifier grille",
+                    GESTIONNAIRE(Modifiergrille1Click)),
+            separateur("Jouer2", "Coception1"),
+            article("Jouer3", "Coception1", "Jouer", GESTIONNAIRE(Jouer1Click)),
+            separateur("Verifiergrille2", "Coception1"),
+            article("Verifiergrille1", "Coception1", "Vérifier la grille",
+                    GESTIONNAIRE(Verifiergrille1Click)),
 
-        menu("Affichage1", "Affichage"),
-        option_affichage(options_affichage[0]), // Notes en petits chiffres
-        option_affichage(options_affichage[1]), // Plateau à la taille de la fenêtre
-        option_affichage(options_affichage[2]), // Jouer au clavier
-        option_affichage(options_affichage[3]), // Surligner la case courante
-        option_affichage(options_affichage[4]), // Signaler les conflits
-        option_affichage(options_affichage[5]), // Chronomètre
-        option_affichage(options_affichage[6]), // Thème sombre
-        option_affichage(options_affichage[7]), // Reprendre la partie au démarrage
-    };
+            menu("Affichage1", "Affichage"),
+        };
+        for (const DescriptionOption& o : options_affichage) t.push_back(option_affichage(o));
+        t.insert(t.end(),
+                 {
+                     menu("Aide1", "Aide"),
+                     article("Apropos1", "Aide1", "À propos de Korvane", "a_propos", a_propos),
+                 });
+        return t;
+    }();
     return table;
 }
 

@@ -60,6 +60,8 @@ struct StyleDessin {
     bool surligne_courante = false; // the current cell's row, column, box and digit shaded
     bool conflits = false;          // digits that repeat one of their row, column or box in red
 
+    bool operator==(const StyleDessin&) const = default;
+
     // Drawn exactly as the board always was.
     bool classique() const {
         return palette == &Palette::claire && geometrie.fixe() && !petits_chiffres &&
@@ -71,6 +73,8 @@ struct StyleDessin {
 struct AccentCase {
     const Couleur* ombre = nullptr;
     bool conflit = false;
+
+    bool operator==(const AccentCase&) const = default;
 };
 
 // The window colour over the whole surface, then the ten horizontal and ten vertical lines.

@@ -31,8 +31,7 @@ void TForm1::FormKeyPress(char caractere) {
         if (!valeur || *valeur < 1 || *valeur > 9) texte = precedent;
     }
 
-    const int genre = partie.ecrit(courante, texte);
-    affiche_case(courante, genre, texte);
+    partie.ecrit(courante, texte);
 }
 
 void TForm1::FormDblClick() {
@@ -43,16 +42,12 @@ void TForm1::FormDblClick() {
     if (texte.empty() || texte.find(',') != std::string::npos) return;
 
     partie.valide(courante, texte);
-    affiche_case(courante, genre_valeur, texte);
     conclut_valeur(courante);
 }
 
 void TForm1::conclut_valeur(int courante) {
     const ResultatAnalyse analyse = analyse_grille(partie.grille);
-    if (analyse.unique != -1 || analyse.moins != -1) {
-        boite_.texte_panneau(2, texte_nombre_coups(partie.coups.nombre()));
-        return;
-    }
+    if (analyse.unique != -1 || analyse.moins != -1) return;
     // No open cell is left before the first dead one: the grid is finished, or wrong. A
     // finished grid is only praised when no row, column or box repeats a digit.
     const std::array<bool, nombre_cases> conflits =
@@ -61,9 +56,9 @@ void TForm1::conclut_valeur(int courante) {
         std::find(conflits.begin(), conflits.end(), true) == conflits.end();
     if (analyse.morte == -1 && sans_repetition) {
         deplace_case_courante(courante);
-        boite_.message_dlg("Solution trouvée, Bravo !!!!!", TypeMessage::Information, OK);
+        boite().message_dlg("Solution trouvée, Bravo !!!!!", TypeMessage::Information, OK);
     } else {
-        boite_.message_dlg("Il y a au moins une erreur", TypeMessage::Erreur, OK);
+        boite().message_dlg("Il y a au moins une erreur", TypeMessage::Erreur, OK);
     }
 }
 
@@ -77,7 +72,6 @@ void TForm1::Remplirnotes1Click() {
         if (est_ouverte(partie.grille.lit(i))) partie.ecrit(i, candidats(partie.grille, i));
     partie.prend_case_courante(partie.case_courante);
     suit_case_courante();
-    FormPaint();
 }
 
 } // namespace korvane

@@ -183,15 +183,13 @@ private:
     QWidget* fenetre_;
 };
 
-// The progress of a long search, with its "Annuler" button. Escape and the close box cancel
-// too; the dialog itself stays until the search has ended. For a deal (`tirage`), the same
-// dialog counts the grids made and its "Annuler" stops the deal.
-class DialogueRecherche : public QDialog {
+// The progress of a long task, with its "Annuler" button. Escape and the close box cancel
+// too; the dialog itself stays until the task has ended.
+class DialogueAttente : public QDialog {
 public:
-    DialogueRecherche(QWidget* parent, ControleRecherche& controle,
-                      ControleTirage* tirage = nullptr)
-        : QDialog(parent), controle_(controle), tirage_(tirage) {
-        setWindowTitle(QString::fromUtf8(tirage ? "Nouvelle partie" : "Recherche des solutions"));
+    DialogueAttente(QWidget* parent, const Progression& progression)
+        : QDialog(parent), progression_(progression) {
+        setWindowTitle(texte_qt(progression.titre));
         setWindowModality(Qt::ApplicationModal);
         auto* disposition = new QVBoxLayout(this);
         etiquette_ = new QLabel(this);
@@ -206,35 +204,25 @@ public:
     }
 
     void actualise(qint64 millisecondes) {
-        if (tirage_) {
-            etiquette_->setText(QString::fromUtf8("Grilles essayées : %1\nTemps écoulé : %2 s")
-                                    .arg(tirage_->essais.load())
-                                    .arg(QLocale().toString(millisecondes / 1000.0, 'f', 1)));
-            return;
-        }
-        // Once the search has ended the solve may still be deleting the earlier run's files,
-        // perhaps many: the player is told what the wait is for.
-        const char* quoi = controle_.nettoyage.load()
-                               ? "Solutions trouvées : %1\nSuppression des anciennes solutions…\n"
-                                 "Temps écoulé : %2 s"
-                               : "Solutions trouvées : %1\nTemps écoulé : %2 s";
-        etiquette_->setText(QString::fromUtf8(quoi)
-                                .arg(controle_.solutions.load())
-                                .arg(QLocale().toString(millisecondes / 1000.0, 'f', 1)));
-        if (controle_.nettoyage.load()) bouton_->setEnabled(false); // nothing left to stop
+        const bool fin = progression_.fin && progression_.fin->load();
+        QString texte = texte_qt(progression_.libelle) +
+                        QString::fromUtf8(" : %1\n").arg(progression_.compte->load());
+        if (fin) texte += texte_qt(progression_.texte_fin) + "\n";
+        texte += QString::fromUtf8("Temps écoulé : %1 s")
+                     .arg(QLocale().toString(millisecondes / 1000.0, 'f', 1));
+        etiquette_->setText(texte);
+        if (fin) bouton_->setEnabled(false); // nothing left to stop
     }
 
     void reject() override { annule(); }
 
 private:
     void annule() {
-        controle_.annulee = true;
-        if (tirage_) tirage_->annule = true;
+        *progression_.annule = true;
         bouton_->setEnabled(false);
     }
 
-    ControleRecherche& controle_;
-    ControleTirage* tirage_;
+    const Progression& progression_;
     QLabel* etiquette_;
     QPushButton* bouton_;
 };
@@ -875,16 +863,6 @@ void FenetreQt::dropEvent(QDropEvent* evenement) {
     QTimer::singleShot(0, this, [this, chemin] { ouvre_fichier(chemin); });
 }
 
-void FenetreQt::attend_recherche(ControleRecherche& controle,
-                                 const std::function<void()>& travail) {
-    attend(controle, nullptr, travail);
-}
-
-void FenetreQt::attend_tirage(ControleTirage& controle, const std::function<void()>& travail) {
-    ControleRecherche recherche;
-    attend(recherche, &controle, travail);
-}
-
 std::string FenetreQt::texte_presse_papiers() {
     const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
     if (!donnees) return {};
@@ -898,8 +876,7 @@ std::string FenetreQt::texte_presse_papiers() {
     return texte_std(donnees->text());
 }
 
-void FenetreQt::attend(ControleRecherche& controle, ControleTirage* tirage,
-                       const std::function<void()>& travail) {
+void FenetreQt::attend(const std::function<void()>& travail, const Progression& progression) {
     const PauseDialogue pause(forme_);
     QEventLoop boucle;
     FilRecherche fil(travail, [&boucle] {
@@ -908,7 +885,7 @@ void FenetreQt::attend(ControleRecherche& controle, ControleTirage* tirage,
 
     FiltreSaisie filtre(this);
     qApp->installEventFilter(&filtre);
-    std::unique_ptr<DialogueRecherche> dialogue;
+    std::unique_ptr<DialogueAttente> dialogue;
     QElapsedTimer chrono;
     chrono.start();
     QTimer actualisation;
@@ -919,7 +896,7 @@ void FenetreQt::attend(ControleRecherche& controle, ControleTirage* tirage,
     QTimer apparition;
     apparition.setSingleShot(true);
     QObject::connect(&apparition, &QTimer::timeout, [&] {
-        dialogue = std::make_unique<DialogueRecherche>(this, controle, tirage);
+        dialogue = std::make_unique<DialogueAttente>(this, progression);
         filtre.permise = dialogue.get();
         dialogue->actualise(chrono.elapsed());
         dialogue->show();

@@ -74,9 +74,7 @@ public:
                                                   const std::string& dossier = "") override;
     std::optional<std::string> dialogue_enregistrement(const std::string& filtre,
                                                        const std::string& proposition) override;
-    void attend_recherche(ControleRecherche& controle,
-                          const std::function<void()>& travail) override;
-    void attend_tirage(ControleTirage& controle, const std::function<void()>& travail) override;
+    void attend(const std::function<void()>& travail, const Progression& progression) override;
     std::string texte_presse_papiers() override;
     void ferme() override;
     bool imprime(const Feuille& feuille) override;
@@ -100,9 +98,6 @@ private:
     friend class Toile;
 
     void cree_barres();
-    // The wait of a search, or of a deal when `tirage` is given.
-    void attend(ControleRecherche& controle, ControleTirage* tirage,
-                const std::function<void()>& travail);
     void place_barres();
     // The window follows the "Affichage" options once a handler has changed them: its colours
     // for the dark theme, its canvas at the screen's resolution for the fitted board.

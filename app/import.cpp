@@ -36,7 +36,7 @@ void TForm1::Importer1Click() {
         !dossier_a_grilles())
         dossier = dossier_exemples;
     if (const auto chemin =
-            boite_.dialogue_ouverture("Grilles Sudoku|*.txt|Tous fichiers|*.*", dossier))
+            boite().dialogue_ouverture("Grilles Sudoku|*.txt|Tous fichiers|*.*", dossier))
         importe(*chemin);
 }
 
@@ -48,7 +48,6 @@ void TForm1::importe(const std::string& chemin) {
     vue.montre_solution = false;
     suit_case_courante();
     chemin_grille_ = chemin;
-    FormPaint();
 }
 
 } // namespace korvane

@@ -96,55 +96,56 @@ Feuille TForm1::feuille() const {
 
 void TForm1::Imprimer1Click() {
     if (!partie.grille_presente) {
-        boite_.message_dlg("Il n'y a pas de grille à imprimer.", TypeMessage::Information, OK);
+        boite().message_dlg("Il n'y a pas de grille à imprimer.", TypeMessage::Information, OK);
         return;
     }
-    boite_.imprime(feuille());
+    boite().imprime(feuille());
 }
 
 void TForm1::Exporter1Click() {
     if (!partie.grille_presente) {
-        boite_.message_dlg("Il n'y a pas de grille à exporter.", TypeMessage::Information, OK);
+        boite().message_dlg("Il n'y a pas de grille à exporter.", TypeMessage::Information, OK);
         return;
     }
     const std::string base = !chemin_grille_.empty()   ? chemin_grille_
                              : !chemin_partie_.empty() ? chemin_partie_
                                                        : "grille";
-    const auto chemin = boite_.dialogue_enregistrement(filtre_export, avec_extension(base, ".pdf"));
+    const auto chemin =
+        boite().dialogue_enregistrement(filtre_export, avec_extension(base, ".pdf"));
     if (!chemin) return;
     const auto format = format_export(*chemin);
     if (!format) {
-        boite_.message_dlg("Impossible d'exporter vers « " + *chemin +
-                               " » : le nom doit finir par .pdf, .svg ou .png.",
-                           TypeMessage::Erreur, OK);
+        boite().message_dlg("Impossible d'exporter vers « " + *chemin +
+                                " » : le nom doit finir par .pdf, .svg ou .png.",
+                            TypeMessage::Erreur, OK);
         return;
     }
     const Feuille f = feuille();
     bool valeurs = false;
     if (a_du_jeu(f.complete)) {
-        const Bouton reponse = boite_.message_dlg("Exporter aussi vos valeurs et vos notes ?",
-                                                  TypeMessage::Information, Oui | Non | Annuler);
+        const Bouton reponse = boite().message_dlg("Exporter aussi vos valeurs et vos notes ?",
+                                                   TypeMessage::Information, Oui | Non | Annuler);
         if (reponse == Annuler) return;
         valeurs = reponse == Oui;
     }
     int cote = cote_png_defaut;
     if (*format == FormatExport::png) {
-        std::string texte = boite_.reglage(cle_cote_png);
+        std::string texte = boite().reglage(cle_cote_png);
         if (texte.empty()) texte = std::to_string(cote_png_defaut);
-        if (!boite_.input_query("Exporter", "Côté de l'image en pixels :", texte)) return;
+        if (!boite().input_query("Exporter", "Côté de l'image en pixels :", texte)) return;
         const auto valeur = entier_depuis_texte(texte);
         if (!valeur || *valeur < cote_png_min || *valeur > cote_png_max) {
-            boite_.message_dlg("Côté invalide : « " + texte + " » (un nombre entier de " +
-                                   std::to_string(cote_png_min) + " à " +
-                                   std::to_string(cote_png_max) + " pixels).",
-                               TypeMessage::Erreur, OK);
+            boite().message_dlg("Côté invalide : « " + texte + " » (un nombre entier de " +
+                                    std::to_string(cote_png_min) + " à " +
+                                    std::to_string(cote_png_max) + " pixels).",
+                                TypeMessage::Erreur, OK);
             return;
         }
         cote = *valeur;
-        boite_.ecrit_reglage(cle_cote_png, std::to_string(cote));
+        boite().ecrit_reglage(cle_cote_png, std::to_string(cote));
     }
     // Drawn whole in memory first: a failure leaves the earlier file as it was.
-    ecrit_atomiquement(*chemin, boite_.rend_feuille(f, valeurs, *format, cote));
+    ecrit_atomiquement(*chemin, boite().rend_feuille(f, valeurs, *format, cote));
 }
 
 } // namespace korvane

@@ -81,7 +81,7 @@ std::vector<int> appuis_du_singleton(const Etape& etape,
 
 void TForm1::Indice1Click() {
     if (!partie.grille_presente) {
-        boite_.message_dlg("Il n'y a pas de grille à vérifier.", TypeMessage::Information, OK);
+        boite().message_dlg("Il n'y a pas de grille à vérifier.", TypeMessage::Information, OK);
         return;
     }
     if (indice_.indice >= 0 && !partie.mode_conception && indice_.grille == partie.grille) {
@@ -93,7 +93,7 @@ void TForm1::Indice1Click() {
 
 void TForm1::Appliquerindice1Click() {
     if (!partie.grille_presente) {
-        boite_.message_dlg("Il n'y a pas de grille à vérifier.", TypeMessage::Information, OK);
+        boite().message_dlg("Il n'y a pas de grille à vérifier.", TypeMessage::Information, OK);
         return;
     }
     const bool en_attente =
@@ -108,7 +108,6 @@ void TForm1::Appliquerindice1Click() {
     deplace_case_courante(indice);
     partie.valide(indice, texte);
     vue.texte_case = texte;
-    affiche_case(indice, genre_valeur, texte);
     conclut_valeur(indice);
 }
 
@@ -161,7 +160,7 @@ bool TForm1::montre_indice() {
         texte += fausses.size() == 1
                      ? ".\nCorrigez-la d'abord : l'indice part des valeurs justes."
                      : ".\nCorrigez-les d'abord : l'indice part des valeurs justes.";
-        boite_.message_dlg(texte, TypeMessage::Avertissement, OK);
+        boite().message_dlg(texte, TypeMessage::Avertissement, OK);
         return false;
     }
 
@@ -172,9 +171,9 @@ bool TForm1::montre_indice() {
         pose_surlignage(marques);
         const bool pleine =
             std::none_of(valeurs.begin(), valeurs.end(), [](std::uint8_t v) { return v == 0; });
-        boite_.message_dlg(pleine ? "La grille est terminée : il n'y a plus d'indice."
-                                  : "Aucune étape de raisonnement ne se présente.",
-                           TypeMessage::Information, OK);
+        boite().message_dlg(pleine ? "La grille est terminée : il n'y a plus d'indice."
+                                   : "Aucune étape de raisonnement ne se présente.",
+                            TypeMessage::Information, OK);
         return false;
     }
 
@@ -205,7 +204,7 @@ bool TForm1::montre_indice() {
                  std::to_string(derniere.chiffre) + " en " + nom_case(derniere.case_placee) + ".";
     }
     pose_surlignage(marques);
-    boite_.message_dlg(texte, TypeMessage::Information, OK);
+    boite().message_dlg(texte, TypeMessage::Information, OK);
     return place && !partie.mode_conception;
 }
 

@@ -4,13 +4,6 @@
 
 namespace korvane {
 
-void TForm1::ecrit_panneaux_conception() {
-    boite_.texte_panneau(0, texte_fixe(partie.nom_grille, 30));
-    boite_.texte_panneau(1, "Conception ");
-    boite_.texte_panneau(2, texte_nombre_coups(partie.coups.nombre()));
-    boite_.texte_panneau(3, "");
-}
-
 void TForm1::suit_case_courante() {
     if (partie.case_courante_editable())
         vue.texte_case = decode_case(partie.grille, partie.case_courante).contenu;
@@ -21,28 +14,22 @@ void TForm1::Nouvellegrille1Click() {
     chemin_grille_.clear();
     vue.montre_solution = false;
     suit_case_courante();
-    ecrit_panneaux_conception();
-    FormPaint();
 }
 
 void TForm1::Modifiergrille1Click() {
     partie.modifie();
     suit_case_courante();
-    ecrit_panneaux_conception();
-    FormPaint();
 }
 
 void TForm1::Jouer1Click() {
     if (!partie.joue()) return;
     suit_case_courante();
-    FormPaint();
 }
 
 void TForm1::Rinitialiser1Click() {
     partie.reinitialise();
     vue.montre_solution = false;
     suit_case_courante();
-    FormPaint();
 }
 
 } // namespace korvane

@@ -33,24 +33,8 @@ void TForm1::Nouvellepartie1Click() {
     nouvelle_partie(niveau_choisi());
 }
 
-void TForm1::Facile1Click() {
-    nouvelle_partie(Niveau::facile);
-}
-void TForm1::Moyen1Click() {
-    nouvelle_partie(Niveau::moyen);
-}
-void TForm1::Difficile1Click() {
-    nouvelle_partie(Niveau::difficile);
-}
-void TForm1::Expert1Click() {
-    nouvelle_partie(Niveau::expert);
-}
-void TForm1::Diabolique1Click() {
-    nouvelle_partie(Niveau::diabolique);
-}
-
 void TForm1::nouvelle_partie(Niveau niveau) {
-    boite_.ecrit_reglage(cle_niveau, std::string(nom_niveau(niveau)));
+    boite().ecrit_reglage(cle_niveau, std::string(nom_niveau(niveau)));
     const std::uint64_t graine = graine_nouvelle();
     ControleTirage controle;
     OptionsTirage options;
@@ -59,21 +43,21 @@ void TForm1::nouvelle_partie(Niveau niveau) {
     options.controle = &controle;
     std::optional<Tirage> tirage;
     // Away from the window's thread: a hard level may take a moment, and may be cancelled.
-    boite_.attend_tirage(controle, [&] { tirage = tire(niveau, graine, options); });
+    boite().attend([&] { tirage = tire(niveau, graine, options); },
+                   {"Nouvelle partie", "Grilles essayées", &controle.essais, &controle.annule});
     if (!tirage) return; // cancelled: the game stays as it was
     partie.remplace_grille(liste_tirage(tirage->grille), nom_tirage(niveau, graine));
     partie.reinitialise(); // play mode, whatever the mode was
     vue.montre_solution = false;
     suit_case_courante();
-    FormPaint();
 }
 
 void TForm1::Collergrille1Click() {
-    const std::string texte = boite_.texte_presse_papiers();
+    const std::string texte = boite().texte_presse_papiers();
     if (texte.find_first_not_of(" \t\r\n") == std::string::npos) {
-        boite_.message_dlg("Le presse-papiers ne contient aucun texte : copiez d'abord une "
-                           "grille de 81 cases.",
-                           TypeMessage::Avertissement, OK);
+        boite().message_dlg("Le presse-papiers ne contient aucun texte : copiez d'abord une "
+                            "grille de 81 cases.",
+                            TypeMessage::Avertissement, OK);
         return;
     }
     // Read and checked whole first: a bad paste leaves the game as it was, and the error box
@@ -82,7 +66,6 @@ void TForm1::Collergrille1Click() {
     partie.remplace_grille(std::move(grille), "Grille collée");
     vue.montre_solution = false;
     suit_case_courante();
-    FormPaint();
 }
 
 } // namespace korvane

@@ -57,8 +57,8 @@ void TForm1::sauvegarde_automatique() {
     // A game refused as a file is told now.
     if (confie_partie() && !erreur) erreur = sauvegarde_->prend_erreur();
     if (erreur)
-        boite_.message_dlg("La sauvegarde automatique a échoué : " + *erreur,
-                           TypeMessage::Avertissement, OK);
+        boite().message_dlg("La sauvegarde automatique a échoué : " + *erreur,
+                            TypeMessage::Avertissement, OK);
 }
 
 void TForm1::battement() {
@@ -80,18 +80,6 @@ void TForm1::sauvegarde_finale() {
     sauvegarde_->attend();
 }
 
-void TForm1::repeint_tout() {
-    if (partie.grille_presente) {
-        FormPaint();
-        return;
-    }
-    // Back to no grid at all (the start undone): the board goes, and so do the status texts.
-    Surface& surface = boite_.surface();
-    surface.couleur_pinceau(*style_dessin().palette->fond);
-    surface.remplit_rectangle(0, 0, surface.largeur(), surface.hauteur());
-    for (int panneau = 0; panneau < 4; ++panneau) boite_.texte_panneau(panneau, "");
-}
-
 void TForm1::suit_partie() {
     vue.montre_solution = false;
     vue.texte_case = partie.case_courante >= 0 && partie.case_courante < partie.grille.nombre()
@@ -102,7 +90,6 @@ void TForm1::suit_partie() {
 void TForm1::prend_partie(Partie lue) {
     partie = std::move(lue);
     suit_partie();
-    FormPaint();
 }
 
 void TForm1::ouvre_partie(const std::string& chemin) {
@@ -122,12 +109,12 @@ void TForm1::ouvre(const std::string& chemin) {
 }
 
 void TForm1::Ouvrirpartie1Click() {
-    if (const auto chemin = boite_.dialogue_ouverture(filtre_parties)) ouvre_partie(*chemin);
+    if (const auto chemin = boite().dialogue_ouverture(filtre_parties)) ouvre_partie(*chemin);
 }
 
 void TForm1::Enregistrerpartie1Click() {
     if (!partie.grille_presente) {
-        boite_.message_dlg("Il n'y a pas de partie à enregistrer.", TypeMessage::Information, OK);
+        boite().message_dlg("Il n'y a pas de partie à enregistrer.", TypeMessage::Information, OK);
         return;
     }
     enregistre_partie_sous();
@@ -138,7 +125,7 @@ bool TForm1::enregistre_partie_sous() {
                                     : !chemin_grille_.empty()
                                         ? autre_extension(chemin_grille_, ".korvane")
                                         : "partie.korvane";
-    const auto chemin = boite_.dialogue_enregistrement(filtre_parties, proposition);
+    const auto chemin = boite().dialogue_enregistrement(filtre_parties, proposition);
     if (!chemin) return false;
     enregistre_partie(*chemin, partie);
     chemin_partie_ = *chemin;
@@ -147,14 +134,14 @@ bool TForm1::enregistre_partie_sous() {
 
 void TForm1::Enregistrergrille1Click() {
     if (!partie.grille_presente) {
-        boite_.message_dlg("Il n'y a pas de grille à enregistrer.", TypeMessage::Information, OK);
+        boite().message_dlg("Il n'y a pas de grille à enregistrer.", TypeMessage::Information, OK);
         return;
     }
     const std::string proposition = !chemin_grille_.empty() ? chemin_grille_
                                     : !chemin_partie_.empty()
                                         ? autre_extension(chemin_partie_, ".txt")
                                         : "grille.txt";
-    const auto chemin = boite_.dialogue_enregistrement(filtre_grilles, proposition);
+    const auto chemin = boite().dialogue_enregistrement(filtre_grilles, proposition);
     if (!chemin) return;
     enregistre_grille(*chemin, partie.grille);
     chemin_grille_ = *chemin;
@@ -163,18 +150,12 @@ void TForm1::Enregistrergrille1Click() {
 void TForm1::Annuler1Click() {
     // An edit of the current cell not yet recorded is the step undone first.
     historique_.note(partie);
-    if (historique_.annule(partie)) {
-        suit_partie();
-        repeint_tout();
-    }
+    if (historique_.annule(partie)) suit_partie();
 }
 
 void TForm1::Retablir1Click() {
     historique_.note(partie);
-    if (historique_.retablit(partie)) {
-        suit_partie();
-        repeint_tout();
-    }
+    if (historique_.retablit(partie)) suit_partie();
 }
 
 } // namespace korvane

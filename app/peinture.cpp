@@ -1,4 +1,6 @@
-// The board on the window, and the status texts of a full paint.
+// The window drawn from the session's state: the board, and the status texts. Handlers only
+// change the state; what they changed is drawn here at the end of the event, or before a dialog
+// opens over it.
 #include <string>
 
 #include "app/dessin_plateau.h"
@@ -7,6 +9,13 @@
 #include "model/texte.h"
 
 namespace korvane {
+
+namespace {
+
+// The order in which a full paint writes the panels.
+constexpr int ordre_panneaux[4] = {0, 2, 1, 3};
+
+} // namespace
 
 StyleDessin TForm1::style_dessin() const {
     StyleDessin style;
@@ -21,41 +30,114 @@ StyleDessin TForm1::style_dessin() const {
     return style;
 }
 
+std::array<std::string, 4> TForm1::panneaux() const {
+    const std::string coups = texte_nombre_coups(partie.coups.nombre());
+    if (!partie.grille_presente) {
+        // Design mode may be entered before any grid exists ("Modifier grille" at start).
+        if (!partie.mode_conception) return {};
+        return {texte_fixe(partie.nom_grille, 30), "Conception ", coups, ""};
+    }
+    // The last panel is design mode's; play leaves it as it was.
+    return {texte_fixe(partie.nom_grille, 60),
+            partie.mode_conception ? " Conception " : "   Jeu     ", coups,
+            partie.mode_conception ? std::string(21, ' ') : montre_.panneaux[3]};
+}
+
 void TForm1::FormPaint() {
-    if (!partie.grille_presente) return;
-    const StyleDessin style = style_dessin();
-    // The marks are about the game grid, not about a solution being shown.
-    if (vue.montre_solution)
-        dessine_plateau(boite_.surface(), vue.grille_travail, partie.case_courante, {}, style);
-    else
-        dessine_plateau(boite_.surface(), partie.grille, partie.case_courante, surlignage_, style);
-    boite_.texte_panneau(0, texte_fixe(partie.nom_grille, 60));
-    boite_.texte_panneau(2, texte_nombre_coups(partie.coups.nombre()));
-    boite_.texte_panneau(1, partie.mode_conception ? " Conception " : "   Jeu     ");
-    if (partie.mode_conception) boite_.texte_panneau(3, std::string(21, ' '));
-}
-
-void TForm1::dessine_grille() {
-    if (partie.grille_presente) dessine_fond_et_lignes(boite_.surface(), style_dessin());
-}
-
-void TForm1::affiche_case(int indice, int genre, const std::string& contenu) {
-    if (!partie.grille_presente) return;
-    const Surlignage marque = vue.montre_solution || indice < 0 || indice >= nombre_cases
-                                  ? Surlignage::aucun
-                                  : surlignage(indice);
-    const StyleDessin style = style_dessin();
-    if (style.surligne_courante || style.conflits) {
-        // A cell's change may shade or redden others: every cell is drawn again.
-        if (vue.montre_solution)
-            dessine_cases(boite_.surface(), vue.grille_travail, partie.case_courante, {}, style);
-        else
-            dessine_cases(boite_.surface(), partie.grille, partie.case_courante, surlignage_,
-                          style);
+    montre_.valide = false;
+    if (!partie.grille_presente) {
+        montre_.grille = false;
+        montre_.style = style_dessin();
+        montre_.valide = true;
         return;
     }
-    dessine_case(boite_.surface(), indice, genre, contenu, indice == partie.case_courante, marque,
-                 style);
+    const StyleDessin style = style_dessin();
+    // The marks are about the game grid, not about a solution being shown.
+    const ListeTextes& grille = vue.montre_solution ? vue.grille_travail : partie.grille;
+    const std::array<AccentCase, nombre_cases> accent =
+        accents(grille, partie.case_courante, style);
+    Surface& surface = boite_.surface();
+    dessine_fond_et_lignes(surface, style);
+    for (int i = 0; i < nombre_cases; ++i) {
+        const CaseDecodee cellule = decode_case(grille, i);
+        AspectCase& aspect = montre_.cases[static_cast<size_t>(i)];
+        aspect = {cellule.genre, cellule.contenu, i == partie.case_courante,
+                  vue.montre_solution ? Surlignage::aucun : surlignage_[static_cast<size_t>(i)],
+                  accent[static_cast<size_t>(i)]};
+        dessine_case(surface, i, aspect.genre, aspect.contenu, aspect.courante, aspect.marque,
+                     style, aspect.accent);
+    }
+    const std::array<std::string, 4> textes = panneaux();
+    for (int panneau : ordre_panneaux) {
+        // A full paint in play mode leaves the design panel alone.
+        if (panneau == 3 && !partie.mode_conception) continue;
+        boite_.texte_panneau(panneau, textes[static_cast<size_t>(panneau)]);
+        montre_.panneaux[static_cast<size_t>(panneau)] = textes[static_cast<size_t>(panneau)];
+    }
+    montre_.grille = true;
+    montre_.solution = vue.montre_solution;
+    montre_.style = style;
+    montre_.valide = true;
+}
+
+void TForm1::montre_etat() {
+    const StyleDessin style = style_dessin();
+    const bool meme_fond = montre_.valide && montre_.grille == partie.grille_presente &&
+                           montre_.style == style && montre_.solution == vue.montre_solution;
+    if (!partie.grille_presente && !meme_fond) {
+        // The board goes (the start undone, or the window's colours changed): the window colour,
+        // and the status texts with it.
+        montre_.valide = false;
+        Surface& surface = boite_.surface();
+        surface.couleur_pinceau(*style.palette->fond);
+        surface.remplit_rectangle(0, 0, surface.largeur(), surface.hauteur());
+        montre_.panneaux = {};
+        for (int panneau = 0; panneau < 4; ++panneau) boite_.texte_panneau(panneau, "");
+        montre_.grille = false;
+        montre_.style = style;
+        montre_.valide = true;
+    } else if (partie.grille_presente && !meme_fond) {
+        FormPaint();
+        return;
+    } else if (partie.grille_presente) {
+        const ListeTextes& grille = vue.montre_solution ? vue.grille_travail : partie.grille;
+        const std::array<AccentCase, nombre_cases> accent =
+            accents(grille, partie.case_courante, style);
+        montre_.valide = false;
+        for (int i = 0; i < nombre_cases; ++i) {
+            const CaseDecodee cellule = decode_case(grille, i);
+            const AspectCase aspect{cellule.genre, cellule.contenu, i == partie.case_courante,
+                                    vue.montre_solution ? Surlignage::aucun
+                                                        : surlignage_[static_cast<size_t>(i)],
+                                    accent[static_cast<size_t>(i)]};
+            AspectCase& montre = montre_.cases[static_cast<size_t>(i)];
+            if (aspect == montre) continue;
+            montre = aspect;
+            dessine_case(boite_.surface(), i, aspect.genre, aspect.contenu, aspect.courante,
+                         aspect.marque, style, aspect.accent);
+        }
+        montre_.valide = true;
+    }
+    const std::array<std::string, 4> textes = panneaux();
+    for (int panneau : ordre_panneaux) {
+        std::string& montre = montre_.panneaux[static_cast<size_t>(panneau)];
+        if (montre == textes[static_cast<size_t>(panneau)]) continue;
+        montre = textes[static_cast<size_t>(panneau)];
+        boite_.texte_panneau(panneau, montre);
+    }
+}
+
+void TForm1::montre_etat_si_possible() {
+    try {
+        montre_etat();
+    } catch (const std::exception&) {
+        // Left to the next paint request, which reports it.
+    }
+}
+
+BoiteOutils& TForm1::boite() {
+    montre_etat_si_possible();
+    return boite_;
 }
 
 } // namespace korvane

@@ -69,7 +69,7 @@ void TForm1::Reprendrepartie1Click() {
     // The newest game of a window that has stopped, else the newest of a running one.
     const std::vector<PartieRecente> parties = parties_a_reprendre();
     if (parties.empty()) {
-        boite_.message_dlg("Aucune partie à reprendre.", TypeMessage::Information, OK);
+        boite().message_dlg("Aucune partie à reprendre.", TypeMessage::Information, OK);
         return;
     }
     const PartieRecente* choisie = &parties.front();
@@ -91,10 +91,10 @@ void TForm1::FormCloseQuery(bool& peut_fermer) {
     if (!echec) return;
     sauvegarde_->prend_erreur(); // told here, not once more after the question
     const Bouton reponse =
-        boite_.message_dlg("La sauvegarde automatique a échoué : " + *echec +
-                               "\nLa partie en cours n'est enregistrée nulle part. "
-                               "L'enregistrer dans un autre fichier avant de quitter ?",
-                           TypeMessage::Avertissement, Oui | Non | Annuler);
+        boite().message_dlg("La sauvegarde automatique a échoué : " + *echec +
+                                "\nLa partie en cours n'est enregistrée nulle part. "
+                                "L'enregistrer dans un autre fichier avant de quitter ?",
+                            TypeMessage::Avertissement, Oui | Non | Annuler);
     if (reponse == Non) return;
     peut_fermer = false;
     if (reponse == Oui && enregistre_partie_sous()) peut_fermer = true;

@@ -21,15 +21,7 @@ void TForm1::FormClick() {
 
 void TForm1::deplace_case_courante(int nouvel_indice) {
     const Partie::Deplacement d = partie.deplace_case_courante(nouvel_indice);
-    if (!d.fait) return;
-    if (d.regle) boite_.texte_panneau(2, texte_nombre_coups(partie.coups.nombre()));
-    if (d.ancienne >= 0) {
-        const CaseDecodee ancienne = decode_case(partie.grille, d.ancienne);
-        affiche_case(d.ancienne, ancienne.genre, ancienne.contenu);
-    }
-    const CaseDecodee nouvelle = decode_case(partie.grille, nouvel_indice);
-    affiche_case(nouvel_indice, nouvelle.genre, nouvelle.contenu);
-    vue.texte_case = nouvelle.contenu;
+    if (d.fait) vue.texte_case = decode_case(partie.grille, nouvel_indice).contenu;
 }
 
 } // namespace korvane

@@ -36,11 +36,11 @@ bool TForm1::verifie_nombre(const std::string& texte, int min, int max, int& nom
     nombre = *valeur;
     bool valide = true;
     if (nombre < min) {
-        boite_.show_message(texte + " est trop petit");
+        boite().show_message(texte + " est trop petit");
         valide = false;
     }
     if (nombre > max) {
-        boite_.show_message(texte + " est trop grand");
+        boite().show_message(texte + " est trop grand");
         valide = false;
     }
     return valide;
@@ -48,7 +48,7 @@ bool TForm1::verifie_nombre(const std::string& texte, int min, int max, int& nom
 
 void TForm1::Affichesolution1Click() {
     if (!partie.grille_presente) {
-        boite_.message_dlg("Il n'y a pas de grille à résoudre.", TypeMessage::Information, OK);
+        boite().message_dlg("Il n'y a pas de grille à résoudre.", TypeMessage::Information, OK);
         return;
     }
 
@@ -56,29 +56,39 @@ void TForm1::Affichesolution1Click() {
     ResultatRecherche resultat;
     std::exception_ptr echec;
     const auto debut = std::chrono::steady_clock::now();
-    boite_.attend_recherche(controle, [&] {
-        try {
-            // The solve takes the start-up deletion over: it replaces or removes every earlier
-            // solution file itself, and none of its own may be deleted behind its back.
-            nettoyage_.arrete();
-            resultat = resout(partie.grille, vue.grille_travail, &controle);
-        } catch (...) {
-            echec = std::current_exception();
-        }
-    });
+    Progression progression{"Recherche des solutions", "Solutions trouvées", &controle.solutions,
+                            &controle.annulee};
+    // Once the search has ended the solve may still be deleting the earlier run's files,
+    // perhaps many: the player is told what the wait is for.
+    progression.fin = &controle.nettoyage;
+    progression.texte_fin = "Suppression des anciennes solutions…";
+    progression.limite = &controle.limite;
+    boite().attend(
+        [&] {
+            try {
+                // The solve takes the start-up deletion over: it replaces or removes every earlier
+                // solution file itself, and none of its own may be deleted behind its back.
+                nettoyage_.arrete();
+                resultat = resout(partie.grille, vue.grille_travail, &controle);
+            } catch (...) {
+                echec = std::current_exception();
+            }
+        },
+        progression);
     const auto duree =
         std::chrono::round<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut);
     if (echec) std::rethrow_exception(echec);
 
-    boite_.message_dlg("Durée:" + texte_secondes(duree.count(), separateur_decimal()) + " secondes",
-                       TypeMessage::Information, OK);
+    boite().message_dlg("Durée:" + texte_secondes(duree.count(), separateur_decimal()) +
+                            " secondes",
+                        TypeMessage::Information, OK);
     const std::uint64_t n = resultat.solutions;
     if (resultat.interrompue)
-        boite_.message_dlg("Recherche interrompue après " + std::to_string(n) + " solutions",
-                           TypeMessage::Avertissement, OK);
+        boite().message_dlg("Recherche interrompue après " + std::to_string(n) + " solutions",
+                            TypeMessage::Avertissement, OK);
     if (n == 0) {
         if (!resultat.interrompue)
-            boite_.message_dlg("Il n'y a pas de solution", TypeMessage::Avertissement, OK);
+            boite().message_dlg("Il n'y a pas de solution", TypeMessage::Avertissement, OK);
         return;
     }
 
@@ -87,9 +97,8 @@ void TForm1::Affichesolution1Click() {
     try {
         if (n == 1) {
             if (!resultat.interrompue)
-                boite_.message_dlg("Il y a 1 solution", TypeMessage::Information, OK);
+                boite().message_dlg("Il y a 1 solution", TypeMessage::Information, OK);
             lit_solution(1, vue.grille_travail);
-            FormPaint();
             montree = true;
         } else {
             const std::string titre =
@@ -99,8 +108,8 @@ void TForm1::Affichesolution1Click() {
             for (;;) {
                 const std::string precedente = saisie;
                 std::string valeur = saisie;
-                if (!boite_.input_query(titre, "Saisir le numéro de la solution à afficher",
-                                        valeur))
+                if (!boite().input_query(titre, "Saisir le numéro de la solution à afficher",
+                                         valeur))
                     break;
                 saisie = valeur;
                 int numero = 0;
@@ -109,23 +118,20 @@ void TForm1::Affichesolution1Click() {
                     continue;
                 }
                 lit_solution(static_cast<std::uint64_t>(numero), vue.grille_travail);
-                FormPaint();
             }
             montree = saisie != "0";
         }
     } catch (...) {
         // The game grid is untouched; the board goes back to it before the error is shown.
         vue.montre_solution = false;
-        FormPaint();
         throw;
     }
     // The question is asked over the solution it is about: a repaint while it is open still
     // shows the work grid.
     const bool adoptee =
-        montree && boite_.message_dlg("Retour au jeu", TypeMessage::Information, Oui | Non) == Non;
+        montree && boite().message_dlg("Retour au jeu", TypeMessage::Information, Oui | Non) == Non;
     vue.montre_solution = false;
     if (adoptee) partie.adopte(vue.grille_travail);
-    FormPaint();
 }
 
 } // namespace korvane

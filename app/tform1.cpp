@@ -9,6 +9,10 @@ void TForm1::FormCreate() {
     partie = Partie{};
     vue = Vue{};
     charge_affichage();
+    // The window shows nothing yet but its colour, in the style it starts with.
+    montre_ = {};
+    montre_.valide = true;
+    montre_.style = style_dessin();
     historique_.reinitialise(partie);
     nettoyage_.lance();
 }
@@ -31,6 +35,12 @@ void TForm1::fin_evenement() {
     if (!evenement_saisie_) historique_.note(partie);
     evenement_saisie_ = false;
     sauvegarde_automatique();
+    // What the event changed, drawn; a grid that cannot be drawn is told as a handler's error.
+    try {
+        montre_etat();
+    } catch (const std::exception& erreur) {
+        boite_.message_dlg(erreur.what(), TypeMessage::Erreur, OK);
+    }
 }
 
 void TForm1::Quitter1Click() {

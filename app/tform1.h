@@ -1,5 +1,7 @@
-// The main window's handlers, free of any toolkit: they hold the game and the window's own
-// state, and draw, write status texts and open dialogs through a BoiteOutils.
+// The game session behind the main window, free of any toolkit: the game, the window's own state,
+// the marks, the pending hint, undo and the save. Handlers change that state and open dialogs
+// through a BoiteOutils; none of them draws. At the end of every event, and before any dialog
+// or wait, the board and the status panels are brought up to the state (app/peinture.cpp).
 #pragma once
 
 #include <array>
@@ -60,6 +62,8 @@ public:
     // Window events. FormCreate deletes the solution files left in the working directory on a
     // thread of its own, so that the window shows at once whatever the folder holds.
     void FormCreate();
+    // The window's paint request: the whole board and status bar drawn from the state, over the
+    // window colour the window has laid.
     void FormPaint();
     void FormMouseMove(int x, int y);
     void FormClick();
@@ -89,14 +93,10 @@ public:
     void Appliquerindice1Click();
 
     // New games: Ctrl+N deals a grid of the level last chosen (Moyen at first); each level of
-    // the submenu deals one of its own and becomes the level remembered. A grid pasted from the
-    // clipboard is taken as an imported one.
+    // the submenu deals one of its own (`nouvelle_partie`, away from the window's thread) and
+    // becomes the level remembered. A grid pasted from the clipboard is taken as an imported one.
     void Nouvellepartie1Click();
-    void Facile1Click();
-    void Moyen1Click();
-    void Difficile1Click();
-    void Expert1Click();
-    void Diabolique1Click();
+    void nouvelle_partie(Niveau niveau);
     void Collergrille1Click();
     Niveau niveau_choisi() const;
     // The installed sample grids, which "Importer" opens first when the working folder holds
@@ -170,13 +170,24 @@ public:
         if (sauvegarde_) sauvegarde_->attend();
     }
 
-    // Drawing, on the window's surface (app/dessin_plateau.h draws on any).
-    void dessine_grille();
-    void affiche_case(int indice, int genre, const std::string& contenu);
+    // The marks on the cells: those a check or a hint sets stay until the next event that is
+    // not a pointer move, unless that event sets its own.
     Surlignage surlignage(int indice) const { return surlignage_.at(static_cast<size_t>(indice)); }
+    void pose_surlignage(const std::array<Surlignage, 81>& marques);
 
-    // Selection and move log.
+    // What commands share. The toolkit, for a dialog, a wait or a remembered choice: the window
+    // is first brought up to the state, since the player sees it while the dialog is open.
+    BoiteOutils& boite();
+    // Selection under the move-log rule, with the edit text following.
     void deplace_case_courante(int nouvel_indice);
+    // The window follows a game changed as a whole: no solution shown, the edit text that of
+    // the current cell.
+    void suit_partie();
+    // The edit text follows the current cell, when a grid holds it.
+    void suit_case_courante();
+    // A value was just placed in `indice`: the praise of a finished grid, or the news of an
+    // error.
+    void conclut_valeur(int indice);
 
     // Solution browser: true when `texte` is a whole number within [min, max] (into `nombre`).
     bool verifie_nombre(const std::string& texte, int min, int max, int& nombre);
@@ -188,7 +199,7 @@ public:
         try {
             gestionnaire();
         } catch (const std::exception& erreur) {
-            boite_.message_dlg(erreur.what(), TypeMessage::Erreur, OK);
+            boite().message_dlg(erreur.what(), TypeMessage::Erreur, OK);
         }
         fin_evenement();
     }
@@ -204,17 +215,16 @@ private:
     // Imports the grid file `chemin` (after the open dialog of "Importer").
     void importe(const std::string& chemin);
     void ouvre_partie(const std::string& chemin);
-    // Deals a grid of `niveau` away from the window's thread, remembering the level.
-    void nouvelle_partie(Niveau niveau);
     // Puts a game read from a file in place of the game and shows it.
     void prend_partie(Partie lue);
-    // The window follows a game changed as a whole: no solution shown, the edit text that of
-    // the current cell.
-    void suit_partie();
-    // The edit text follows the current cell, when a grid holds it.
-    void suit_case_courante();
-    // The whole board and status bar; with no grid, the window colour and empty panels.
-    void repeint_tout();
+    // Brings the board and the status panels up to the state: only what changed since they
+    // were last drawn, or all of it after a change of style, of grid presence or of what the
+    // board shows. `montre_etat_si_possible` leaves a grid that cannot be drawn to the next
+    // paint request, which reports it.
+    void montre_etat();
+    void montre_etat_si_possible();
+    // The status panels as the state has them.
+    std::array<std::string, 4> panneaux() const;
     // Hands the game to the automatic save when it changed since the last one, and tells a
     // failure.
     void sauvegarde_automatique();
@@ -224,8 +234,6 @@ private:
     // "Enregistrer la partie…": true once the game is written to the file the player chose.
     bool enregistre_partie_sous();
 
-    void ecrit_panneaux_conception();
-
     // Keyboard play: a move of the current cell, a digit placed, a note's digit switched, and the
     // current cell given the text `texte` as typing would.
     void deplace_au_clavier(ToucheJeu::Sorte sorte);
@@ -233,17 +241,11 @@ private:
     void bascule_note(int chiffre);
     void saisit(const std::string& texte);
 
-    // A value was just placed in `indice`: the move count, or the praise of a finished grid, or
-    // the news of an error.
-    void conclut_valeur(int indice);
     // The hint: false when it found no value to place (the message says why).
     bool montre_indice();
 
-    // Check marks: `pose_surlignage` shows these marks, repainting the cells that change;
-    // `efface_surlignage_perime` clears them after an event that did not set them.
-    void pose_surlignage(const std::array<Surlignage, 81>& marques);
+    // Clears the marks after an event that did not set them.
     void efface_surlignage_perime();
-    void repeint_case(int indice);
 
     BoiteOutils& boite_;
     NettoyageSolutions nettoyage_;
@@ -260,6 +262,25 @@ private:
     // Display state of the session, not of the game.
     std::array<Surlignage, 81> surlignage_{};
     bool surlignage_pose_ = false; // the running event set the marks
+    // What the window shows, as last drawn: compared with the state at the end of each event,
+    // so that only the cells and panels that changed are drawn again.
+    struct AspectCase {
+        int genre = -1;
+        std::string contenu;
+        bool courante = false;
+        Surlignage marque = Surlignage::aucun;
+        AccentCase accent;
+        bool operator==(const AspectCase&) const = default;
+    };
+    struct Montre {
+        bool valide = true; // false: what the window shows is not known, all is drawn again
+        bool grille = false;
+        bool solution = false;
+        StyleDessin style;
+        std::array<AspectCase, 81> cases;
+        std::array<std::string, 4> panneaux;
+    };
+    Montre montre_;
     // The value the last hint would place, and the grid it was found on.
     struct IndiceEnAttente {
         ListeTextes grille;

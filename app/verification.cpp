@@ -40,42 +40,19 @@ std::string texte_note(const ListeTextes& grille) {
 
 } // namespace
 
-void TForm1::repeint_case(int indice) {
-    const ListeTextes& montree = vue.montre_solution ? vue.grille_travail : partie.grille;
-    if (!partie.grille_presente || indice >= montree.nombre()) return;
-    const CaseDecodee cellule = decode_case(montree, indice);
-    affiche_case(indice, cellule.genre, cellule.contenu);
-}
-
 void TForm1::pose_surlignage(const std::array<Surlignage, 81>& marques) {
     surlignage_pose_ = true;
-    for (int i = 0; i < nombre_cases; ++i) {
-        Surlignage& marque = surlignage_[static_cast<size_t>(i)];
-        if (marque == marques[static_cast<size_t>(i)]) continue;
-        marque = marques[static_cast<size_t>(i)];
-        repeint_case(i);
-    }
+    surlignage_ = marques;
 }
 
 void TForm1::efface_surlignage_perime() {
     if (evenement_passif_ || surlignage_pose_) return;
-    for (int i = 0; i < nombre_cases; ++i) {
-        Surlignage& marque = surlignage_[static_cast<size_t>(i)];
-        if (marque == Surlignage::aucun) continue;
-        marque = Surlignage::aucun;
-        // Only the marked cells are repainted, so that every other pixel stays as it was. This
-        // runs after the event's own error handling: a grid that cannot be painted is left to
-        // the next paint request, which reports it.
-        try {
-            repeint_case(i);
-        } catch (const std::exception&) {
-        }
-    }
+    surlignage_.fill(Surlignage::aucun);
 }
 
 void TForm1::Verifiergrille1Click() {
     if (!partie.grille_presente) {
-        boite_.message_dlg(sans_grille, TypeMessage::Information, OK);
+        boite().message_dlg(sans_grille, TypeMessage::Information, OK);
         return;
     }
     Marques marques{};
@@ -85,8 +62,8 @@ void TForm1::Verifiergrille1Click() {
         for (size_t i = 0; i < marques.size(); ++i)
             if (conflits[i]) marques[i] = Surlignage::conflit;
         pose_surlignage(marques);
-        boite_.message_dlg("La grille contient des données en conflit", TypeMessage::Avertissement,
-                           OK);
+        boite().message_dlg("La grille contient des données en conflit", TypeMessage::Avertissement,
+                            OK);
         return;
     }
 
@@ -94,10 +71,10 @@ void TForm1::Verifiergrille1Click() {
     if (trouvees.nombre < 2) {
         pose_surlignage(marques);
         if (trouvees.nombre == 0)
-            boite_.message_dlg("La grille n'a aucune solution", TypeMessage::Avertissement, OK);
+            boite().message_dlg("La grille n'a aucune solution", TypeMessage::Avertissement, OK);
         else
-            boite_.message_dlg("La grille a une solution unique\n" + texte_note(partie.grille),
-                               TypeMessage::Information, OK);
+            boite().message_dlg("La grille a une solution unique\n" + texte_note(partie.grille),
+                                TypeMessage::Information, OK);
         return;
     }
     // A given taken from any of these cells rules one of the two solutions out.
@@ -108,16 +85,16 @@ void TForm1::Verifiergrille1Click() {
             ++differentes;
         }
     pose_surlignage(marques);
-    boite_.message_dlg("La grille a plusieurs solutions : " +
-                           (differentes == 1 ? std::string("1 case diffère")
-                                             : std::to_string(differentes) + " cases diffèrent") +
-                           " entre deux d'entre elles",
-                       TypeMessage::Avertissement, OK);
+    boite().message_dlg("La grille a plusieurs solutions : " +
+                            (differentes == 1 ? std::string("1 case diffère")
+                                              : std::to_string(differentes) + " cases diffèrent") +
+                            " entre deux d'entre elles",
+                        TypeMessage::Avertissement, OK);
 }
 
 void TForm1::Verifiervaleurs1Click() {
     if (!partie.grille_presente) {
-        boite_.message_dlg(sans_grille, TypeMessage::Information, OK);
+        boite().message_dlg(sans_grille, TypeMessage::Information, OK);
         return;
     }
     Marques marques{};
@@ -162,7 +139,7 @@ void TForm1::Verifiervaleurs1Click() {
     if (!remarque.empty()) texte += "\n" + remarque;
     const bool marquee = std::any_of(marques.begin(), marques.end(),
                                      [](Surlignage marque) { return marque != Surlignage::aucun; });
-    boite_.message_dlg(texte, marquee ? TypeMessage::Avertissement : TypeMessage::Information, OK);
+    boite().message_dlg(texte, marquee ? TypeMessage::Avertissement : TypeMessage::Information, OK);
 }
 
 } // namespace korvane

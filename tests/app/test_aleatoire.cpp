@@ -84,19 +84,22 @@ public:
         }
         return filtre.starts_with("Parties") ? "sauvee.korvane" : "sauvee.txt";
     }
-    void attend_recherche(ControleRecherche& controle,
-                          const std::function<void()>& travail) override {
+    void attend(const std::function<void()>& travail, const Progression& progression) override {
+        if (!progression.limite) {
+            BoiteMuette::attend(travail, progression);
+            return;
+        }
         // Like a player who stops a long search: after a few solutions or a moment.
         const unsigned limite = tirage(25);
-        if (limite == 0) controle.annulee = true;
-        controle.limite = limite;
+        if (limite == 0) *progression.annule = true;
+        *progression.limite = limite;
         std::mutex verrou;
         std::condition_variable fini;
         bool termine = false;
         std::thread chrono([&] {
             std::unique_lock attente(verrou);
             if (!fini.wait_for(attente, std::chrono::milliseconds(50), [&] { return termine; }))
-                controle.annulee = true;
+                *progression.annule = true;
         });
         travail();
         {

@@ -244,8 +244,8 @@ TEST(Surlignage, LigneColonneCarreEtMemeChiffre) {
         EXPECT_EQ(case_dessinee(banc.boite.dessin, g, i).fond, attendu) << i;
     }
 
-    // Moving the current cell moves the shade at once, without a full paint.
-    banc.boite.oublie_dessin();
+    // Moving the current cell moves the shade at once, without a full paint: what each cell
+    // last got drawn is what it shows.
     banc.clique(80);
     EXPECT_EQ(case_dessinee(banc.boite.dessin, g, 0).fond, "blanc");
     EXPECT_EQ(case_dessinee(banc.boite.dessin, g, 8).fond, "surligne_zone");
@@ -263,14 +263,12 @@ TEST(Conflits, RougeDesLaPoseEtPlusApres) {
     const Geometrie g;
     banc.clique(2);
     banc.tape("9"); // 9 is the given of cell 0, in the same row
-    banc.boite.oublie_dessin();
     banc.form.traite([&] { banc.form.FormDblClick(); });
     ASSERT_EQ(banc.form.partie.grille.lit(2), "29");
     EXPECT_EQ(case_dessinee(banc.boite.dessin, g, 2).encre, "conflit");
     EXPECT_EQ(case_dessinee(banc.boite.dessin, g, 0).encre, "conflit");
     EXPECT_EQ(case_dessinee(banc.boite.dessin, g, 1).encre, "noir");
 
-    banc.boite.oublie_dessin();
     banc.form.traite([&] { banc.form.Annuler1Click(); });
     ASSERT_NE(banc.form.partie.grille.lit(2), "29");
     EXPECT_EQ(case_dessinee(banc.boite.dessin, g, 0).encre, "noir");

@@ -67,12 +67,11 @@ TEST(Edition, ValidationGrilleInachevee) {
     banc.clique(5);
     banc.tape("3");
     banc.clique(6); // one entry logged
-    banc.boite.ecritures.clear();
     banc.tape("4");
     banc.form.traite([&] { banc.form.FormDblClick(); });
     EXPECT_EQ(banc.form.partie.grille.lit(6), "24");
     EXPECT_EQ(banc.boite.texte_dessine(6), "4");
-    EXPECT_EQ(banc.boite.ecritures, std::vector<std::string>{"2:1         "});
+    EXPECT_EQ(banc.boite.panneaux[2], "1         ");
     EXPECT_EQ(banc.form.partie.coups.nombre(), 1) << "logged when the cell is left";
 }
 

@@ -9,8 +9,9 @@ const std::string zeros(81, '0');
 // Givens at 0 and 1, then empty cells.
 const std::string deux_donnees = "12" + std::string(79, '0');
 
-std::vector<std::string> panneaux_conception(const std::string& nom) {
-    return {"0:" + texte_fixe(nom, 30), "1:Conception ", "2:0         ", "3:"};
+// The status bar of design mode before any grid exists.
+std::array<std::string, 4> panneaux_conception(const std::string& nom) {
+    return {texte_fixe(nom, 30), "Conception ", "0         ", ""};
 }
 
 TEST(Demarrage, EtatInitialEtFichiersEffaces) {
@@ -48,12 +49,9 @@ TEST(Modes, NouvelleGrille) {
     EXPECT_EQ(banc.form.vue.texte_case, "");
     EXPECT_EQ(e.coups.nombre(), 0);
     EXPECT_EQ(e.nom_grille, "");
-    // The command's own texts, then those of the repaint.
-    std::vector<std::string> attendu = panneaux_conception("");
-    for (const char* t : {"0:", "2:0         ", "1: Conception ", "3:"}) attendu.push_back(t);
-    attendu[4] += std::string(60, ' ');
-    attendu[7] += std::string(21, ' ');
-    EXPECT_EQ(banc.boite.ecritures, attendu);
+    EXPECT_EQ(banc.boite.panneaux,
+              (std::array<std::string, 4>{std::string(60, ' '), " Conception ", "0         ",
+                                          std::string(21, ' ')}));
 }
 
 TEST(Modes, ModifierGrille) {
@@ -85,7 +83,7 @@ TEST(Modes, ModifierGrille) {
 TEST(Modes, ModifierGrilleAuDemarrage) {
     Banc banc;
     banc.form.traite([&] { banc.form.Modifiergrille1Click(); });
-    EXPECT_EQ(banc.boite.ecritures, panneaux_conception(""));
+    EXPECT_EQ(banc.boite.panneaux, panneaux_conception(""));
     EXPECT_TRUE(banc.form.partie.mode_conception);
     EXPECT_TRUE(banc.boite.dessin.empty());
 }

@@ -101,7 +101,7 @@ TEST(NouvellePartie, TirageAnnuleLaissePartieIntacte) {
     banc.tape("4");
     const Etat avant = etat_de(banc.form);
     banc.boite.annule_tirage = true;
-    banc.form.traite([&] { banc.form.Diabolique1Click(); });
+    banc.form.traite([&] { commande("Diabolique1").gestionnaire(banc.form); });
     EXPECT_EQ(banc.boite.tirages, 1);
     EXPECT_EQ(etat_de(banc.form), avant);
     EXPECT_EQ(banc.boite.reglages["nouvelle_partie/niveau"], "Diabolique") << "the choice stays";

@@ -359,11 +359,10 @@ TEST(Partie, AnnulerEtRetablirChaqueSorteDePas) {
         const Partie apres = banc.form.partie;
         ASSERT_NE(apres, avant.partie);
 
-        banc.boite.oublie_dessin();
         banc.form.traite([&] { banc.form.Annuler1Click(); });
         EXPECT_EQ(banc.form.partie, avant.partie);
         EXPECT_EQ(banc.form.vue.texte_case, avant.vue.texte_case);
-        EXPECT_FALSE(banc.boite.dessin.empty()) << "the board follows";
+        banc.verifie_plateau_a_jour();
         EXPECT_EQ(banc.boite.panneaux[2], texte_nombre_coups(avant.partie.coups.nombre()));
         banc.form.traite([&] { banc.form.Retablir1Click(); });
         EXPECT_EQ(banc.form.partie, apres);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dessin_plateau.h"
 #include "app/tform1.h"
 #include "support/fausse_boite.h"
 
@@ -34,8 +35,6 @@ struct Peinture : ::testing::Test {
 TEST_F(Peinture, RienSansGrille) {
     form.partie.grille_presente = false;
     form.FormPaint();
-    form.dessine_grille();
-    form.affiche_case(0, 1, "5");
     EXPECT_TRUE(boite.dessin.empty()) << dessin();
     EXPECT_TRUE(boite.ecritures.empty());
 }
@@ -153,7 +152,7 @@ TEST_F(Peinture, TexteMontreDeChaqueGenre) {
     };
     for (const Cas& c : cas) {
         boite.oublie_dessin();
-        form.affiche_case(40, c.genre, c.contenu);
+        dessine_case(boite, 40, c.genre, c.contenu, false);
         EXPECT_EQ(dessin(),
                   "pinceau blanc\nrectangle 251 271 310 330\npolice Arial Bold\n" + c.attendu)
             << c.genre << " « " << c.contenu << " »";

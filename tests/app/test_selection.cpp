@@ -78,10 +78,9 @@ TEST(Selection, JournalDesCoups) {
     EXPECT_EQ(e.code_entree, "34");
     banc.form.traite([&] { banc.form.FormDblClick(); });
     EXPECT_EQ(e.grille.lit(12), "24");
-    banc.boite.ecritures.clear();
     banc.clique(13);
     EXPECT_EQ(e.coups.entrees(), std::vector<std::string>{"12/0"});
-    EXPECT_EQ(banc.boite.ecritures, std::vector<std::string>{"2:1         "}) << "rewritten";
+    EXPECT_EQ(banc.boite.panneaux[2], "1         ") << "rewritten";
 
     // Changed and changed back before leaving: nothing.
     banc.tape("5\b");

@@ -7,6 +7,7 @@
 
 #include "app/fil_recherche.h"
 #include "io/fichiers_solution.h"
+#include "model/erreurs.h"
 #include "support/banc.h"
 
 namespace korvane::test {

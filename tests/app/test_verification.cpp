@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dessin_plateau.h"
 #include "app/plateau.h"
 #include "solver/verification.h"
 #include "support/banc.h"
@@ -379,7 +380,8 @@ TEST_F(Verification, LesMarquesDisparaissentAuProchainEvenement) {
         for (int i : marquees_avant) {
             banc.boite.oublie_dessin();
             const CaseDecodee cellule = decode_case(banc.form.partie.grille, i);
-            banc.form.affiche_case(i, cellule.genre, cellule.contenu);
+            dessine_case(banc.boite, i, cellule.genre, cellule.contenu,
+                         i == banc.form.partie.case_courante);
             std::string attendu;
             for (const std::string& operation : banc.boite.dessin) attendu += operation + "\n";
             std::string vu;
@@ -392,7 +394,8 @@ TEST_F(Verification, LesMarquesDisparaissentAuProchainEvenement) {
             for (int i : marquees_avant) {
                 banc.boite.oublie_dessin();
                 const CaseDecodee cellule = decode_case(banc.form.partie.grille, i);
-                banc.form.affiche_case(i, cellule.genre, cellule.contenu);
+                dessine_case(banc.boite, i, cellule.genre, cellule.contenu,
+                             i == banc.form.partie.case_courante);
                 for (const std::string& operation : banc.boite.dessin) tout += operation + "\n";
             }
             std::string vu;

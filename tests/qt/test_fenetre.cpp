@@ -48,6 +48,7 @@
 #include "model/grille.h"
 #include "model/texte.h"
 #include "qt/ecran.h"
+#include "solver/contrat_recherche.h"
 #include "version.h"
 
 namespace korvane {
@@ -749,10 +750,12 @@ TEST_F(Fenetre, NouvellePartieEtCollage) {
             if (bouton->text() == "Annuler") bouton->click();
     });
     guetteur.start(20);
-    fenetre.attend_tirage(controle, [&] {
-        controle.essais = 42;
-        while (!controle.annule) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    });
+    fenetre.attend(
+        [&] {
+            controle.essais = 42;
+            while (!controle.annule) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        },
+        {"Nouvelle partie", "Grilles essayées", &controle.essais, &controle.annule});
     EXPECT_EQ(titre, "Nouvelle partie");
     EXPECT_TRUE(texte.contains("Grilles essayées : 42")) << texte.toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -780,17 +783,21 @@ TEST_F(Fenetre, LongueRechercheBloqueLaSaisieEtSAnnule) {
     });
     guetteur.start(20);
     fenetre.evenements.clear();
-    fenetre.attend_recherche(controle, [&] {
-        controle.solutions = 42;
-        while (!controle.annulee) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    });
+    const Progression progression{"Recherche des solutions", "Solutions trouvées",
+                                  &controle.solutions, &controle.annulee};
+    fenetre.attend(
+        [&] {
+            controle.solutions = 42;
+            while (!controle.annulee) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        },
+        progression);
     EXPECT_FALSE(dialogue_tot);
     EXPECT_TRUE(fenetre.evenements.empty());
     EXPECT_TRUE(texte.contains("42")) << texte.toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     // An error of the search reaches the caller.
-    EXPECT_THROW(fenetre.attend_recherche(controle, [] { throw std::runtime_error("disque"); }),
+    EXPECT_THROW(fenetre.attend([] { throw std::runtime_error("disque"); }, progression),
                  std::runtime_error);
 }
 

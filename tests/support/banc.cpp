@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dessin_plateau.h"
 #include "app/plateau.h"
 
 namespace korvane::test {
@@ -31,6 +32,13 @@ std::string Banc::codes() const {
 
 void Banc::pose(const std::vector<std::pair<int, std::string>>& codes) {
     for (const auto& [indice, code] : codes) form.partie.grille.remplace(indice, code);
+}
+
+void Banc::verifie_plateau_a_jour() const {
+    FausseBoite plein;
+    dessine_plateau(plein, form.partie.grille, form.partie.case_courante);
+    for (int i = 0; i < nombre_cases; ++i)
+        EXPECT_EQ(boite.texte_dessine(i), plein.texte_dessine(i)) << "cell " << i;
 }
 
 std::set<int> Banc::marquees(Surlignage sorte) const {

@@ -34,6 +34,8 @@ struct Banc {
     std::string codes() const;
     // Writes codes into the game grid as the player's edits would have left them.
     void pose(const std::vector<std::pair<int, std::string>>& codes);
+    // Every cell shows, as drawn so far, the text a full paint of the game would draw there.
+    void verifie_plateau_a_jour() const;
     // The cells that carry the mark `sorte`.
     std::set<int> marquees(Surlignage sorte) const;
 };

@@ -38,12 +38,8 @@ public:
                                                        const std::string&) override {
         return std::nullopt;
     }
-    void attend_recherche(ControleRecherche&, const std::function<void()>& travail) override {
+    void attend(const std::function<void()>& travail, const Progression&) override {
         // On a thread of its own, as the window runs it.
-        FilRecherche fil(travail);
-        if (const std::exception_ptr erreur = fil.termine()) std::rethrow_exception(erreur);
-    }
-    void attend_tirage(ControleTirage&, const std::function<void()>& travail) override {
         FilRecherche fil(travail);
         if (const std::exception_ptr erreur = fil.termine()) std::rethrow_exception(erreur);
     }

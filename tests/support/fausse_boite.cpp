@@ -207,27 +207,21 @@ std::string FausseBoite::rend_feuille(const Feuille& feuille, bool valeurs, Form
     return octets;
 }
 
-void FausseBoite::attend_recherche(ControleRecherche& controle,
-                                   const std::function<void()>& travail) {
-    ++recherches;
-    if (annule_apres) {
+void FausseBoite::attend(const std::function<void()>& travail, const Progression& progression) {
+    const bool tirage = progression.titre == "Nouvelle partie";
+    ++(tirage ? tirages : recherches);
+    if (tirage && annule_tirage) {
+        *progression.annule = true;
+        annule_tirage = false;
+    }
+    if (!tirage && annule_apres) {
         if (*annule_apres == 0)
-            controle.annulee = true;
+            *progression.annule = true;
         else
-            controle.limite = *annule_apres;
+            *progression.limite = *annule_apres;
         annule_apres.reset();
     }
     // On a thread of its own, as the window runs it.
-    FilRecherche fil(travail);
-    if (const std::exception_ptr erreur = fil.termine()) std::rethrow_exception(erreur);
-}
-
-void FausseBoite::attend_tirage(ControleTirage& controle, const std::function<void()>& travail) {
-    ++tirages;
-    if (annule_tirage) {
-        controle.annule = true;
-        annule_tirage = false;
-    }
     FilRecherche fil(travail);
     if (const std::exception_ptr erreur = fil.termine()) std::rethrow_exception(erreur);
 }

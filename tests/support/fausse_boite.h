@@ -55,7 +55,8 @@ public:
     std::deque<Etape> script;
     // Called each time a dialog opens, as a paint request would run then.
     std::function<void()> pendant_dialogue;
-    // When set, the next search stops as if cancelled after this many solutions.
+    // When set, the next search stops as if cancelled after this many solutions (0: before
+    // any).
     std::optional<std::uint64_t> annule_apres;
     // The folder each open dialog was asked to start in, in order ("" for the working folder).
     std::vector<std::string> dossiers_ouverture;
@@ -106,9 +107,8 @@ public:
                                                   const std::string& dossier = "") override;
     std::optional<std::string> dialogue_enregistrement(const std::string& filtre,
                                                        const std::string& proposition) override;
-    void attend_recherche(ControleRecherche& controle,
-                          const std::function<void()>& travail) override;
-    void attend_tirage(ControleTirage& controle, const std::function<void()>& travail) override;
+    // Counts a solve in `recherches` and a deal in `tirages`, by the wait's title.
+    void attend(const std::function<void()>& travail, const Progression& progression) override;
     std::string texte_presse_papiers() override { return presse_papiers; }
     void ferme() override { fermee = true; }
     bool imprime(const Feuille& feuille) override;

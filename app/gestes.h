@@ -1,0 +1,13 @@
+// The commands written as functions of the session: a new command is one of these, defined with
+// its group's handlers, and one row of the command table (app/commandes.cpp). The session's own
+// header does not change for it.
+#pragma once
+
+#include "app/tform1.h"
+
+namespace korvane {
+
+// "À propos de Korvane": the program, its version and what it is for.
+void a_propos(TForm1& session);
+
+} // namespace korvane
