@@ -1,11 +1,15 @@
 // Board painting and the status texts of a full paint, through the fake toolkit.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/dessin_plateau.h"
+#include "app/plateau.h"
 #include "app/tform1.h"
+#include "support/banc.h"
 #include "support/fausse_boite.h"
 
 namespace korvane::test {
@@ -157,6 +161,97 @@ TEST_F(Peinture, TexteMontreDeChaqueGenre) {
                   "pinceau blanc\nrectangle 251 271 310 330\npolice Arial Bold\n" + c.attendu)
             << c.genre << " « " << c.contenu << " »";
     }
+}
+
+// ---- The window drawn from the state at the end of each event ----
+
+std::string rectangle(int indice) {
+    const plateau::Rectangle r = Geometrie{}.rectangle_case(indice);
+    return "rectangle " + std::to_string(r.gauche) + " " + std::to_string(r.haut) + " " +
+           std::to_string(r.droite) + " " + std::to_string(r.bas);
+}
+
+// The cells whose fill the drawing operations from `debut` on hold, in order (a mark's frame is
+// no fill).
+std::vector<std::string> cases_remplies(const std::vector<std::string>& dessin, size_t debut = 0) {
+    std::set<std::string> fonds;
+    for (int i = 0; i < nombre_cases; ++i) fonds.insert(rectangle(i));
+    std::vector<std::string> remplies;
+    for (size_t i = debut; i < dessin.size(); ++i)
+        if (fonds.count(dessin[i])) remplies.push_back(dessin[i]);
+    return remplies;
+}
+
+TEST(EtatDessine, SeulCeQuiAChangeEstRedessine) {
+    struct Cas {
+        const char* quoi;
+        std::function<void(Banc&)> prepare, evenement;
+        std::vector<int> cases; // the cells drawn again, in index order
+        std::vector<std::string> ecritures;
+    };
+    const std::vector<Cas> cas{
+        {"a click: the cell left and the cell taken",
+         {},
+         [](Banc& b) { b.clique(40); },
+         {12, 40},
+         {}},
+        {"a key: the current cell", {}, [](Banc& b) { b.tape("5"); }, {12}, {}},
+        {"a pointer move: nothing",
+         {},
+         [](Banc& b) { b.form.traite([&] { b.form.FormMouseMove(1, 1); }); },
+         {},
+         {}},
+        {"a menu command that changes nothing: nothing",
+         {},
+         [](Banc& b) { b.form.traite([&] { b.form.Jouer1Click(); }); },
+         {},
+         {}},
+        {"a value left: the cell, and the move count",
+         [](Banc& b) { b.tape("5"); },
+         [](Banc& b) { b.clique(13); },
+         {12, 13},
+         {"2:1         "}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Banc banc;
+        banc.importe("12" + std::string(79, '0'));
+        banc.clique(12);
+        if (c.prepare) c.prepare(banc);
+        const size_t debut = banc.boite.dessin.size();
+        banc.boite.ecritures.clear();
+        c.evenement(banc);
+        std::vector<std::string> attendues;
+        for (int i : c.cases) attendues.push_back(rectangle(i));
+        EXPECT_EQ(cases_remplies(banc.boite.dessin, debut), attendues);
+        EXPECT_EQ(banc.boite.ecritures, c.ecritures);
+        banc.verifie_plateau_a_jour();
+    }
+}
+
+// A dialog opens over the board as the state stands: the marks of a check show while its verdict
+// is read, the praise of a finished grid comes over its last value.
+TEST(EtatDessine, LeDialogueSOuvreSurLEtatDessine) {
+    Banc banc;
+    banc.importe(donnees_en_conflit);
+    std::vector<std::string> pendant;
+    banc.boite.pendant_dialogue = [&] { pendant = banc.boite.dessin; };
+    size_t debut = banc.boite.dessin.size();
+    banc.boite.script = {
+        message("La grille contient des données en conflit", TypeMessage::Avertissement)};
+    banc.form.traite([&] { banc.form.Verifiergrille1Click(); });
+    const std::set<int> marquees = banc.marquees(Surlignage::conflit);
+    ASSERT_FALSE(marquees.empty());
+    std::vector<std::string> attendues;
+    for (int i : marquees) attendues.push_back(rectangle(i));
+    EXPECT_EQ(cases_remplies(pendant, debut), attendues);
+
+    // The next event takes the marks off, drawing those cells alone.
+    debut = banc.boite.dessin.size();
+    banc.form.traite([&] { banc.form.Jouer1Click(); });
+    EXPECT_TRUE(banc.marquees(Surlignage::conflit).empty());
+    EXPECT_EQ(cases_remplies(banc.boite.dessin, debut), attendues);
+    banc.verifie_plateau_a_jour();
 }
 
 } // namespace
