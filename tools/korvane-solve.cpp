@@ -244,18 +244,52 @@ std::optional<std::uint64_t> lignes_du_fichier(const std::string& chemin) {
     return lignes + (dernier != '\n');
 }
 
-// --count and --check: the grids are read in batches of what the file gives at once (a block
-// of a file, what a pipe holds), each batch counted on every thread and its answers printed
-// before the next is read.
-int compte_ou_verifie(const std::string& chemin, bool verification, std::uint64_t limite,
-                      int fils) {
-    std::optional<FluxGrilles> flux;
+// The grids of `chemin` as a stream; nothing, once the reason is told, when it cannot be opened.
+std::optional<FluxGrilles> ouvre_grilles(const std::string& chemin) {
     try {
-        flux.emplace(chemin);
+        return std::optional<FluxGrilles>(std::in_place, chemin);
     } catch (const Erreur& erreur) {
         signale(erreur.what());
-        return 2;
+        return std::nullopt;
     }
+}
+
+// Reads the grids of `flux` in batches, each of what the stream gives at once (a block of a
+// file, what a pipe holds) and at most `taille`, and hands each batch to `traite` before the
+// next is read; `convertit` makes each grid read into the batch's kind. A faulty line ends the
+// reading once the grids read before it are handled: its reason is returned.
+template <class Grille, class Convertit, class Traite>
+std::optional<std::string> par_lots(FluxGrilles& flux, std::size_t taille, Convertit convertit,
+                                    Traite traite) {
+    std::vector<Grille> lot;
+    lot.reserve(taille);
+    std::optional<std::string> erreur;
+    for (bool fini = false; !fini;) {
+        lot.clear();
+        try {
+            Chiffres chiffres;
+            while (lot.size() < taille && (lot.empty() || flux.prete())) {
+                if (!flux.suivante(chiffres.data())) {
+                    fini = true;
+                    break;
+                }
+                lot.push_back(convertit(chiffres));
+            }
+        } catch (const Erreur& e) {
+            erreur = e.what();
+            fini = true;
+        }
+        traite(lot);
+    }
+    return erreur;
+}
+
+// --count and --check: the grids read in batches, each batch counted on every thread and its
+// answers printed before the next is read.
+int compte_ou_verifie(const std::string& chemin, bool verification, std::uint64_t limite,
+                      int fils) {
+    auto flux = ouvre_grilles(chemin);
+    if (!flux) return 2;
     constexpr std::size_t taille_lot = 16384;
     static const char* const mots[] = {"conflit\n", "aucune\n", "unique\n", "plusieurs\n"};
 
@@ -281,47 +315,35 @@ int compte_ou_verifie(const std::string& chemin, bool verification, std::uint64_
     const auto debut = Horloge::now();
     Sortie sortie;
     std::uint64_t somme = 0;
-    std::vector<GrilleDepart> lot;
-    lot.reserve(taille_lot);
     std::optional<std::string> erreur;
     try {
-        for (bool fini = false; !fini;) {
-            lot.clear();
-            try {
-                std::uint8_t chiffres[81];
-                while (lot.size() < taille_lot && (lot.empty() || flux->prete())) {
-                    if (!flux->suivante(chiffres)) {
-                        fini = true;
-                        break;
-                    }
-                    lot.push_back(depart_de(chiffres));
-                    if (flux->forme() == FluxGrilles::Forme::grille) une_seule = true;
-                }
-            } catch (const Erreur& e) {
-                // The grids read before the faulty line are answered first.
-                erreur = e.what();
-                fini = true;
-            }
-            if (verification) {
-                verifie_grilles(lot, fils, [&](std::size_t, Verdict v) {
-                    sortie.ajoute(mots[static_cast<int>(v)]);
-                    faites.fetch_add(1, std::memory_order_relaxed);
-                    sortie.vide_si_utile();
-                });
-            } else {
-                compte_grilles(
-                    lot, limite, fils,
-                    [&](std::size_t, std::uint64_t n) {
-                        somme += n;
-                        sortie.ajoute(std::to_string(n));
-                        sortie.ajoute("\n");
+        erreur = par_lots<GrilleDepart>(
+            *flux, taille_lot,
+            [&](const Chiffres& chiffres) {
+                if (flux->forme() == FluxGrilles::Forme::grille) une_seule = true;
+                return depart_de(chiffres.data());
+            },
+            [&](const std::vector<GrilleDepart>& lot) {
+                if (verification) {
+                    verifie_grilles(lot, fils, [&](std::size_t, Verdict v) {
+                        sortie.ajoute(mots[static_cast<int>(v)]);
                         faites.fetch_add(1, std::memory_order_relaxed);
                         sortie.vide_si_utile();
-                    },
-                    &controle);
-            }
-            sortie.vide();
-        }
+                    });
+                } else {
+                    compte_grilles(
+                        lot, limite, fils,
+                        [&](std::size_t, std::uint64_t n) {
+                            somme += n;
+                            sortie.ajoute(std::to_string(n));
+                            sortie.ajoute("\n");
+                            faites.fetch_add(1, std::memory_order_relaxed);
+                            sortie.vide_si_utile();
+                        },
+                        &controle);
+                }
+                sortie.vide();
+            });
     } catch (const Erreur& e) {
         progression.arrete();
         signale(e.what());
@@ -419,40 +441,20 @@ std::string ligne_cotation(const Chiffres& grille) {
 // --rate: the grids read in batches as --check reads them, rated on every thread, each line
 // printed as soon as it and those before it are known.
 int cote_fichier(const std::string& chemin, int fils) {
-    std::optional<FluxGrilles> flux;
-    try {
-        flux.emplace(chemin);
-    } catch (const Erreur& erreur) {
-        signale(erreur.what());
-        return 2;
-    }
+    auto flux = ouvre_grilles(chemin);
+    if (!flux) return 2;
     constexpr std::size_t taille_lot = 4096;
     Sortie sortie;
-    std::vector<Chiffres> lot;
-    lot.reserve(taille_lot);
     std::optional<std::string> erreur;
     try {
-        for (bool fini = false; !fini;) {
-            lot.clear();
-            try {
-                Chiffres chiffres;
-                while (lot.size() < taille_lot && (lot.empty() || flux->prete())) {
-                    if (!flux->suivante(chiffres.data())) {
-                        fini = true;
-                        break;
-                    }
-                    lot.push_back(chiffres);
-                }
-            } catch (const Erreur& e) {
-                // The grids read before the faulty line are answered first.
-                erreur = e.what();
-                fini = true;
-            }
-            dans_l_ordre(
-                lot.size(), fils, [&](std::size_t i) { return ligne_cotation(lot[i]); },
-                // A rating takes long enough for each line to go out at once.
-                [&](const std::string& ligne) { sortie.ecrit(ligne); });
-        }
+        erreur = par_lots<Chiffres>(
+            *flux, taille_lot, [](const Chiffres& chiffres) { return chiffres; },
+            [&](const std::vector<Chiffres>& lot) {
+                dans_l_ordre(
+                    lot.size(), fils, [&](std::size_t i) { return ligne_cotation(lot[i]); },
+                    // A rating takes long enough for each line to go out at once.
+                    [&](const std::string& ligne) { sortie.ecrit(ligne); });
+            });
     } catch (const Erreur& e) {
         signale(e.what());
         return 1;
