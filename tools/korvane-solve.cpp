@@ -128,6 +128,16 @@ void signale(const std::string& message) {
     std::fprintf(stderr, "korvane-solve : %s\n", message.c_str());
 }
 
+// The status `travail` returns, or 1 once the error it threw is told.
+template <class Travail> int statut_de(Travail travail) {
+    try {
+        return travail();
+    } catch (const Erreur& e) {
+        signale(e.what());
+        return 1;
+    }
+}
+
 double secondes_depuis(Horloge::time_point debut) {
     return std::chrono::duration<double>(Horloge::now() - debut).count();
 }
@@ -476,7 +486,7 @@ int explique_fichier(const std::string& chemin) {
         signale(erreur.what());
         return 2;
     }
-    try {
+    return statut_de([&] {
         Sortie sortie;
         Note note;
         if (auto ligne = ligne_sans_cotation(grille, note)) {
@@ -495,17 +505,14 @@ int explique_fichier(const std::string& chemin) {
             signale("le raisonnement s'arrête avant la fin de la grille");
             return 1;
         }
-    } catch (const Erreur& e) {
-        signale(e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 // --generate: deal k is the grid of seed S + k, the deals shared among the threads (one deal
 // alone uses them all), printed in order as soon as known.
 int genere(Niveau niveau, std::uint64_t graine, std::uint64_t nombre, int fils) {
-    try {
+    return statut_de([&] {
         Sortie sortie;
         dans_l_ordre(
             nombre, nombre == 1 ? 1 : fils,
@@ -521,11 +528,8 @@ int genere(Niveau niveau, std::uint64_t graine, std::uint64_t nombre, int fils) 
                        std::to_string(g) + "\n";
             },
             [&](const std::string& ligne) { sortie.ecrit(ligne); });
-    } catch (const Erreur& e) {
-        signale(e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 // Ctrl+C during a solve: the search stops at its next node, the files written so far stay.
