@@ -128,6 +128,16 @@ void signale(const std::string& message) {
     std::fprintf(stderr, "korvane-solve : %s\n", message.c_str());
 }
 
+// The status `travail` returns, or 1 once the error it threw is told.
+template <class Travail> int statut_de(Travail travail) {
+    try {
+        return travail();
+    } catch (const Erreur& e) {
+        signale(e.what());
+        return 1;
+    }
+}
+
 double secondes_depuis(Horloge::time_point debut) {
     return std::chrono::duration<double>(Horloge::now() - debut).count();
 }
@@ -244,18 +254,52 @@ std::optional<std::uint64_t> lignes_du_fichier(const std::string& chemin) {
     return lignes + (dernier != '\n');
 }
 
-// --count and --check: the grids are read in batches of what the file gives at once (a block
-// of a file, what a pipe holds), each batch counted on every thread and its answers printed
-// before the next is read.
-int compte_ou_verifie(const std::string& chemin, bool verification, std::uint64_t limite,
-                      int fils) {
-    std::optional<FluxGrilles> flux;
+// The grids of `chemin` as a stream; nothing, once the reason is told, when it cannot be opened.
+std::optional<FluxGrilles> ouvre_grilles(const std::string& chemin) {
     try {
-        flux.emplace(chemin);
+        return std::optional<FluxGrilles>(std::in_place, chemin);
     } catch (const Erreur& erreur) {
         signale(erreur.what());
-        return 2;
+        return std::nullopt;
     }
+}
+
+// Reads the grids of `flux` in batches, each of what the stream gives at once (a block of a
+// file, what a pipe holds) and at most `taille`, and hands each batch to `traite` before the
+// next is read; `convertit` makes each grid read into the batch's kind. A faulty line ends the
+// reading once the grids read before it are handled: its reason is returned.
+template <class Grille, class Convertit, class Traite>
+std::optional<std::string> par_lots(FluxGrilles& flux, std::size_t taille, Convertit convertit,
+                                    Traite traite) {
+    std::vector<Grille> lot;
+    lot.reserve(taille);
+    std::optional<std::string> erreur;
+    for (bool fini = false; !fini;) {
+        lot.clear();
+        try {
+            Chiffres chiffres;
+            while (lot.size() < taille && (lot.empty() || flux.prete())) {
+                if (!flux.suivante(chiffres.data())) {
+                    fini = true;
+                    break;
+                }
+                lot.push_back(convertit(chiffres));
+            }
+        } catch (const Erreur& e) {
+            erreur = e.what();
+            fini = true;
+        }
+        traite(lot);
+    }
+    return erreur;
+}
+
+// --count and --check: the grids read in batches, each batch counted on every thread and its
+// answers printed before the next is read.
+int compte_ou_verifie(const std::string& chemin, bool verification, std::uint64_t limite,
+                      int fils) {
+    auto flux = ouvre_grilles(chemin);
+    if (!flux) return 2;
     constexpr std::size_t taille_lot = 16384;
     static const char* const mots[] = {"conflit\n", "aucune\n", "unique\n", "plusieurs\n"};
 
@@ -281,47 +325,35 @@ int compte_ou_verifie(const std::string& chemin, bool verification, std::uint64_
     const auto debut = Horloge::now();
     Sortie sortie;
     std::uint64_t somme = 0;
-    std::vector<GrilleDepart> lot;
-    lot.reserve(taille_lot);
     std::optional<std::string> erreur;
     try {
-        for (bool fini = false; !fini;) {
-            lot.clear();
-            try {
-                std::uint8_t chiffres[81];
-                while (lot.size() < taille_lot && (lot.empty() || flux->prete())) {
-                    if (!flux->suivante(chiffres)) {
-                        fini = true;
-                        break;
-                    }
-                    lot.push_back(depart_de(chiffres));
-                    if (flux->forme() == FluxGrilles::Forme::grille) une_seule = true;
-                }
-            } catch (const Erreur& e) {
-                // The grids read before the faulty line are answered first.
-                erreur = e.what();
-                fini = true;
-            }
-            if (verification) {
-                verifie_grilles(lot, fils, [&](std::size_t, Verdict v) {
-                    sortie.ajoute(mots[static_cast<int>(v)]);
-                    faites.fetch_add(1, std::memory_order_relaxed);
-                    sortie.vide_si_utile();
-                });
-            } else {
-                compte_grilles(
-                    lot, limite, fils,
-                    [&](std::size_t, std::uint64_t n) {
-                        somme += n;
-                        sortie.ajoute(std::to_string(n));
-                        sortie.ajoute("\n");
+        erreur = par_lots<GrilleDepart>(
+            *flux, taille_lot,
+            [&](const Chiffres& chiffres) {
+                if (flux->forme() == FluxGrilles::Forme::grille) une_seule = true;
+                return depart_de(chiffres.data());
+            },
+            [&](const std::vector<GrilleDepart>& lot) {
+                if (verification) {
+                    verifie_grilles(lot, fils, [&](std::size_t, Verdict v) {
+                        sortie.ajoute(mots[static_cast<int>(v)]);
                         faites.fetch_add(1, std::memory_order_relaxed);
                         sortie.vide_si_utile();
-                    },
-                    &controle);
-            }
-            sortie.vide();
-        }
+                    });
+                } else {
+                    compte_grilles(
+                        lot, limite, fils,
+                        [&](std::size_t, std::uint64_t n) {
+                            somme += n;
+                            sortie.ajoute(std::to_string(n));
+                            sortie.ajoute("\n");
+                            faites.fetch_add(1, std::memory_order_relaxed);
+                            sortie.vide_si_utile();
+                        },
+                        &controle);
+                }
+                sortie.vide();
+            });
     } catch (const Erreur& e) {
         progression.arrete();
         signale(e.what());
@@ -419,40 +451,20 @@ std::string ligne_cotation(const Chiffres& grille) {
 // --rate: the grids read in batches as --check reads them, rated on every thread, each line
 // printed as soon as it and those before it are known.
 int cote_fichier(const std::string& chemin, int fils) {
-    std::optional<FluxGrilles> flux;
-    try {
-        flux.emplace(chemin);
-    } catch (const Erreur& erreur) {
-        signale(erreur.what());
-        return 2;
-    }
+    auto flux = ouvre_grilles(chemin);
+    if (!flux) return 2;
     constexpr std::size_t taille_lot = 4096;
     Sortie sortie;
-    std::vector<Chiffres> lot;
-    lot.reserve(taille_lot);
     std::optional<std::string> erreur;
     try {
-        for (bool fini = false; !fini;) {
-            lot.clear();
-            try {
-                Chiffres chiffres;
-                while (lot.size() < taille_lot && (lot.empty() || flux->prete())) {
-                    if (!flux->suivante(chiffres.data())) {
-                        fini = true;
-                        break;
-                    }
-                    lot.push_back(chiffres);
-                }
-            } catch (const Erreur& e) {
-                // The grids read before the faulty line are answered first.
-                erreur = e.what();
-                fini = true;
-            }
-            dans_l_ordre(
-                lot.size(), fils, [&](std::size_t i) { return ligne_cotation(lot[i]); },
-                // A rating takes long enough for each line to go out at once.
-                [&](const std::string& ligne) { sortie.ecrit(ligne); });
-        }
+        erreur = par_lots<Chiffres>(
+            *flux, taille_lot, [](const Chiffres& chiffres) { return chiffres; },
+            [&](const std::vector<Chiffres>& lot) {
+                dans_l_ordre(
+                    lot.size(), fils, [&](std::size_t i) { return ligne_cotation(lot[i]); },
+                    // A rating takes long enough for each line to go out at once.
+                    [&](const std::string& ligne) { sortie.ecrit(ligne); });
+            });
     } catch (const Erreur& e) {
         signale(e.what());
         return 1;
@@ -474,7 +486,7 @@ int explique_fichier(const std::string& chemin) {
         signale(erreur.what());
         return 2;
     }
-    try {
+    return statut_de([&] {
         Sortie sortie;
         Note note;
         if (auto ligne = ligne_sans_cotation(grille, note)) {
@@ -493,17 +505,14 @@ int explique_fichier(const std::string& chemin) {
             signale("le raisonnement s'arrête avant la fin de la grille");
             return 1;
         }
-    } catch (const Erreur& e) {
-        signale(e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 // --generate: deal k is the grid of seed S + k, the deals shared among the threads (one deal
 // alone uses them all), printed in order as soon as known.
 int genere(Niveau niveau, std::uint64_t graine, std::uint64_t nombre, int fils) {
-    try {
+    return statut_de([&] {
         Sortie sortie;
         dans_l_ordre(
             nombre, nombre == 1 ? 1 : fils,
@@ -519,11 +528,8 @@ int genere(Niveau niveau, std::uint64_t graine, std::uint64_t nombre, int fils) 
                        std::to_string(g) + "\n";
             },
             [&](const std::string& ligne) { sortie.ecrit(ligne); });
-    } catch (const Erreur& e) {
-        signale(e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 // Ctrl+C during a solve: the search stops at its next node, the files written so far stay.
@@ -611,30 +617,79 @@ std::optional<std::uint64_t> entier_decimal(std::string_view texte) {
     return n;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    std::uint64_t limite = 0;
-    int fils = 0;
-    enum {
-        resolution,
-        comptage,
-        verification,
-        notation,
-        explication,
-        generation
-    } mode = resolution;
+// What the command line asks for.
+struct Demande {
+    enum Mode { resolution, comptage, verification, notation, explication, generation };
+    Mode mode = resolution;
     std::optional<Niveau> niveau;
-    std::optional<std::uint64_t> graine;
-    std::uint64_t nombre = 1;
+    // The values of --limit, --threads, --seed and --nombre, when given.
+    std::optional<std::uint64_t> limite, fils, graine, nombre;
     std::string chemin;
     std::string pdf; // --pdf: the booklet of the grids dealt
+};
+
+// The options that say what to do with the file; the last one given wins.
+struct OptionMode {
+    std::string_view nom;
+    Demande::Mode mode;
+};
+constexpr OptionMode options_mode[] = {
+    {"--count", Demande::comptage},
+    {"--check", Demande::verification},
+    {"--rate", Demande::notation},
+    {"--explain", Demande::explication},
+};
+
+// The options followed by a whole decimal number: the field it sets, the values it accepts, and
+// the words that refuse another value (the usage error then gives the range).
+struct OptionNombre {
+    std::string_view nom;
+    std::optional<std::uint64_t> Demande::*champ;
+    std::uint64_t min, max;
+    const char* refus;
+};
+constexpr std::uint64_t plus_grand = std::numeric_limits<std::uint64_t>::max();
+constexpr OptionNombre options_nombre[] = {
+    {"--seed", &Demande::graine, 0, plus_grand, "graine invalide"},
+    {"--nombre", &Demande::nombre, 1, 1000000, "nombre de grilles invalide"},
+    {"--limit", &Demande::limite, 1, plus_grand, "limite invalide"},
+    {"--threads", &Demande::fils, 1, 1024, "nombre de fils invalide"},
+};
+
+// The first conflict between options, or with the file given or missing, as a usage error.
+std::optional<int> refuse_ensemble(const Demande& d) {
+    if (!d.pdf.empty() && d.mode != Demande::generation)
+        return erreur_usage("--pdf ne s'emploie qu'avec --generate");
+    const std::uint64_t nombre = d.nombre.value_or(1);
+    if (d.mode == Demande::generation) {
+        if (!d.chemin.empty()) return erreur_usage("--generate ne lit pas de fichier");
+        if (d.limite) return erreur_usage("--limit ne s'emploie pas avec --generate");
+        // Grid k is named by seed S + k: past the largest seed the names would start again at 0.
+        if (d.graine && nombre - 1 > plus_grand - *d.graine)
+            return erreur_usage(std::to_string(nombre) + " grilles à partir de la graine " +
+                                std::to_string(*d.graine) +
+                                " dépasseraient la plus grande graine, 18446744073709551615");
+    } else {
+        if (d.graine || nombre != 1)
+            return erreur_usage("--seed et --nombre ne s'emploient qu'avec --generate");
+        if (d.chemin.empty()) return erreur_usage("fichier manquant");
+    }
+    if ((d.mode == Demande::notation || d.mode == Demande::explication) && d.limite)
+        return erreur_usage("--limit ne s'emploie pas avec --rate ni --explain");
+    if (d.mode == Demande::verification && d.limite)
+        return erreur_usage("--limit ne s'emploie pas avec --check");
+    return std::nullopt;
+}
+
+// Reads the command line into `demande`. Returns the program's status when it ends here: after
+// the help or the version, or a usage error.
+std::optional<int> lit_arguments(int argc, char** argv, Demande& demande) {
     bool options_finies = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (options_finies || !argument.starts_with("-") || argument.size() == 1) {
-            if (!chemin.empty()) return erreur_usage("un seul fichier attendu");
-            chemin = argument;
+            if (!demande.chemin.empty()) return erreur_usage("un seul fichier attendu");
+            demande.chemin = argument;
             continue;
         }
         if (argument == "--") {
@@ -645,88 +700,62 @@ int main(int argc, char** argv) {
         } else if (argument == "--version") {
             std::puts("korvane-solve " KORVANE_VERSION);
             return std::fflush(stdout) == 0 ? 0 : 1;
-        } else if (argument == "--count") {
-            mode = comptage;
-        } else if (argument == "--check") {
-            mode = verification;
-        } else if (argument == "--rate") {
-            mode = notation;
-        } else if (argument == "--explain") {
-            mode = explication;
+        } else if (const auto mode = std::ranges::find(options_mode, argument, &OptionMode::nom);
+                   mode != std::ranges::end(options_mode)) {
+            demande.mode = mode->mode;
+        } else if (const auto option =
+                       std::ranges::find(options_nombre, argument, &OptionNombre::nom);
+                   option != std::ranges::end(options_nombre)) {
+            if (++i == argc) return erreur_usage(std::string(argument) + " attend un nombre");
+            const auto n = entier_decimal(argv[i]);
+            if (!n || *n < option->min || *n > option->max)
+                return erreur_usage(std::string(option->refus) + " : " + citation(argv[i]) +
+                                    " (un entier décimal de " + std::to_string(option->min) +
+                                    " à " + std::to_string(option->max) + ")");
+            demande.*(option->champ) = n;
         } else if (argument == "--generate") {
             if (++i == argc) return erreur_usage("--generate attend un niveau");
-            niveau = niveau_de_nom(argv[i]);
-            if (!niveau)
+            demande.niveau = niveau_de_nom(argv[i]);
+            if (!demande.niveau)
                 return erreur_usage("niveau inconnu : " + citation(argv[i]) +
                                     " (facile, moyen, difficile, expert ou diabolique)");
-            mode = generation;
-        } else if (argument == "--seed") {
-            if (++i == argc) return erreur_usage("--seed attend un nombre");
-            graine = entier_decimal(argv[i]);
-            if (!graine)
-                return erreur_usage("graine invalide : " + citation(argv[i]) +
-                                    " (un entier décimal de 0 à 18446744073709551615)");
-        } else if (argument == "--nombre") {
-            if (++i == argc) return erreur_usage("--nombre attend un nombre");
-            const auto n = entier_decimal(argv[i]);
-            if (!n || *n < 1 || *n > 1000000)
-                return erreur_usage("nombre de grilles invalide : " + citation(argv[i]) +
-                                    " (un entier décimal de 1 à 1000000)");
-            nombre = *n;
+            demande.mode = Demande::generation;
         } else if (argument == "--pdf") {
             if (++i == argc || !*argv[i]) return erreur_usage("--pdf attend un fichier");
-            pdf = argv[i];
-        } else if (argument == "--limit") {
-            if (++i == argc) return erreur_usage("--limit attend un nombre");
-            const auto n = entier_decimal(argv[i]);
-            if (!n || *n < 1)
-                return erreur_usage("limite invalide : " + citation(argv[i]) +
-                                    " (un entier décimal de 1 à 18446744073709551615)");
-            limite = *n;
-        } else if (argument == "--threads") {
-            if (++i == argc) return erreur_usage("--threads attend un nombre");
-            const auto n = entier_decimal(argv[i]);
-            if (!n || *n < 1 || *n > 1024)
-                return erreur_usage("nombre de fils invalide : " + citation(argv[i]) +
-                                    " (un entier décimal de 1 à 1024)");
-            fils = static_cast<int>(*n);
+            demande.pdf = argv[i];
         } else {
             return erreur_usage("option inconnue : " + citation(argument));
         }
     }
-    if (!pdf.empty() && mode != generation)
-        return erreur_usage("--pdf ne s'emploie qu'avec --generate");
-    if (mode == generation) {
-        if (!chemin.empty()) return erreur_usage("--generate ne lit pas de fichier");
-        if (limite) return erreur_usage("--limit ne s'emploie pas avec --generate");
-        // Grid k is named by seed S + k: past the largest seed the names would start again at 0.
-        if (graine && nombre - 1 > std::numeric_limits<std::uint64_t>::max() - *graine)
-            return erreur_usage(std::to_string(nombre) + " grilles à partir de la graine " +
-                                std::to_string(*graine) +
-                                " dépasseraient la plus grande graine, 18446744073709551615");
-    } else {
-        if (graine || nombre != 1)
-            return erreur_usage("--seed et --nombre ne s'emploient qu'avec --generate");
-        if (chemin.empty()) return erreur_usage("fichier manquant");
-    }
+    if (const auto statut = refuse_ensemble(demande)) return statut;
     // "-" is the standard input, for a pipe from --generate or any other program.
-    if (chemin == "-" && mode != resolution) chemin = "/dev/stdin";
-    if ((mode == notation || mode == explication) && limite)
-        return erreur_usage("--limit ne s'emploie pas avec --rate ni --explain");
-    if (mode == verification && limite)
-        return erreur_usage("--limit ne s'emploie pas avec --check");
+    if (demande.chemin == "-" && demande.mode != Demande::resolution) demande.chemin = "/dev/stdin";
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Demande demande;
+    if (const auto statut = lit_arguments(argc, argv, demande)) return *statut;
+    const std::string& chemin = demande.chemin;
+    const std::uint64_t limite = demande.limite.value_or(0);
+    const int fils = static_cast<int>(demande.fils.value_or(0));
     try {
-        switch (mode) {
-        case comptage:
+        switch (demande.mode) {
+        case Demande::comptage:
             return compte_ou_verifie(chemin, false, limite, fils);
-        case verification:
+        case Demande::verification:
             return compte_ou_verifie(chemin, true, 0, fils);
-        case notation:
+        case Demande::notation:
             return cote_fichier(chemin, fils);
-        case explication:
+        case Demande::explication:
             return explique_fichier(chemin);
-        case generation: {
-            const std::uint64_t depart = graine ? *graine : graine_nouvelle();
+        case Demande::generation: {
+            const Niveau niveau = *demande.niveau;
+            const std::uint64_t nombre = demande.nombre.value_or(1);
+            const std::uint64_t depart = demande.graine ? *demande.graine : graine_nouvelle();
+            const std::string& pdf = demande.pdf;
             if (!pdf.empty()) {
                 // Before any grid is dealt: a booklet that cannot be written is told at once,
                 // not after hours of work.
@@ -736,10 +765,10 @@ int main(int argc, char** argv) {
                     signale(e.what());
                     return 1;
                 }
-                return vers_cahier(std::string(nom_niveau(*niveau)), nombre, pdf,
-                                   [&] { return genere(*niveau, depart, nombre, fils); });
+                return vers_cahier(std::string(nom_niveau(niveau)), nombre, pdf,
+                                   [&] { return genere(niveau, depart, nombre, fils); });
             }
-            return genere(*niveau, depart, nombre, fils);
+            return genere(niveau, depart, nombre, fils);
         }
         default:
             return resout_fichier(chemin, limite);

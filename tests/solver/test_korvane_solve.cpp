@@ -89,6 +89,12 @@ TEST(KorvaneSolve, FichierRefuseNeToucheRien) {
         {"absent.txt", "korvane-solve : Impossible d'ouvrir le fichier absent.txt : fichier ou "
                        "dossier introuvable\n"},
         {".", "korvane-solve : Impossible d'ouvrir le fichier . : c'est un dossier\n"},
+        // Only the modes that read lists of grids take "-" for the standard input; after "--"
+        // what looks like an option is a file name.
+        {"-",
+         "korvane-solve : Impossible d'ouvrir le fichier - : fichier ou dossier introuvable\n"},
+        {"-- --count", "korvane-solve : Impossible d'ouvrir le fichier --count : fichier ou "
+                       "dossier introuvable\n"},
     };
     for (const auto& c : cas) {
         const Sortie s = lance(c.arguments, autre);
@@ -341,6 +347,118 @@ TEST(KorvaneSolve, Arguments) {
         const Sortie s = lance(std::string("--limit ") + limite + " --count g.txt", autre);
         EXPECT_EQ(s.statut, 0) << limite << s.erreurs;
         EXPECT_EQ(s.sortie, std::string(limite) == "1" ? "1\n" : "2\n") << limite;
+    }
+}
+
+// Each usage error in its own words, byte for byte: a missing value, a value that is no number
+// or out of its range, options that do not go together; the first fault met wins.
+TEST(KorvaneSolve, MessagesDUsage) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    const std::string graine = " (un entier décimal de 0 à 18446744073709551615)";
+    const std::string nombre = " (un entier décimal de 1 à 1000000)";
+    const std::string limite = " (un entier décimal de 1 à 18446744073709551615)";
+    const std::string fils = " (un entier décimal de 1 à 1024)";
+    const std::string niveaux = " (facile, moyen, difficile, expert ou diabolique)";
+    const std::string seuls = "--seed et --nombre ne s'emploient qu'avec --generate";
+    const struct {
+        const char* arguments;
+        std::string message;
+    } cas[] = {
+        {"", "fichier manquant"},
+        {"--count", "fichier manquant"},
+        {"--nombre 1", "fichier manquant"},
+        {"a b", "un seul fichier attendu"},
+        {"-x g.txt", "option inconnue : -x"},
+        {"--bizarre --limit 0 g.txt", "option inconnue : --bizarre"},
+        {"--limit 0 --bizarre g.txt", "limite invalide : 0" + limite},
+        {"--generate", "--generate attend un niveau"},
+        {"--generate dificile", "niveau inconnu : dificile" + niveaux},
+        {"--generate ''", "niveau inconnu : " + niveaux},
+        {"--generate facile --seed", "--seed attend un nombre"},
+        {"--generate facile --seed x", "graine invalide : x" + graine},
+        {"--generate facile --seed ''", "graine invalide : " + graine},
+        {"--generate facile --seed -1", "graine invalide : -1" + graine},
+        {"--generate facile --seed 18446744073709551616",
+         "graine invalide : 18446744073709551616" + graine},
+        {"--generate facile --nombre", "--nombre attend un nombre"},
+        {"--generate facile --nombre 0", "nombre de grilles invalide : 0" + nombre},
+        {"--generate facile --nombre 1000001", "nombre de grilles invalide : 1000001" + nombre},
+        {"--generate facile --nombre dix", "nombre de grilles invalide : dix" + nombre},
+        {"--generate facile --pdf", "--pdf attend un fichier"},
+        {"--generate facile --pdf ''", "--pdf attend un fichier"},
+        {"--limit", "--limit attend un nombre"},
+        {"--limit 0 g.txt", "limite invalide : 0" + limite},
+        {"--limit 1.5 g.txt", "limite invalide : 1.5" + limite},
+        {"--limit 18446744073709551616 g.txt", "limite invalide : 18446744073709551616" + limite},
+        {"--threads", "--threads attend un nombre"},
+        {"--threads 0 g.txt", "nombre de fils invalide : 0" + fils},
+        {"--threads 1025 g.txt", "nombre de fils invalide : 1025" + fils},
+        {"--threads deux g.txt", "nombre de fils invalide : deux" + fils},
+        {"--pdf c.pdf --count g.txt", "--pdf ne s'emploie qu'avec --generate"},
+        {"--pdf c.pdf --generate facile g.txt", "--generate ne lit pas de fichier"},
+        {"--generate facile g.txt --limit 1", "--generate ne lit pas de fichier"},
+        {"--generate facile --limit 1", "--limit ne s'emploie pas avec --generate"},
+        // The last mode named is the one run.
+        {"--limit 1 --count --generate facile", "--limit ne s'emploie pas avec --generate"},
+        {"--seed 3 --check g.txt", seuls},
+        {"--nombre 2 --rate g.txt", seuls},
+        {"--seed 3", seuls},
+        {"--check --limit 2", "fichier manquant"},
+        {"--check --limit 2 g.txt", "--limit ne s'emploie pas avec --check"},
+        {"--rate --limit 2 g.txt", "--limit ne s'emploie pas avec --rate ni --explain"},
+        {"--explain --limit 1 g.txt", "--limit ne s'emploie pas avec --rate ni --explain"},
+    };
+    for (const auto& c : cas) {
+        const Sortie s = lance(c.arguments, autre);
+        EXPECT_EQ(s.statut, 2) << c.arguments;
+        EXPECT_EQ(s.sortie, "") << c.arguments;
+        EXPECT_EQ(s.erreurs,
+                  "korvane-solve : " + c.message + "\nEssayez « korvane-solve --help ».\n")
+            << c.arguments;
+    }
+}
+
+// Values at the edges of their ranges and options in any order are taken: the last value or
+// mode named wins, and a seed may be written with leading zeros.
+TEST(KorvaneSolve, ArgumentsAcceptes) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    std::string grille = deux_solutions;
+    for (char& c : grille)
+        if (c == '.') c = '0';
+    ecrit_fichier_test("g.txt", grille);
+    ecrit_fichier_test("-g.txt", grille);
+    const std::string graine_7 = lance("--generate facile --seed 7", autre).sortie;
+    ASSERT_TRUE(graine_7.ends_with(" 7\n")) << graine_7;
+    const struct {
+        const char* arguments;
+        std::string sortie;
+    } cas[] = {
+        {"--threads 1024 --rate g.txt", "plusieurs\n"},
+        {"--nombre 1 --count g.txt", "2\n"},
+        {"--limit 2 --limit 1 --count g.txt", "1\n"},
+        {"--check --count g.txt", "2\n"},
+        {"--count --check g.txt", "plusieurs\n"},
+        {"--generate facile --check g.txt", "plusieurs\n"},
+        {"--check -- -g.txt", "plusieurs\n"},
+        {"--check - <g.txt", "plusieurs\n"},
+        {"--seed 0000000000000000000000007 --generate facile", graine_7},
+        {"--generate diabolique --seed 7 --generate facile", graine_7},
+    };
+    for (const auto& c : cas) {
+        const Sortie s = lance(c.arguments, autre);
+        EXPECT_EQ(s.statut, 0) << c.arguments << s.erreurs;
+        EXPECT_EQ(s.sortie, c.sortie) << c.arguments;
+    }
+    // The help and the version that cannot be written are a failure too.
+    for (const char* option : {"--help", "--version"}) {
+        const std::string commande =
+            std::string(KORVANE_BINARY_DIR) + "/tools/korvane-solve " + option + " >&-";
+        const int brut = std::system(commande.c_str());
+        EXPECT_TRUE(WIFEXITED(brut) && WEXITSTATUS(brut) == 1) << option;
     }
 }
 
