@@ -1,11 +1,13 @@
 // The checks of a grid that write no file: the decided cells that repeat a digit in a unit, and
 // how many completions the givens alone have, with the first two found. The window's check
-// commands and korvane-solve --check use them.
+// commands and korvane-solve --check use them, and the two commands find here what they mark and
+// say.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "model/liste_textes.h"
@@ -44,5 +46,33 @@ enum class Verdict { conflit, aucune, unique, plusieurs };
 // rend(i, verdict) is called for grid 0, 1, 2, ... in order, from the calling thread.
 void verifie_grilles(const std::vector<GrilleDepart>& grilles, int fils,
                      const std::function<void(std::size_t, Verdict)>& rend);
+
+// How a check or the hint marks a cell; the window gives each mark its look.
+enum class Marque : std::uint8_t { aucune, conflit, fausse, ambigue, appui, conclusion };
+using Marques = std::array<Marque, 81>;
+
+// How the window's message box shows a finding.
+enum class GenreMessage : std::uint8_t { information, avertissement };
+
+// What a check found: the cells it points at, and what it says of them.
+struct Constat {
+    Marques marques{};
+    std::string texte;
+    GenreMessage genre = GenreMessage::information;
+};
+
+// "Vérifier la grille" on a grid of 81 codes: the givens in conflict, or else the number of
+// completions of the givens, with the cells where two of them differ, or the difficulty of the
+// one solution. Throws ErreurTailleGrille.
+Constat verifie_grille(const ListeTextes& grille);
+
+// "Vérifier mes valeurs" on a grid of 81 codes: the decided cells in conflict, and the placed
+// values that differ from the solution when the givens have exactly one. Throws
+// ErreurTailleGrille.
+Constat verifie_valeurs(const ListeTextes& grille);
+
+// "Difficulté : 4.2 (XY-wing)": the hardest step that reasoning from the givens needs, "au moins"
+// before it when reasoning stops short of a full grid.
+std::string texte_note(const ListeTextes& grille);
 
 } // namespace korvane

@@ -30,6 +30,51 @@ std::vector<int> cellules(const std::array<bool, 81>& a) {
     return v;
 }
 
+std::vector<int> marquees(const Marques& marques, Marque marque) {
+    std::vector<int> v;
+    for (int i = 0; i < 81; ++i)
+        if (marques[i] == marque) v.push_back(i);
+    return v;
+}
+
+// `texte` (81 characters, as grille_codes reads them) with some cells given other codes.
+ListeTextes avec_codes(const std::string& texte,
+                       const std::vector<std::pair<int, std::string>>& codes) {
+    ListeTextes g = grille_codes(texte);
+    for (const auto& [i, code] : codes) g.remplace(i, code);
+    return g;
+}
+
+// What a check's table expects: the cells of each mark, the message and its kind.
+struct ConstatAttendu {
+    std::vector<int> conflits, fausses, ambigues;
+    std::string texte;
+    GenreMessage genre;
+};
+
+void compare(const Constat& vu, const ConstatAttendu& attendu) {
+    EXPECT_EQ(marquees(vu.marques, Marque::conflit), attendu.conflits);
+    EXPECT_EQ(marquees(vu.marques, Marque::fausse), attendu.fausses);
+    EXPECT_EQ(marquees(vu.marques, Marque::ambigue), attendu.ambigues);
+    EXPECT_EQ(marquees(vu.marques, Marque::aucune).size(),
+              81 - attendu.conflits.size() - attendu.fausses.size() - attendu.ambigues.size())
+        << "a check marks nothing else";
+    EXPECT_EQ(vu.texte, attendu.texte);
+    EXPECT_EQ(vu.genre, attendu.genre);
+}
+
+// Cells 32, 35, 41, 44 of the solution can swap 1 and 3.
+std::string deux_completions() {
+    std::string deux = sudoku_solution;
+    for (int i : {32, 35, 41, 44}) deux[i] = '.';
+    return deux;
+}
+
+const std::string sans_completion = ".12345678" + std::string(63, '.') + "9" + std::string(8, '.');
+
+const char* const pas_unique =
+    "La grille n'a pas de solution unique : les valeurs ne sont pas comparées à une solution.";
+
 TEST(Verification, CasesEnConflit) {
     ListeTextes g = grille_codes(std::string(81, '.'));
     g.remplace(0, "15");
@@ -57,11 +102,9 @@ TEST(Verification, CasesEnConflit) {
 }
 
 TEST(Verification, CompletionsDesDonnees) {
-    // Cells 32, 35, 41, 44 of the solution can swap 1 and 3.
-    std::string deux = sudoku_solution;
-    for (int i : {32, 35, 41, 44}) deux[i] = '.';
+    const std::string deux = deux_completions();
     // Cell 0: its row holds 1 to 8, its column 9.
-    const std::string aucune = ".12345678" + std::string(63, '.') + "9" + std::string(8, '.');
+    const std::string aucune = sans_completion;
     ListeTextes avec_valeur = grille_codes(sudoku_unique);
     avec_valeur.remplace(2, "21"); // a wrong placed value: the givens alone still have one
     avec_valeur.remplace(3, "31,2");
@@ -155,6 +198,108 @@ TEST(Verification, VerdictsDansLOrdre) {
         });
         EXPECT_EQ(vus, attendus) << fils;
     }
+}
+
+// "Vérifier la grille" reads the givens alone: placed values and notes neither conflict nor
+// settle anything.
+TEST(Verification, VerifieGrille) {
+    const struct {
+        const char* quoi;
+        ListeTextes grille;
+        ConstatAttendu attendu;
+    } cas[] = {
+        {"données en conflit, une valeur aussi",
+         avec_codes("11" + std::string(79, '.'), {{9, "21"}}),
+         {{0, 1},
+          {},
+          {},
+          "La grille contient des données en conflit",
+          GenreMessage::avertissement}},
+        {"aucune complétion",
+         grille_codes(sans_completion),
+         {{}, {}, {}, "La grille n'a aucune solution", GenreMessage::avertissement}},
+        {"une solution, des valeurs fausses et en conflit",
+         avec_codes(sudoku_unique, {{2, "25"}, {3, "22"}, {5, "38"}}),
+         {{},
+          {},
+          {},
+          "La grille a une solution unique\nDifficulté : 1.2 (singleton caché)",
+          GenreMessage::information}},
+        {"un rectangle à échanger",
+         grille_codes(deux_completions()),
+         {{},
+          {},
+          {32, 35, 41, 44},
+          "La grille a plusieurs solutions : 4 cases diffèrent entre deux d'entre elles",
+          GenreMessage::avertissement}},
+        {"des valeurs ne lèvent pas l'ambiguïté",
+         avec_codes(deux_completions(), {{32, "21"}, {35, "23"}}),
+         {{},
+          {},
+          {32, 35, 41, 44},
+          "La grille a plusieurs solutions : 4 cases diffèrent entre deux d'entre elles",
+          GenreMessage::avertissement}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        compare(verifie_grille(c.grille), c.attendu);
+    }
+    EXPECT_THROW(verifie_grille(ListeTextes({"0"})), ErreurTailleGrille);
+}
+
+// "Vérifier mes valeurs": a value that repeats a decided digit is a conflict and nothing more; the
+// others are compared with the solution only when the givens have one.
+TEST(Verification, VerifieValeurs) {
+    const struct {
+        const char* quoi;
+        ListeTextes grille;
+        ConstatAttendu attendu;
+    } cas[] = {
+        {"une valeur juste, une note fausse",
+         avec_codes(sudoku_unique, {{2, "24"}, {3, "31,2"}}),
+         {{}, {}, {}, "Aucune erreur pour l'instant", GenreMessage::information}},
+        // The 5 of cell 2 repeats the given of cell 0 and is wrong too: counted once, as a
+        // conflict; the given is marked, not counted.
+        {"en conflit avec une donnée, et une fausse",
+         avec_codes(sudoku_unique, {{2, "25"}, {3, "22"}, {5, "38"}}),
+         {{0, 2}, {3}, {}, "1 valeur en conflit, 1 valeur fausse", GenreMessage::avertissement}},
+        // Cell 11's 2 is right, and repeated; a value that is no digit is not compared.
+        {"trois valeurs répétées, une fausse, une illisible",
+         avec_codes(sudoku_unique, {{2, "22"}, {11, "22"}, {3, "22"}, {72, "21"}, {78, "2x"}}),
+         {{2, 3, 11},
+          {72},
+          {},
+          "3 valeurs en conflit, 1 valeur fausse",
+          GenreMessage::avertissement}},
+        {"deux complétions",
+         avec_codes(deux_completions(), {{32, "23"}}),
+         {{},
+          {},
+          {},
+          std::string("Aucune erreur pour l'instant\n") + pas_unique,
+          GenreMessage::information}},
+        {"aucune complétion, une valeur répétée",
+         avec_codes(sans_completion, {{30, "25"}, {31, "25"}}),
+         {{30, 31},
+          {},
+          {},
+          std::string("2 valeurs en conflit\n") + pas_unique,
+          GenreMessage::avertissement}},
+        // Marked, though no value of the player is at fault.
+        {"données en conflit",
+         avec_codes("11" + std::string(79, '.'), {{40, "25"}}),
+         {{0, 1},
+          {},
+          {},
+          "Aucune erreur pour l'instant\nLa grille contient des données en conflit : les "
+          "valeurs ne sont pas comparées à une solution.",
+          GenreMessage::avertissement}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        compare(verifie_valeurs(c.grille), c.attendu);
+    }
+    EXPECT_THROW(verifie_valeurs(ListeTextes({"0"})), ErreurTailleGrille);
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+// The hint: the next step of reasoning from the player's position, what it rests on and what it
+// concludes, and the French message that explains it. The window shows it and places its value on
+// demand.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/partie.h"
+#include "solver/raisonnement.h"
+#include "solver/verification.h"
+
+namespace korvane {
+
+// One step of a hint and the cells it is drawn on.
+struct EtapeIndice {
+    Etape etape; // its technique, the candidates it rests on and removes, the value it places
+    // The cells it rests on, in index order: those holding candidates it rests on and, for a
+    // single, the decided cells that make it one.
+    std::vector<int> appuis;
+    // The cells it concludes on, in index order: those it removes candidates from, the cell it
+    // places a value in.
+    std::vector<int> conclusions;
+};
+
+enum class IssueIndice : std::uint8_t {
+    sans_grille,     // no grid to reason on
+    a_verifier,      // the givens do not settle one solution: the grid's check says why
+    valeurs_fausses, // placed values differ from the solution: they come first
+    aucune_etape,    // the grid is full, or reasoning finds no step
+    trouve,          // steps up to a placement, or as far as reasoning goes
+};
+
+struct Indice {
+    IssueIndice issue = IssueIndice::sans_grille;
+    // a_verifier: conflit, aucune or plusieurs.
+    Verdict verdict = Verdict::unique;
+    // Once the solution is known: the decided cells whose digit is not the solution's, and the
+    // noted cells whose note leaves the solution's digit out. One wrong note and no note counts
+    // as candidates.
+    std::vector<int> fausses;
+    std::vector<int> notes_fausses;
+    // trouve: the steps up to and including the first that places a value.
+    std::vector<EtapeIndice> etapes;
+    // The value a second Ctrl+I places: the last step's, in play mode only; -1 when there is
+    // none.
+    int case_a_poser = -1;
+    int chiffre = 0;
+    // The wrong values; or every step's conclusions, and its supports where no step concludes.
+    Marques marques{};
+    // The message and its kind; empty for a_verifier, whose message is the grid check's.
+    std::string texte;
+    GenreMessage genre = GenreMessage::information;
+};
+
+// The hint on the game's grid, in its mode. A grid that is present but not 81 codes long throws
+// ErreurTailleGrille.
+Indice indice_de(const Partie& partie);
+
+} // namespace korvane
