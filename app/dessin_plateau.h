@@ -61,12 +61,6 @@ struct StyleDessin {
     bool conflits = false;          // digits that repeat one of their row, column or box in red
 
     bool operator==(const StyleDessin&) const = default;
-
-    // Drawn exactly as the board always was.
-    bool classique() const {
-        return palette == &Palette::claire && geometrie.fixe() && !petits_chiffres &&
-               !surligne_courante && !conflits;
-    }
 };
 
 // What the options add to one cell: its shade, and its digit in the conflict colour.

@@ -9,38 +9,20 @@
 
 namespace korvane {
 
-constexpr Surlignage surlignage_de(Marque marque) {
-    switch (marque) {
-    case Marque::aucune:
-        return Surlignage::aucun;
-    case Marque::conflit:
-        return Surlignage::conflit;
-    case Marque::fausse:
-        return Surlignage::fausse;
-    case Marque::ambigue:
-        return Surlignage::ambigu;
-    case Marque::appui:
-        return Surlignage::appui;
-    case Marque::conclusion:
-        return Surlignage::conclusion;
-    }
-    return Surlignage::aucun;
-}
-
 inline std::array<Surlignage, 81> surlignages_de(const Marques& marques) {
+    // In the order of Marque.
+    static constexpr std::array<Surlignage, 6> surlignage{
+        Surlignage::aucun,  Surlignage::conflit, Surlignage::fausse,
+        Surlignage::ambigu, Surlignage::appui,   Surlignage::conclusion};
     std::array<Surlignage, 81> surlignages{};
-    for (size_t i = 0; i < marques.size(); ++i) surlignages[i] = surlignage_de(marques[i]);
+    for (size_t i = 0; i < marques.size(); ++i)
+        surlignages[i] = surlignage.at(static_cast<size_t>(marques[i]));
     return surlignages;
 }
 
 constexpr TypeMessage type_de(GenreMessage genre) {
-    switch (genre) {
-    case GenreMessage::information:
-        return TypeMessage::Information;
-    case GenreMessage::avertissement:
-        return TypeMessage::Avertissement;
-    }
-    return TypeMessage::Information;
+    return genre == GenreMessage::avertissement ? TypeMessage::Avertissement
+                                                : TypeMessage::Information;
 }
 
 } // namespace korvane

@@ -378,7 +378,7 @@ TEST(OptionsDessin, ToutesEteintesLeDessinDeToujours) {
     banc.boite.oublie_dessin();
     banc.form.FormPaint();
     const std::vector<std::string> avant = banc.boite.dessin;
-    EXPECT_TRUE(banc.form.style_dessin().classique());
+    EXPECT_EQ(banc.form.style_dessin(), StyleDessin{}) << "the board as it always was";
     for (const char* nom :
          {"Petitschiffres1", "Taillefenetre1", "Surlignecourante1", "Conflits1", "Themesombre1"}) {
         banc.form.traite([&] { commande(nom).gestionnaire(banc.form); });
