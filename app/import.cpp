@@ -45,8 +45,7 @@ void TForm1::importe(const std::string& chemin) {
     // the game in progress as it was; the error box of traite names the file and the reason.
     ListeTextes grille = liste_grille(lit_grille(chemin));
     partie.remplace_grille(std::move(grille), nom_affiche(chemin));
-    vue.montre_solution = false;
-    suit_case_courante();
+    suit_grille();
     chemin_grille_ = chemin;
 }
 

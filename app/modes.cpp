@@ -9,11 +9,15 @@ void TForm1::suit_case_courante() {
         vue.texte_case = decode_case(partie.grille, partie.case_courante).contenu;
 }
 
+void TForm1::suit_grille() {
+    vue.montre_solution = false;
+    suit_case_courante();
+}
+
 void TForm1::Nouvellegrille1Click() {
     partie.nouvelle_grille();
     chemin_grille_.clear();
-    vue.montre_solution = false;
-    suit_case_courante();
+    suit_grille();
 }
 
 void TForm1::Modifiergrille1Click() {
@@ -28,8 +32,7 @@ void TForm1::Jouer1Click() {
 
 void TForm1::Rinitialiser1Click() {
     partie.reinitialise();
-    vue.montre_solution = false;
-    suit_case_courante();
+    suit_grille();
 }
 
 } // namespace korvane

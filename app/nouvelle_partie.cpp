@@ -48,8 +48,7 @@ void TForm1::nouvelle_partie(Niveau niveau) {
     if (!tirage) return; // cancelled: the game stays as it was
     partie.remplace_grille(liste_tirage(tirage->grille), nom_tirage(niveau, graine));
     partie.reinitialise(); // play mode, whatever the mode was
-    vue.montre_solution = false;
-    suit_case_courante();
+    suit_grille();
 }
 
 void TForm1::Collergrille1Click() {
@@ -64,8 +63,7 @@ void TForm1::Collergrille1Click() {
     // of traite says what was expected.
     ListeTextes grille = liste_grille(analyse_collage(texte));
     partie.remplace_grille(std::move(grille), "Grille collée");
-    vue.montre_solution = false;
-    suit_case_courante();
+    suit_grille();
 }
 
 } // namespace korvane

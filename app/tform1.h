@@ -185,6 +185,9 @@ public:
     void suit_partie();
     // The edit text follows the current cell, when a grid holds it.
     void suit_case_courante();
+    // The window follows a grid put in place: no solution shown, the edit text that of the
+    // current cell when it may be edited.
+    void suit_grille();
     // A value was just placed in `indice`: the praise of a finished grid, or the news of an
     // error.
     void conclut_valeur(int indice);
