@@ -46,19 +46,16 @@ void TForm1::FormDblClick() {
 }
 
 void TForm1::conclut_valeur(int courante) {
-    const ResultatAnalyse analyse = analyse_grille(partie.grille);
-    if (analyse.unique != -1 || analyse.moins != -1) return;
-    // No open cell is left before the first dead one: the grid is finished, or wrong. A
-    // finished grid is only praised when no row, column or box repeats a digit.
-    const std::array<bool, nombre_cases> conflits =
-        cases_en_conflit(partie.grille, Decidees::donnees_et_valeurs);
-    const bool sans_repetition =
-        std::find(conflits.begin(), conflits.end(), true) == conflits.end();
-    if (analyse.morte == -1 && sans_repetition) {
+    switch (avancement(partie.grille)) {
+    case Avancement::en_cours:
+        return;
+    case Avancement::resolue:
         deplace_case_courante(courante);
         boite().message_dlg("Solution trouvée, Bravo !!!!!", TypeMessage::Information, OK);
-    } else {
+        return;
+    case Avancement::fausse:
         boite().message_dlg("Il y a au moins une erreur", TypeMessage::Erreur, OK);
+        return;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/grille.h"
 #include "model/voisinage.h"
+#include "solver/candidats.h"
 #include "solver/compte.h"
 #include "solver/raisonnement.h"
 #include "solver/recherche_libre.h"
@@ -176,6 +177,16 @@ std::string texte_note(const ListeTextes& grille) {
     const Note note = note_grille(donnees);
     return std::string("Difficulté : ") + (note.resolue ? "" : "au moins ") +
            texte_difficulte(note.difficulte) + " (" + nom_technique(note.technique) + ")";
+}
+
+Avancement avancement(const ListeTextes& grille) {
+    const ResultatAnalyse analyse = analyse_grille(grille);
+    if (analyse.unique != -1 || analyse.moins != -1) return Avancement::en_cours;
+    const std::array<bool, nombre_cases> conflits =
+        cases_en_conflit(grille, Decidees::donnees_et_valeurs);
+    const bool sans_repetition =
+        std::find(conflits.begin(), conflits.end(), true) == conflits.end();
+    return analyse.morte == -1 && sans_repetition ? Avancement::resolue : Avancement::fausse;
 }
 
 } // namespace korvane

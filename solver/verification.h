@@ -71,6 +71,12 @@ Constat verifie_grille(const ListeTextes& grille);
 // ErreurTailleGrille.
 Constat verifie_valeurs(const ListeTextes& grille);
 
+// Where a grid stands once the player has placed a value: open cells are left that may still take
+// one (`en_cours`); or none is left before a dead one and no row, column or box repeats a digit
+// (`resolue`); or else it holds an error (`fausse`).
+enum class Avancement : std::uint8_t { en_cours, resolue, fausse };
+Avancement avancement(const ListeTextes& grille);
+
 // "Difficulté : 4.2 (XY-wing)": the hardest step that reasoning from the givens needs, "au moins"
 // before it when reasoning stops short of a full grid.
 std::string texte_note(const ListeTextes& grille);

@@ -302,5 +302,27 @@ TEST(Verification, VerifieValeurs) {
     EXPECT_THROW(verifie_valeurs(ListeTextes({"0"})), ErreurTailleGrille);
 }
 
+// A placed value's verdict: cells that may still take one, a finished grid, or an error (a repeat,
+// or an open cell left without candidate).
+TEST(Verification, Avancement) {
+    // The solution, its first row as the player's values.
+    std::string pleine = sudoku_solution;
+    std::vector<std::pair<int, std::string>> valeurs;
+    for (int i = 0; i < 9; ++i) valeurs.push_back({i, std::string("2") + pleine[i]});
+    const struct {
+        const char* quoi;
+        ListeTextes grille;
+        Avancement attendu;
+    } cas[] = {
+        {"open cells left", grille_codes(sudoku_unique), Avancement::en_cours},
+        {"the last value placed", avec_codes(pleine, valeurs), Avancement::resolue},
+        {"full with a repeat", avec_codes(pleine, {{0, "23"}}), Avancement::fausse},
+        {"an open cell with no candidate left", avec_codes(pleine, {{0, "0"}, {1, "25"}}),
+         Avancement::fausse},
+        {"a note counts as open", avec_codes(pleine, {{0, "35"}}), Avancement::en_cours},
+    };
+    for (const auto& c : cas) EXPECT_EQ(avancement(c.grille), c.attendu) << c.quoi;
+}
+
 } // namespace
 } // namespace korvane
