@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "model/conversion.h"
@@ -7,6 +10,7 @@
 #include "model/grille.h"
 #include "model/historique.h"
 #include "model/texte.h"
+#include "model/voisinage.h"
 #include "support/impression.h"
 
 namespace korvane {
@@ -32,6 +36,43 @@ TEST(Grille, IndiceCase) {
     EXPECT_EQ(indice_case(0, 8), 72);
     EXPECT_EQ(indice_case(8, 8), 80);
     EXPECT_EQ(indice_case(3, 1), 12);
+}
+
+// Every reader of the grid's geometry goes through these tables: each must agree with the
+// cell's row and column, and with the others.
+TEST(Voisinage, TablesConcordantes) {
+    for (int ligne = 0; ligne < 9; ++ligne)
+        for (int colonne = 0; colonne < 9; ++colonne) {
+            const int i = indice_case(colonne, ligne);
+            const int boite = ligne / 3 * 3 + colonne / 3;
+            SCOPED_TRACE(i);
+            EXPECT_EQ(ligne_de(i), ligne);
+            EXPECT_EQ(colonne_de(i), colonne);
+            EXPECT_EQ(boite_de(i), boite);
+            const std::array<std::uint8_t, 3> attendues = {static_cast<std::uint8_t>(ligne),
+                                                           static_cast<std::uint8_t>(9 + colonne),
+                                                           static_cast<std::uint8_t>(18 + boite)};
+            EXPECT_EQ(unites_de_case[i], attendues);
+            for (int u = 0; u < nombre_unites; ++u) {
+                const bool listee =
+                    std::find(unites[u].begin(), unites[u].end(), i) != unites[u].end();
+                EXPECT_EQ(listee, u == ligne || u == 9 + colonne || u == 18 + boite) << u;
+                EXPECT_EQ(dans_unite(i, u), listee) << u;
+            }
+            for (int j = 0; j < 81; ++j) {
+                const bool partage =
+                    ligne_de(j) == ligne || colonne_de(j) == colonne ||
+                    (ligne_de(j) / 3 == ligne / 3 && colonne_de(j) / 3 == colonne / 3);
+                const bool dans_pairs =
+                    std::find(pairs[i].begin(), pairs[i].end(), j) != pairs[i].end();
+                EXPECT_EQ(dans_pairs, j != i && partage) << j;
+                EXPECT_EQ(sont_pairs(i, j), dans_pairs) << j;
+            }
+        }
+    // Each unit lists its cells in index order, which the places of a digit in a unit follow.
+    for (const auto& unite : unites)
+        EXPECT_EQ(std::adjacent_find(unite.begin(), unite.end(), std::greater_equal<>()),
+                  unite.end());
 }
 
 TEST(Grille, DecodeCase) {
