@@ -297,16 +297,18 @@ TEST(Historique, BornesDuNombreEtDeLaTaille) {
             partie = parties[k];
             EXPECT_TRUE(historique.note(partie));
         }
-        EXPECT_EQ(historique.annulables(), c.gardes);
+        // Exactly the steps kept can be undone, then redone.
         for (std::size_t k = 1; k <= c.gardes; ++k) {
             ASSERT_TRUE(historique.annule(partie));
             EXPECT_EQ(partie, parties[5 - k]);
         }
         EXPECT_FALSE(historique.annule(partie)) << "the oldest steps are gone";
         EXPECT_EQ(partie, parties[5 - c.gardes]);
-        EXPECT_EQ(historique.retablissables(), c.gardes);
-        while (historique.retablit(partie)) {
+        for (std::size_t k = c.gardes; k >= 1; --k) {
+            ASSERT_TRUE(historique.retablit(partie));
+            EXPECT_EQ(partie, parties[6 - k]);
         }
+        EXPECT_FALSE(historique.retablit(partie));
         EXPECT_EQ(partie, parties[5]);
     }
 
@@ -320,13 +322,16 @@ TEST(Historique, BornesDuNombreEtDeLaTaille) {
     EXPECT_EQ(partie, parties[1]);
     partie.nom_grille = "autre";
     EXPECT_TRUE(historique.note(partie));
-    EXPECT_EQ(historique.retablissables(), 0u);
-    EXPECT_EQ(historique.annulables(), 1u);
+    const Partie autre = partie;
+    EXPECT_FALSE(historique.retablit(partie));
+    EXPECT_EQ(partie, autre);
     // The current cell alone moving is no step.
     partie.case_courante = 40;
     EXPECT_FALSE(historique.note(partie));
-    EXPECT_EQ(historique.annulables(), 1u);
+    // One step left to undo, the new one: the step into parties[1] went past the bound.
     EXPECT_TRUE(historique.annule(partie));
+    EXPECT_EQ(partie, parties[1]);
+    EXPECT_FALSE(historique.annule(partie));
     EXPECT_EQ(partie, parties[1]);
 }
 
