@@ -39,9 +39,6 @@ public:
     bool annule(Partie& partie);
     bool retablit(Partie& partie);
 
-    std::size_t annulables() const { return curseur_; }
-    std::size_t retablissables() const { return pas_.size() - curseur_; }
-
 private:
     struct Pas {
         std::vector<std::pair<int, std::string>> cases_avant, cases_apres;

@@ -149,21 +149,21 @@ struct Propagation {
         if (mode == Mode::statique) {
             const std::uint16_t p = static_cast<std::uint16_t>(n);
             for (int k = 0; k < 3; ++k) {
-                const int u = t.unites_de[c][k];
+                const int u = unites_de_case[c][k];
                 const unsigned places = grille->pos[u][d];
                 if (nb(places) == 2)
-                    pose(noeud(t.unite[u][std::countr_zero(places & ~(1u << t.rang[c][k]))], d,
-                               true),
-                         &p, 1, false);
+                    pose(
+                        noeud(unites[u][std::countr_zero(places & ~(1u << t.rang[c][k]))], d, true),
+                        &p, 1, false);
             }
             return;
         }
-        for (const int u : t.unites_de[c]) {
+        for (const int u : unites_de_case[c]) {
             int places = 0, seule = -1, k = 0, avant = 0;
             (void)seule;
             bool deja = false;
             for (int i = 0; i < 9; ++i) {
-                const int q = t.unite[u][i];
+                const int q = unites[u][i];
                 if (!(base[q] >> d & 1)) continue;
                 ++avant;
                 if (a(noeud(q, d, true))) deja = true;
@@ -414,10 +414,10 @@ void cycles(const Moteur& m, Etape& meilleure, bool& trouve) {
             if (nb(m.cand[c]) == 2)
                 partenaires[np++] = noeud(
                     c, std::countr_zero(static_cast<unsigned>(m.cand[c] & ~(1u << d))), false);
-            for (const int u : t.unites_de[c])
+            for (const int u : unites_de_case[c])
                 if (nb(m.pos[u][d]) == 2)
                     for (int i = 0; i < 9; ++i) {
-                        const int q = t.unite[u][i];
+                        const int q = unites[u][i];
                         if (q != c && (m.cand[q] >> d & 1)) partenaires[np++] = noeud(q, d, false);
                     }
             if (!np) continue;
@@ -575,7 +575,6 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
 // Every branch of a cell's candidates or of a digit's places in a unit leads to the same
 // node: it holds. Keeps the cheapest in `meilleure`.
 void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& trouve) {
-    const Tables& t = tables();
     std::uint16_t departs[9];
     auto essaie = [&](int k, Technique tech, int unite, int chiffre) {
         for (int i = 0; i < k; ++i) {
@@ -645,7 +644,7 @@ void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& t
             int k = 0;
             for (unsigned x = p; x; x &= x - 1)
                 departs[k++] =
-                    static_cast<std::uint16_t>(noeud(t.unite[u][std::countr_zero(x)], d, true));
+                    static_cast<std::uint16_t>(noeud(unites[u][std::countr_zero(x)], d, true));
             essaie(k, Technique::chaines_unite, u, d);
         }
 }

@@ -1,6 +1,7 @@
 // The French names of the techniques and the sentence that explains a step.
 #include <bit>
 
+#include "model/voisinage.h"
 #include "solver/raisonnement.h"
 
 namespace korvane {
@@ -90,7 +91,8 @@ const char* nom_technique(Technique t) {
 namespace {
 
 std::string case_texte(int c) {
-    return "ligne " + std::to_string(c / 9 + 1) + ", colonne " + std::to_string(c % 9 + 1);
+    return "ligne " + std::to_string(ligne_de(c) + 1) + ", colonne " +
+           std::to_string(colonne_de(c) + 1);
 }
 
 std::string unite_texte(int u) {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/voisinage.h"
 #include "solver/compte.h"
 #include "solver/plan.h"
 #include "solver/recherche.h"
@@ -57,13 +58,6 @@ public:
     }
 
 private:
-    static constexpr auto unites_de_case = [] {
-        std::array<std::array<std::uint8_t, 3>, 81> t{};
-        for (int c = 0; c < 81; ++c)
-            t[c] = {static_cast<std::uint8_t>(c / 9), static_cast<std::uint8_t>(9 + c % 9),
-                    static_cast<std::uint8_t>(18 + boite_de(c))};
-        return t;
-    }();
     unsigned unite_[27];
 };
 
@@ -78,8 +72,7 @@ public:
             std::uint8_t chiffres[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
             for (int i = 8; i > 0; --i)
                 std::swap(chiffres[i], chiffres[aleas_.sous(static_cast<std::uint32_t>(i + 1))]);
-            for (int k = 0; k < 9; ++k)
-                pose(b / 3 * 27 + b % 3 * 3 + k / 3 * 9 + k % 3, chiffres[k]);
+            for (int k = 0; k < 9; ++k) pose(unites[18 + b][k], chiffres[k]);
         }
     }
 
@@ -150,15 +143,13 @@ public:
     // cell there sees that digit among its own peers' givens.
     bool seule_place(int c) const {
         const unsigned b = 1u << solution_[c];
-        const int l = c / 9, k = c % 9, bl = c / 27 * 27 + k / 3 * 3;
-        bool ligne = true, colonne = true, carre = true;
-        for (int i = 0; i < 9; ++i) {
-            const int q1 = 9 * l + i, q2 = 9 * i + k, q3 = bl + i / 3 * 9 + i % 3;
-            ligne = ligne && (q1 == c || donnee(q1) || (vus(q1) & b));
-            colonne = colonne && (q2 == c || donnee(q2) || (vus(q2) & b));
-            carre = carre && (q3 == c || donnee(q3) || (vus(q3) & b));
-        }
-        return ligne || colonne || carre;
+        const auto seule = [&](int u) {
+            for (const int q : unites[u])
+                if (q != c && !donnee(q) && !(vus(q) & b)) return false;
+            return true;
+        };
+        const auto& u = unites_de_case[c];
+        return seule(u[0]) || seule(u[1]) || seule(u[2]);
     }
 
     // Open cells c and p (possibly the same) follow from the other givens by a naked or a
@@ -217,10 +208,10 @@ public:
         // The column of digit d in row r, its row in column j, its row in box k.
         int col[10][9], lig[10][9], lig_boite[10][9];
         for (int c = 0; c < 81; ++c) {
-            const int d = solution[c], r = c / 9, j = c % 9;
+            const int d = solution[c], r = ligne_de(c), j = colonne_de(c);
             col[d][r] = j;
             lig[d][j] = r;
-            lig_boite[d][r / 3 * 3 + j / 3] = r;
+            lig_boite[d][boite_de(c)] = r;
         }
         for (int a = 1; a <= 9; ++a)
             for (int b = a + 1; b <= 9; ++b) {
@@ -228,8 +219,8 @@ public:
                 unsigned liees[9];
                 for (int r = 0; r < 9; ++r)
                     liees[r] = 1u << lig[b][col[a][r]] | 1u << lig[a][col[b][r]] |
-                               1u << lig_boite[b][r / 3 * 3 + col[a][r] / 3] |
-                               1u << lig_boite[a][r / 3 * 3 + col[b][r] / 3];
+                               1u << lig_boite[b][boite_de(9 * r + col[a][r])] |
+                               1u << lig_boite[a][boite_de(9 * r + col[b][r])];
                 for (unsigned restent = 0x1FF; restent;) {
                     unsigned groupe = restent & (0 - restent), nouvelles = groupe;
                     while (nouvelles) {

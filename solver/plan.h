@@ -200,10 +200,9 @@ inline void charge(const GrilleDepart& g, Noeud& e, Regles& r) {
     std::uint32_t fautives = 0;
     for (int i = 0; i < 81; ++i) {
         if (!g.decidee[i]) continue;
-        const int unites_case[3] = {i / 9, 9 + i % 9, 18 + boite_de(i)};
         const unsigned chiffre = g.chiffre[i];
         const unsigned b = chiffre ? 1u << chiffre : 1u;
-        for (const int u : unites_case) {
+        for (const int u : unites_de_case[i]) {
             if (!chiffre || (vus[u] & b)) fautives |= 1u << u;
             vus[u] |= b;
         }

@@ -31,7 +31,6 @@ void Moteur::charge(const EtatRaisonnement& e) {
 }
 
 void Moteur::prepare() {
-    const Tables& t = tables();
     ouvertes = {};
     for (auto& o : ou) o = {};
     for (int c = 0; c < 81; ++c) {
@@ -46,7 +45,7 @@ void Moteur::prepare() {
     for (int u = 0; u < 27; ++u) {
         places[u] = 0;
         for (int i = 0; i < 9; ++i) {
-            const int c = t.unite[u][i];
+            const int c = unites[u][i];
             if (valeur[c]) places[u] |= static_cast<std::uint16_t>(1u << (valeur[c] - 1));
             for (unsigned m = cand[c]; m; m &= m - 1)
                 pos[u][std::countr_zero(m)] |= static_cast<std::uint16_t>(1u << i);
@@ -66,7 +65,7 @@ void Moteur::enleve(int c, int d) {
     cand[c] &= static_cast<std::uint16_t>(~bit);
     ou[d].enleve(c);
     for (int k = 0; k < 3; ++k) {
-        const int u = t.unites_de[c][k];
+        const int u = unites_de_case[c][k];
         pos[u][d] &= static_cast<std::uint16_t>(~(1u << t.rang[c][k]));
         if (!pos[u][d] && !(places[u] & bit)) contredit = true;
     }
@@ -77,7 +76,7 @@ void Moteur::place(int c, int d) {
     const Tables& t = tables();
     valeur[c] = static_cast<std::uint8_t>(d);
     ouvertes.enleve(c);
-    for (const int u : t.unites_de[c]) places[u] |= static_cast<std::uint16_t>(1u << (d - 1));
+    for (const int u : unites_de_case[c]) places[u] |= static_cast<std::uint16_t>(1u << (d - 1));
     for (unsigned x = cand[c]; x; x &= x - 1) enleve(c, std::countr_zero(x));
     for (const int p : t.pairs[c]) enleve(p, d - 1);
 }
@@ -99,7 +98,7 @@ void appuie(Etape& e, int c, unsigned masque) {
 // Cells of unit u given by a position mask.
 Cases cases_de(int u, unsigned positions) {
     Cases s;
-    for (unsigned m = positions; m; m &= m - 1) s.ajoute(tables().unite[u][std::countr_zero(m)]);
+    for (unsigned m = positions; m; m &= m - 1) s.ajoute(unites[u][std::countr_zero(m)]);
     return s;
 }
 
@@ -144,7 +143,7 @@ bool singleton_cache(const Moteur& m, Etape& e, int premiere, int derniere, T t,
         for (int d = 0; d < 9; ++d) {
             if (nb(m.pos[u][d]) != 1) continue;
             commence(e, t, difficulte);
-            e.case_placee = tables().unite[u][std::countr_zero(static_cast<unsigned>(m.pos[u][d]))];
+            e.case_placee = unites[u][std::countr_zero(static_cast<unsigned>(m.pos[u][d]))];
             e.chiffre = d + 1;
             e.unite = u;
             return true;
@@ -197,22 +196,14 @@ bool intersection(const Moteur& m, Etape& e, bool pointe, bool direct) {
             // place there outside the meeting.
             int autre = -1;
             unsigned rencontre = 0;
-            for (int k = 0; k < 3; ++k) {
-                if (pointe) {
-                    const int b = u - 18;
-                    if ((p & (0x7u << 3 * k)) == p) {
-                        autre = b / 3 * 3 + k; // a row of the box
-                        rencontre = 0x7u << 3 * (b % 3);
-                    } else if ((p & (0x49u << k)) == p) {
-                        autre = 9 + b % 3 * 3 + k; // a column
-                        rencontre = 0x7u << 3 * (b / 3);
-                    }
-                } else if ((p & (0x7u << 3 * k)) == p) {
-                    const int l = u % 9;
-                    autre = 18 + (u < 9 ? l / 3 * 3 + k : k * 3 + l / 3);
-                    rencontre = u < 9 ? 0x7u << 3 * (l % 3) : 0x49u << (l % 3);
-                }
-            }
+            auto cherche = [&](const auto& croisements) {
+                for (const Croisement& x : croisements)
+                    if ((p & x.ici) == p) autre = x.autre, rencontre = x.la;
+            };
+            if (pointe)
+                cherche(t.lignes_de_boite[u - 18]);
+            else
+                cherche(t.boites_de_ligne[u]);
             if (autre < 0 || !(m.pos[autre][d - 1] & ~rencontre)) continue;
             const Cases ici = cases_de(u, p);
             const Cases retires = (t.dans[autre] & m.ou[d - 1]).sauf(t.dans[u]);
@@ -261,7 +252,7 @@ bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
         std::uint8_t cases[9];
         int n = 0;
         for (int i = 0; i < 9; ++i) {
-            const int c = tb.unite[u][i];
+            const int c = unites[u][i];
             if (!m.valeur[c] && nb(m.cand[c]) >= 2 && nb(m.cand[c]) <= k)
                 cases[n++] = static_cast<std::uint8_t>(c);
         }
@@ -371,17 +362,21 @@ struct Lien {
 // The strong links of digit d: units where its places split into two groups, each inside a
 // box-line intersection (one cell at the simplest).
 int liens_forts(const Moteur& m, int d, Lien* liens) {
+    const Tables& t = tables();
     int n = 0;
     for (int u = 0; u < 27; ++u) {
         const unsigned p = m.pos[u][d];
         const int k = nb(p);
         if (k < 2 || k > 6) continue;
+        auto dans_un = [](unsigned s, const auto& croisements) {
+            for (const Croisement& x : croisements)
+                if ((s & x.ici) == s) return true;
+            return false;
+        };
         auto segment = [&](unsigned s) {
             if (nb(s) == 1) return true;
-            if (u < 18) return (s & 0x1c0u) == s || (s & 0x38u) == s || (s & 0x7u) == s;
-            for (unsigned bloc : {0x7u, 0x38u, 0x1c0u, 0x49u, 0x92u, 0x124u})
-                if ((s & bloc) == s) return true;
-            return false;
+            return u < 18 ? dans_un(s, t.boites_de_ligne[u])
+                          : dans_un(s, t.lignes_de_boite[u - 18]);
         };
         // Every split of the places into two segments, each counted once.
         const unsigned bas = p & (~p + 1);
@@ -569,7 +564,7 @@ bool restreint(Cases s) {
 // A unit holding all of s holds its first cell: only that cell's three units can.
 bool dans_une_unite(Cases s) {
     const Tables& t = tables();
-    for (const int u : t.unites_de[s.premiere()])
+    for (const int u : unites_de_case[s.premiere()])
         if ((s & t.dans[u]) == s) return true;
     return false;
 }
@@ -812,7 +807,7 @@ bool boucle_unicite(const Moteur& m, Etape& e) {
                     const int prof = taille - 1;
                     int compte[27] = {};
                     for (int j = 0; j < prof; ++j)
-                        for (const int u : tb.unites_de[paires[idx[j]]]) ++compte[u];
+                        for (const int u : unites_de_case[paires[idx[j]]]) ++compte[u];
                     int ligne = -1, colonne = -1;
                     for (int u = 0; u < 18; ++u) {
                         if (compte[u] == 1)
@@ -824,7 +819,7 @@ bool boucle_unicite(const Moteur& m, Etape& e) {
                     const int impaire = ligne * 9 + (colonne - 9);
                     if (m.valeur[impaire] || (m.cand[impaire] & ab) != ab || m.cand[impaire] == ab)
                         return false;
-                    for (const int u : tb.unites_de[impaire]) ++compte[u];
+                    for (const int u : unites_de_case[impaire]) ++compte[u];
                     for (int u = 0; u < 27; ++u)
                         if (compte[u] != 0 && compte[u] != 2) return false;
                     // One loop whose cells two-colour along its units.
@@ -882,7 +877,7 @@ bool bug(const Moteur& m, Etape& e) {
         for (unsigned x = m.cand[c]; x; x &= x - 1) {
             const int d = std::countr_zero(x);
             bool trois = true;
-            for (const int u : tb.unites_de[c]) trois = trois && nb(m.pos[u][d]) == 3;
+            for (const int u : unites_de_case[c]) trois = trois && nb(m.pos[u][d]) == 3;
             if (trois) trouve = trouve < 0 ? d : 9;
         }
         if (trouve < 0 || trouve == 9) ok = false;
@@ -956,7 +951,7 @@ void applique(Moteur& m, const Etape& e) {
     if (e.case_placee >= 0) {
         const int c = e.case_placee;
         m.valeur[c] = static_cast<std::uint8_t>(e.chiffre);
-        for (const int u : tables().unites_de[c])
+        for (const int u : unites_de_case[c])
             m.places[u] |= static_cast<std::uint16_t>(1u << (e.chiffre - 1));
     }
     pour_chaque(ouvertes, [&](int c) {

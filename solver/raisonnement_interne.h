@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "model/voisinage.h"
 #include "solver/raisonnement.h"
 
 namespace korvane::raisonnement {
@@ -47,50 +48,55 @@ template <class F> constexpr void pour_chaque(Cases s, F&& f) {
     }
 }
 
-struct Tables {
-    std::uint8_t unite[27][9];     // the cells of each unit
-    std::uint8_t unites_de[81][3]; // row, column, box of each cell
-    std::uint8_t rang[81][3];      // its place in each of them
-    std::uint8_t pairs[81][20];    // the other cells of its row, column and box
-    Cases vues[81];                // the same as a set
-    Cases dans[27];                // the cells of each unit
+// A box-line intersection seen from one of its two units: the other unit, and the places of
+// the three cells in each (bit i = i-th cell of the unit).
+struct Croisement {
+    std::uint8_t autre;
+    std::uint16_t ici, la;
 };
 
-constexpr int ligne_de(int c) {
-    return c / 9;
-}
-constexpr int colonne_de(int c) {
-    return c % 9;
-}
-constexpr int carre_de(int c) {
-    return (c / 27) * 3 + (c % 9) / 3;
-}
+// The grid's units as the engine reads them, built from the model's tables: each cell's place
+// in its units (in the order of unites_de_case), its peers in increasing order, the cells seen
+// and held as sets, and the box-line intersections of each unit.
+struct Tables {
+    std::uint8_t rang[81][3];          // its place in each of its units
+    std::uint8_t pairs[81][20];        // the other cells of its row, column and box
+    Cases vues[81];                    // the same as a set
+    Cases dans[27];                    // the cells of each unit
+    Croisement boites_de_ligne[18][3]; // the line's three boxes, left to right or top down
+    Croisement lignes_de_boite[9][6];  // the box's three rows, then its three columns
+};
 
 // Built at compile time: the engine reads them at every turn, and a table built on first use
 // would be checked for it at every read.
 constexpr Tables fais_tables() {
     Tables t{};
-    for (int u = 0; u < 9; ++u)
-        for (int i = 0; i < 9; ++i) {
-            t.unite[u][i] = static_cast<std::uint8_t>(u * 9 + i);
-            t.unite[9 + u][i] = static_cast<std::uint8_t>(i * 9 + u);
-            t.unite[18 + u][i] =
-                static_cast<std::uint8_t>((u / 3) * 27 + (u % 3) * 3 + (i / 3) * 9 + i % 3);
-        }
-    for (int u = 0; u < 27; ++u)
-        for (int i = 0; i < 9; ++i) t.dans[u].ajoute(t.unite[u][i]);
+    for (int u = 0; u < nombre_unites; ++u)
+        for (const int c : unites[u]) t.dans[u].ajoute(c);
     for (int c = 0; c < 81; ++c) {
-        t.unites_de[c][0] = static_cast<std::uint8_t>(ligne_de(c));
-        t.unites_de[c][1] = static_cast<std::uint8_t>(9 + colonne_de(c));
-        t.unites_de[c][2] = static_cast<std::uint8_t>(18 + carre_de(c));
-        t.rang[c][0] = static_cast<std::uint8_t>(colonne_de(c));
-        t.rang[c][1] = static_cast<std::uint8_t>(ligne_de(c));
-        t.rang[c][2] = static_cast<std::uint8_t>(ligne_de(c) % 3 * 3 + colonne_de(c) % 3);
-        Cases v = t.dans[ligne_de(c)] | t.dans[9 + colonne_de(c)] | t.dans[18 + carre_de(c)];
-        v.enleve(c);
-        t.vues[c] = v;
+        for (int k = 0; k < 3; ++k) {
+            const auto& unite = unites[unites_de_case[c][k]];
+            for (int i = 0; i < 9; ++i)
+                if (unite[i] == c) t.rang[c][k] = static_cast<std::uint8_t>(i);
+        }
+        for (const int p : korvane::pairs[c]) t.vues[c].ajoute(p);
         int n = 0;
-        pour_chaque(v, [&](int p) { t.pairs[c][n++] = static_cast<std::uint8_t>(p); });
+        pour_chaque(t.vues[c], [&](int p) { t.pairs[c][n++] = static_cast<std::uint8_t>(p); });
+    }
+    // Two units meet in no cell, one (a row and a column) or three (a box and a line).
+    for (int a = 0; a < nombre_unites; ++a) {
+        int n = 0;
+        for (int b = 0; b < nombre_unites; ++b) {
+            unsigned ici = 0, la = 0;
+            for (int i = 0; i < 9; ++i)
+                for (int j = 0; j < 9; ++j)
+                    if (a != b && unites[a][i] == unites[b][j]) ici |= 1u << i, la |= 1u << j;
+            if (!(ici & (ici - 1))) continue;
+            const Croisement x{static_cast<std::uint8_t>(b), static_cast<std::uint16_t>(ici),
+                               static_cast<std::uint16_t>(la)};
+            (a < 18 ? t.boites_de_ligne[a][n] : t.lignes_de_boite[a - 18][n]) = x;
+            ++n;
+        }
     }
     return t;
 }

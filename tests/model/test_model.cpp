@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "model/conversion.h"
@@ -7,6 +10,7 @@
 #include "model/grille.h"
 #include "model/historique.h"
 #include "model/texte.h"
+#include "model/voisinage.h"
 #include "support/impression.h"
 
 namespace korvane {
@@ -32,6 +36,43 @@ TEST(Grille, IndiceCase) {
     EXPECT_EQ(indice_case(0, 8), 72);
     EXPECT_EQ(indice_case(8, 8), 80);
     EXPECT_EQ(indice_case(3, 1), 12);
+}
+
+// Every reader of the grid's geometry goes through these tables: each must agree with the
+// cell's row and column, and with the others.
+TEST(Voisinage, TablesConcordantes) {
+    for (int ligne = 0; ligne < 9; ++ligne)
+        for (int colonne = 0; colonne < 9; ++colonne) {
+            const int i = indice_case(colonne, ligne);
+            const int boite = ligne / 3 * 3 + colonne / 3;
+            SCOPED_TRACE(i);
+            EXPECT_EQ(ligne_de(i), ligne);
+            EXPECT_EQ(colonne_de(i), colonne);
+            EXPECT_EQ(boite_de(i), boite);
+            const std::array<std::uint8_t, 3> attendues = {static_cast<std::uint8_t>(ligne),
+                                                           static_cast<std::uint8_t>(9 + colonne),
+                                                           static_cast<std::uint8_t>(18 + boite)};
+            EXPECT_EQ(unites_de_case[i], attendues);
+            for (int u = 0; u < nombre_unites; ++u) {
+                const bool listee =
+                    std::find(unites[u].begin(), unites[u].end(), i) != unites[u].end();
+                EXPECT_EQ(listee, u == ligne || u == 9 + colonne || u == 18 + boite) << u;
+                EXPECT_EQ(dans_unite(i, u), listee) << u;
+            }
+            for (int j = 0; j < 81; ++j) {
+                const bool partage =
+                    ligne_de(j) == ligne || colonne_de(j) == colonne ||
+                    (ligne_de(j) / 3 == ligne / 3 && colonne_de(j) / 3 == colonne / 3);
+                const bool dans_pairs =
+                    std::find(pairs[i].begin(), pairs[i].end(), j) != pairs[i].end();
+                EXPECT_EQ(dans_pairs, j != i && partage) << j;
+                EXPECT_EQ(sont_pairs(i, j), dans_pairs) << j;
+            }
+        }
+    // Each unit lists its cells in index order, which the places of a digit in a unit follow.
+    for (const auto& unite : unites)
+        EXPECT_EQ(std::adjacent_find(unite.begin(), unite.end(), std::greater_equal<>()),
+                  unite.end());
 }
 
 TEST(Grille, DecodeCase) {
@@ -256,16 +297,18 @@ TEST(Historique, BornesDuNombreEtDeLaTaille) {
             partie = parties[k];
             EXPECT_TRUE(historique.note(partie));
         }
-        EXPECT_EQ(historique.annulables(), c.gardes);
+        // Exactly the steps kept can be undone, then redone.
         for (std::size_t k = 1; k <= c.gardes; ++k) {
             ASSERT_TRUE(historique.annule(partie));
             EXPECT_EQ(partie, parties[5 - k]);
         }
         EXPECT_FALSE(historique.annule(partie)) << "the oldest steps are gone";
         EXPECT_EQ(partie, parties[5 - c.gardes]);
-        EXPECT_EQ(historique.retablissables(), c.gardes);
-        while (historique.retablit(partie)) {
+        for (std::size_t k = c.gardes; k >= 1; --k) {
+            ASSERT_TRUE(historique.retablit(partie));
+            EXPECT_EQ(partie, parties[6 - k]);
         }
+        EXPECT_FALSE(historique.retablit(partie));
         EXPECT_EQ(partie, parties[5]);
     }
 
@@ -279,13 +322,16 @@ TEST(Historique, BornesDuNombreEtDeLaTaille) {
     EXPECT_EQ(partie, parties[1]);
     partie.nom_grille = "autre";
     EXPECT_TRUE(historique.note(partie));
-    EXPECT_EQ(historique.retablissables(), 0u);
-    EXPECT_EQ(historique.annulables(), 1u);
+    const Partie autre = partie;
+    EXPECT_FALSE(historique.retablit(partie));
+    EXPECT_EQ(partie, autre);
     // The current cell alone moving is no step.
     partie.case_courante = 40;
     EXPECT_FALSE(historique.note(partie));
-    EXPECT_EQ(historique.annulables(), 1u);
+    // One step left to undo, the new one: the step into parties[1] went past the bound.
     EXPECT_TRUE(historique.annule(partie));
+    EXPECT_EQ(partie, parties[1]);
+    EXPECT_FALSE(historique.annule(partie));
     EXPECT_EQ(partie, parties[1]);
 }
 
