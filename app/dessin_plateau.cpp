@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/texte.h"
+#include "model/voisinage.h"
 #include "solver/verification.h"
 
 namespace korvane {
@@ -229,12 +230,9 @@ std::array<AccentCase, nombre_cases> accents(const ListeTextes& grille, int cour
                        ? c.contenu[0] - '0'
                        : 0;
         };
-        const int ligne = courante / 9, colonne = courante % 9;
-        const int bloc = ligne / 3 * 3 + colonne / 3;
         const int le_chiffre = chiffre(courante);
         for (int i = 0; i < nombre_cases; ++i) {
-            const bool zone =
-                i / 9 == ligne || i % 9 == colonne || (i / 27) * 3 + (i % 9) / 3 == bloc;
+            const bool zone = i == courante || sont_pairs(i, courante);
             AccentCase& a = resultat[static_cast<size_t>(i)];
             if (le_chiffre && chiffre(i) == le_chiffre)
                 a.ombre = style.palette->chiffre;

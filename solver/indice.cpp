@@ -15,8 +15,8 @@ namespace {
 
 // "ligne 5, colonne 2", as the engine's sentences name cells.
 std::string nom_case(int indice) {
-    return "ligne " + std::to_string(indice / 9 + 1) + ", colonne " +
-           std::to_string(indice % 9 + 1);
+    return "ligne " + std::to_string(ligne_de(indice) + 1) + ", colonne " +
+           std::to_string(colonne_de(indice) + 1);
 }
 
 // The note's digits as a candidate mask; 0 for a cell without a note.
@@ -27,16 +27,6 @@ std::uint16_t masque_note(const std::string& code) {
         if (code[i] >= '1' && code[i] <= '9')
             masque = static_cast<std::uint16_t>(masque | 1u << (code[i] - '1'));
     return masque;
-}
-
-bool dans_unite(int indice, int unite) {
-    if (unite < 9) return indice / 9 == unite;
-    if (unite < 18) return indice % 9 == unite - 9;
-    return boite_de(indice) == unite - 18;
-}
-
-bool voisines(int a, int b) {
-    return std::find(pairs[a].begin(), pairs[a].end(), b) != pairs[a].end();
 }
 
 // The decided cells a single rests on, which the engine does not list: the rest of the unit for
@@ -58,11 +48,11 @@ std::vector<int> appuis_du_singleton(const Etape& etape,
         case Technique::singleton_cache_ligne:
             if (valeur != etape.chiffre || etape.unite < 0) break;
             for (const int j : unites[static_cast<size_t>(etape.unite)])
-                appui =
-                    appui || (j != cible && valeurs[static_cast<size_t>(j)] == 0 && voisines(i, j));
+                appui = appui ||
+                        (j != cible && valeurs[static_cast<size_t>(j)] == 0 && sont_pairs(i, j));
             break;
         case Technique::singleton_nu:
-            appui = voisines(i, cible);
+            appui = sont_pairs(i, cible);
             break;
         default:
             break;
