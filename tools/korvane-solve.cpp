@@ -8,6 +8,7 @@
 //   korvane-solve --rate FILE                 the rating and hardest technique of each grid
 //   korvane-solve --explain FILE              the steps of the first grid in French, then
 //                                             its solution
+//   korvane-solve --explain --json FILE       the same steps, one JSON object a line
 //   korvane-solve --generate LEVEL [--seed S] [--nombre N] [--pdf FILE]
 //                                             N new grids of a level, with rating and seed;
 //                                             with --pdf, a booklet of them (korvane-cahier)
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -49,8 +51,10 @@
 #include "io/fichiers.h"
 #include "io/fichiers_solution.h"
 #include "io/flux_grilles.h"
+#include "io/json.h"
 #include "io/lecture_grille.h"
 #include "model/texte.h"
+#include "model/voisinage.h"
 #include "solver/compte.h"
 #include "solver/cotation_moteur.h"
 #include "solver/generation.h"
@@ -70,7 +74,7 @@ constexpr const char* usage =
     "        korvane-solve [--limit N] [--threads N] --count FICHIER_GRILLES\n"
     "        korvane-solve [--threads N] --check FICHIER_GRILLES\n"
     "        korvane-solve [--threads N] --rate FICHIER_GRILLES\n"
-    "        korvane-solve --explain FICHIER_GRILLES\n"
+    "        korvane-solve --explain [--json] FICHIER_GRILLES\n"
     "        korvane-solve [--threads N] --generate NIVEAU [--seed S] [--nombre N]\n"
     "                      [--pdf CAHIER.pdf]\n"
     "        korvane-solve --help | --version\n"
@@ -97,6 +101,18 @@ constexpr const char* usage =
     "--check.\n"
     "Avec --explain : les étapes de résolution de la première grille du fichier, en\n"
     "français, une par ligne, puis la grille résolue en une ligne de 81 chiffres.\n"
+    "Avec --explain --json : les mêmes étapes, un objet JSON par ligne (JSON Lines), sans la\n"
+    "grille résolue : « technique » (son nom comme dans la phrase), « cotation » (nombre à une\n"
+    "décimale), « places » ([[ligne, colonne, chiffre]], ou [] quand l'étape ne fait que\n"
+    "retirer des candidats), « retraits » (les candidats retirés, [ligne, colonne, chiffre]\n"
+    "dans l'ordre des cases puis des chiffres), « texte » (la phrase de --explain) et, pour\n"
+    "une chaîne, « liens » : chaque maillon dans l'ordre, {« id » (à partir de 0), « fait »\n"
+    "([ligne, colonne, chiffre, true si le candidat est supposé ou trouvé vrai, sinon false]),\n"
+    "« regle » (hypothese pour le départ de chaque chaîne ; voisin : une case voisine porte le\n"
+    "chiffre ; case : la case n'a plus que ce candidat ; unite : le chiffre n'a plus que cette\n"
+    "place dans une unité ; exclusion : la case porte un autre chiffre ; imbrication : une\n"
+    "chaîne imbriquée l'établit), « appuis » (les id des maillons dont il découle)}. Une\n"
+    "grille qui n'a pas exactement une solution donne {\"verdict\": mot de --check}.\n"
     "Avec --generate : N grilles nouvelles (1 par défaut) du NIVEAU facile, moyen,\n"
     "difficile, expert ou diabolique, une par ligne : 81 caractères (0 pour une case vide),\n"
     "une espace, sa cotation, une espace, sa graine. La grille i est celle de la graine S + i\n"
@@ -476,8 +492,125 @@ int cote_fichier(const std::string& chemin, int fils) {
     return 0;
 }
 
-// --explain: the steps of the first grid, then the grid they reach.
-int explique_fichier(const std::string& chemin) {
+// A candidate as JSON: [ligne, colonne, chiffre], 1-based.
+void ecrit_candidat(EcrivainJson& json, int c, int d) {
+    json.ouvre('[').nombre(ligne_de(c) + 1).nombre(colonne_de(c) + 1).nombre(d).ferme(']');
+}
+
+bool partagent_une_unite(int a, int b) {
+    return ligne_de(a) == ligne_de(b) || colonne_de(a) == colonne_de(b) ||
+           boite_de(a) == boite_de(b);
+}
+
+// The elementary rule by which chain node `n` follows from node `appui` (node = candidate x 2,
+// + 1 when true): a true candidate rules out its cell's others and its peers' same digit; a
+// false one leaves its cell a last candidate or its digit a last place in a unit. Nested chains
+// set a candidate false from the start of their branch, which is no elementary rule.
+const char* regle_du_lien(int appui, int n) {
+    const int ca = appui / 18, cn = n / 18, da = appui / 2 % 9, dn = n / 2 % 9;
+    const bool va = appui & 1, vn = n & 1;
+    const bool meme_case = ca == cn && da != dn;
+    const bool meme_chiffre = ca != cn && da == dn && partagent_une_unite(ca, cn);
+    if (va && !vn && meme_case) return "exclusion";
+    if (va && !vn && meme_chiffre) return "voisin";
+    if (!va && vn && meme_case) return "case";
+    if (!va && vn && meme_chiffre) return "unite";
+    return "imbrication";
+}
+
+// The nodes of a loop of bivalue cells, which the engine keeps as its cells alone: from the
+// first cell's digit assumed true, each next cell loses that digit and holds its other one, and
+// the last one's digit rules out the first cell's other candidate, which closes the loop. Of the
+// two readings, the one that accounts for every candidate removed, when one does.
+std::vector<int> noeuds_du_cycle_y(const Etape& e, const EtatRaisonnement& avant) {
+    std::vector<int> trouves;
+    const int premiere = e.chaine[0] / 18;
+    for (unsigned x = avant.candidats[premiere]; x; x &= x - 1) {
+        std::vector<int> noeuds;
+        int d = std::countr_zero(x);
+        noeuds.push_back((premiere * 9 + d) * 2 + 1);
+        bool suit = true;
+        auto passe = [&](int c) {
+            const unsigned autres = avant.candidats[c] & ~(1u << d);
+            suit = suit && std::popcount(avant.candidats[c]) == 2 && autres != avant.candidats[c];
+            noeuds.push_back((c * 9 + d) * 2);
+            d = std::countr_zero(autres);
+            noeuds.push_back((c * 9 + d) * 2 + 1);
+        };
+        for (int i = 1; i < e.longueur && suit; ++i) passe(e.chaine[i] / 18);
+        if (!suit || !(avant.candidats[premiere] >> d & 1) || d == std::countr_zero(x)) continue;
+        noeuds.push_back((premiere * 9 + d) * 2);
+        // Each weak link (a true node, then a false one) removes its digit from the cells that
+        // see both its ends.
+        bool explique_tout = true;
+        for (int c = 0; c < 81; ++c)
+            for (unsigned r = e.retraits[c]; r; r &= r - 1) {
+                bool vu = false;
+                for (std::size_t i = 0; i + 1 < noeuds.size(); i += 2) {
+                    const int a = noeuds[i] / 18, b = noeuds[i + 1] / 18;
+                    vu = vu || (noeuds[i] / 2 % 9 == std::countr_zero(r) &&
+                                partagent_une_unite(c, a) && partagent_une_unite(c, b));
+                }
+                explique_tout = explique_tout && vu;
+            }
+        if (explique_tout) return noeuds;
+        if (trouves.empty()) trouves = noeuds;
+    }
+    return trouves;
+}
+
+// The links of a chain step: each node with the rule that makes it follow from the one before
+// it in its chain; the second chain of a contradiction starts again from the assumption.
+void ecrit_liens(EcrivainJson& json, const Etape& e, const EtatRaisonnement& avant) {
+    const bool cellules_seules = e.technique == Technique::cycle_y && !(e.chaine[0] & 1);
+    std::vector<int> noeuds;
+    if (cellules_seules)
+        noeuds = noeuds_du_cycle_y(e, avant);
+    else
+        noeuds.assign(e.chaine.begin(), e.chaine.begin() + e.longueur);
+    json.cle("liens").ouvre('[');
+    for (std::size_t i = 0; i < noeuds.size(); ++i) {
+        const int n = noeuds[i];
+        const bool reprise = !cellules_seules && e.separation > 0 && i == std::size_t(e.separation);
+        const int c = n / 18;
+        json.ouvre('{').cle("id").nombre(static_cast<int>(i)).cle("fait").ouvre('[');
+        json.nombre(ligne_de(c) + 1).nombre(colonne_de(c) + 1).nombre(n / 2 % 9 + 1);
+        json.booleen(n & 1).ferme(']');
+        json.cle("regle").chaine(i == 0 || reprise ? "hypothese" : regle_du_lien(noeuds[i - 1], n));
+        json.cle("appuis").ouvre('[');
+        if (i > 0) json.nombre(reprise ? 0 : static_cast<int>(i) - 1);
+        json.ferme(']').ferme('}');
+    }
+    json.ferme(']');
+}
+
+// One line of --explain --json: the step from the state `avant`.
+std::string ligne_json(const Etape& e, const EtatRaisonnement& avant) {
+    EcrivainJson json;
+    json.ouvre('{');
+    json.cle("technique").chaine(nom_technique(e.technique));
+    json.cle("cotation").brut(texte_difficulte(e.difficulte));
+    json.cle("places").ouvre('[');
+    if (e.case_placee >= 0) ecrit_candidat(json, e.case_placee, e.chiffre);
+    json.ferme(']').cle("retraits").ouvre('[');
+    for (int c = 0; c < 81; ++c)
+        for (unsigned x = e.retraits[c]; x; x &= x - 1)
+            ecrit_candidat(json, c, std::countr_zero(x) + 1);
+    json.ferme(']').cle("texte").chaine(explique(e));
+    if (e.longueur > 0) ecrit_liens(json, e, avant);
+    return json.ferme('}').texte() + "\n";
+}
+
+// A grid --explain --json cannot explain, from its --check line: {"verdict":"aucune"}.
+std::string ligne_verdict_json(std::string_view ligne) {
+    ligne.remove_suffix(1); // its LF
+    return EcrivainJson().ouvre('{').cle("verdict").chaine(ligne).ferme('}').texte() + "\n";
+}
+
+// --explain: the steps of the first grid, then the grid they reach; with `json`, each step as
+// a JSON object on its own line, and nothing after the last (a reader of JSON Lines wants
+// objects only).
+int explique_fichier(const std::string& chemin, bool json) {
     Chiffres grille{};
     try {
         FluxGrilles flux(chemin);
@@ -491,16 +624,19 @@ int explique_fichier(const std::string& chemin) {
         Note note;
         if (auto ligne = ligne_sans_cotation(grille, note)) {
             // Nothing to explain: the verdict says why.
+            if (json) ligne = ligne_verdict_json(*ligne);
             sortie.ecrit(*ligne);
             return 0;
         }
         EtatRaisonnement etat = etat_de(grille);
+        // The state each step starts from: the links of a chain are read in it.
+        EtatRaisonnement avant = etat;
         for (const Etape& etape : etapes(etat)) {
-            sortie.ajoute(explique(etape));
-            sortie.ajoute("\n");
+            sortie.ajoute(json ? ligne_json(etape, avant) : explique(etape) + "\n");
+            applique(avant, etape);
         }
         const std::string ligne = en_ligne(etat.valeur);
-        sortie.ecrit(ligne + "\n");
+        sortie.ecrit(json ? std::string() : ligne + "\n");
         if (ligne.find('0') != std::string::npos) {
             signale("le raisonnement s'arrête avant la fin de la grille");
             return 1;
@@ -625,7 +761,8 @@ struct Demande {
     // The values of --limit, --threads, --seed and --nombre, when given.
     std::optional<std::uint64_t> limite, fils, graine, nombre;
     std::string chemin;
-    std::string pdf; // --pdf: the booklet of the grids dealt
+    std::string pdf;   // --pdf: the booklet of the grids dealt
+    bool json = false; // --json: the steps of --explain as JSON Lines
 };
 
 // The options that say what to do with the file; the last one given wins.
@@ -660,6 +797,8 @@ constexpr OptionNombre options_nombre[] = {
 std::optional<int> refuse_ensemble(const Demande& d) {
     if (!d.pdf.empty() && d.mode != Demande::generation)
         return erreur_usage("--pdf ne s'emploie qu'avec --generate");
+    if (d.json && d.mode != Demande::explication)
+        return erreur_usage("--json ne s'emploie qu'avec --explain");
     const std::uint64_t nombre = d.nombre.value_or(1);
     if (d.mode == Demande::generation) {
         if (!d.chemin.empty()) return erreur_usage("--generate ne lit pas de fichier");
@@ -720,6 +859,8 @@ std::optional<int> lit_arguments(int argc, char** argv, Demande& demande) {
                 return erreur_usage("niveau inconnu : " + citation(argv[i]) +
                                     " (facile, moyen, difficile, expert ou diabolique)");
             demande.mode = Demande::generation;
+        } else if (argument == "--json") {
+            demande.json = true;
         } else if (argument == "--pdf") {
             if (++i == argc || !*argv[i]) return erreur_usage("--pdf attend un fichier");
             demande.pdf = argv[i];
@@ -750,7 +891,7 @@ int main(int argc, char** argv) {
         case Demande::notation:
             return cote_fichier(chemin, fils);
         case Demande::explication:
-            return explique_fichier(chemin);
+            return explique_fichier(chemin, demande.json);
         case Demande::generation: {
             const Niveau niveau = *demande.niveau;
             const std::uint64_t nombre = demande.nombre.value_or(1);

@@ -1,10 +1,17 @@
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 #include <poll.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -15,6 +22,7 @@
 #include <vector>
 
 #include "io/fichiers_solution.h"
+#include "io/json.h"
 #include "solver/cotation_moteur.h"
 #include "solver/raisonnement.h"
 #include "support/comme_utilisateur.h"
@@ -152,7 +160,8 @@ TEST(KorvaneSolve, LecturesEnEchecSignalees) {
         {"/dev/zero", trop_longue},
     };
     for (const auto& c : cas)
-        for (const char* mode : {"--count ", "--check ", "--rate ", "--explain "}) {
+        for (const char* mode :
+             {"--count ", "--check ", "--rate ", "--explain ", "--explain --json "}) {
             const Sortie s = lance(mode + std::string(c.fichier), autre);
             EXPECT_EQ(s.statut, 2) << mode << c.fichier;
             EXPECT_EQ(s.sortie, "") << mode << c.fichier;
@@ -169,8 +178,9 @@ TEST(KorvaneSolve, SortieStandardFermee) {
         if (c == '.') c = '0';
     ecrit_fichier_test("g.txt", grille);
     const fs::path erreurs = sorties.chemin() / "err";
-    for (const char* arguments : {"g.txt", "--count g.txt", "--check g.txt", "--rate g.txt",
-                                  "--explain g.txt", "--generate facile --seed 1"}) {
+    for (const char* arguments :
+         {"g.txt", "--count g.txt", "--check g.txt", "--rate g.txt", "--explain g.txt",
+          "--explain --json g.txt", "--generate facile --seed 1"}) {
         const std::string commande = std::string(KORVANE_BINARY_DIR) + "/tools/korvane-solve " +
                                      arguments + " 2>" + erreurs.string() + " >&-";
         const int brut = std::system(commande.c_str());
@@ -270,8 +280,8 @@ TEST(KorvaneSolve, Arguments) {
         const Sortie aide = lance(option, autre);
         EXPECT_EQ(aide.statut, 0);
         EXPECT_EQ(aide.sortie.rfind("Usage : korvane-solve", 0), 0u);
-        for (const char* mot : {"--count", "--check", "--rate", "--explain", "--generate", "--seed",
-                                "--nombre", "--threads", "--limit", "--version"})
+        for (const char* mot : {"--count", "--check", "--rate", "--explain", "--json", "--generate",
+                                "--seed", "--nombre", "--threads", "--limit", "--version"})
             EXPECT_NE(aide.sortie.find(mot), std::string::npos) << mot;
     }
     const Sortie version = lance("--version", autre);
@@ -409,6 +419,12 @@ TEST(KorvaneSolve, MessagesDUsage) {
         {"--check --limit 2 g.txt", "--limit ne s'emploie pas avec --check"},
         {"--rate --limit 2 g.txt", "--limit ne s'emploie pas avec --rate ni --explain"},
         {"--explain --limit 1 g.txt", "--limit ne s'emploie pas avec --rate ni --explain"},
+        // --json only changes how --explain writes its steps.
+        {"--json g.txt", "--json ne s'emploie qu'avec --explain"},
+        {"--json --rate g.txt", "--json ne s'emploie qu'avec --explain"},
+        {"--explain --json --count g.txt", "--json ne s'emploie qu'avec --explain"},
+        {"--json --generate facile", "--json ne s'emploie qu'avec --explain"},
+        {"--explain --json", "fichier manquant"},
     };
     for (const auto& c : cas) {
         const Sortie s = lance(c.arguments, autre);
@@ -876,6 +892,532 @@ TEST(KorvaneSolve, Explique) {
         EXPECT_EQ(sans.statut, 0);
         EXPECT_EQ(sans.sortie, std::string(cotees[k].ligne) + "\n");
     }
+}
+
+// A JSON value as the tests read --explain --json back: a strict reader of its own, so that a
+// line it accepts is JSON for any reader.
+struct Json {
+    enum Genre { nul, booleen, nombre, chaine, tableau, objet } genre = nul;
+    bool vrai = false;
+    double valeur = 0;
+    std::string texte; // a string's value, or a number as written
+    std::vector<Json> elements;
+    std::vector<std::pair<std::string, Json>> membres;
+
+    const Json* membre(std::string_view nom) const {
+        for (const auto& [cle, v] : membres)
+            if (cle == nom) return &v;
+        return nullptr;
+    }
+};
+
+class LecteurJson {
+public:
+    explicit LecteurJson(std::string_view t) : t_(t) {}
+
+    // The whole text as one value, or nothing when it is not JSON.
+    std::optional<Json> lit() {
+        Json v;
+        if (!valeur(v)) return std::nullopt;
+        blancs();
+        if (i_ != t_.size()) return std::nullopt;
+        return v;
+    }
+
+private:
+    void blancs() {
+        while (i_ < t_.size() &&
+               (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n' || t_[i_] == '\r'))
+            ++i_;
+    }
+    bool mot(std::string_view m) {
+        if (t_.substr(i_, m.size()) != m) return false;
+        i_ += m.size();
+        return true;
+    }
+    bool chiffres() {
+        const std::size_t debut = i_;
+        while (i_ < t_.size() && t_[i_] >= '0' && t_[i_] <= '9') ++i_;
+        return i_ > debut;
+    }
+    bool valeur(Json& v) {
+        blancs();
+        if (i_ == t_.size()) return false;
+        const char c = t_[i_];
+        if (c == '{') return objet(v);
+        if (c == '[') return tableau(v);
+        if (c == '"') {
+            v.genre = Json::chaine;
+            return chaine(v.texte);
+        }
+        if (mot("true") || mot("false")) {
+            v.genre = Json::booleen;
+            v.vrai = t_[i_ - 1] == 'e' && t_[i_ - 2] == 'u';
+            return true;
+        }
+        if (mot("null")) return true;
+        const std::size_t debut = i_;
+        if (t_[i_] == '-') ++i_;
+        if (i_ < t_.size() && t_[i_] == '0')
+            ++i_;
+        else if (!chiffres())
+            return false;
+        if (i_ < t_.size() && t_[i_] == '.' && (++i_, !chiffres())) return false;
+        if (i_ < t_.size() && (t_[i_] == 'e' || t_[i_] == 'E')) {
+            ++i_;
+            if (i_ < t_.size() && (t_[i_] == '+' || t_[i_] == '-')) ++i_;
+            if (!chiffres()) return false;
+        }
+        v.genre = Json::nombre;
+        v.texte = t_.substr(debut, i_ - debut);
+        v.valeur = std::stod(v.texte);
+        return true;
+    }
+    bool chaine(std::string& s) {
+        ++i_;
+        while (i_ < t_.size() && t_[i_] != '"') {
+            const auto c = static_cast<unsigned char>(t_[i_++]);
+            if (c < 0x20) return false;
+            if (c != '\\') {
+                s += static_cast<char>(c);
+                continue;
+            }
+            if (i_ == t_.size()) return false;
+            const char e = t_[i_++];
+            const std::string_view simples = "\"\\/bfnrt", valeurs = "\"\\/\b\f\n\r\t";
+            if (const auto k = simples.find(e); k != std::string_view::npos) {
+                s += valeurs[k];
+            } else if (e == 'u' && i_ + 4 <= t_.size()) {
+                // Only what a writer escapes here: control characters.
+                const int code = std::stoi(std::string(t_.substr(i_, 4)), nullptr, 16);
+                if (code >= 0x80) return false;
+                s += static_cast<char>(code);
+                i_ += 4;
+            } else {
+                return false;
+            }
+        }
+        if (i_ == t_.size()) return false;
+        ++i_;
+        return true;
+    }
+    bool tableau(Json& v) {
+        v.genre = Json::tableau;
+        ++i_;
+        blancs();
+        if (mot("]")) return true;
+        for (;;) {
+            v.elements.emplace_back();
+            if (!valeur(v.elements.back())) return false;
+            blancs();
+            if (mot("]")) return true;
+            if (!mot(",")) return false;
+        }
+    }
+    bool objet(Json& v) {
+        v.genre = Json::objet;
+        ++i_;
+        blancs();
+        if (mot("}")) return true;
+        for (;;) {
+            blancs();
+            std::string cle;
+            if (i_ == t_.size() || t_[i_] != '"' || !chaine(cle)) return false;
+            blancs();
+            if (!mot(":")) return false;
+            v.membres.emplace_back(cle, Json{});
+            if (!valeur(v.membres.back().second)) return false;
+            blancs();
+            if (mot("}")) return true;
+            if (!mot(",")) return false;
+        }
+    }
+
+    std::string_view t_;
+    std::size_t i_ = 0;
+};
+
+// Strings escaped so that any reader gets them back byte for byte, commas where they belong.
+TEST(KorvaneSolve, EcrivainJson) {
+    const struct {
+        std::string valeur, ecrit;
+    } chaines[] = {
+        {"", R"("")"},
+        {"ligne 5, colonne 2 : « singleton caché »",
+         R"("ligne 5, colonne 2 : « singleton caché »")"},
+        {"l'un \"et\" l'autre", R"("l'un \"et\" l'autre")"},
+        {"a\\b", R"("a\\b")"},
+        {"1\n2\t3\r", R"("1\n2\t3\r")"},
+        {std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\x7f\""},
+        {std::string("\0z", 2), R"("\u0000z")"},
+    };
+    for (const auto& c : chaines) {
+        const std::string ecrit = EcrivainJson().chaine(c.valeur).texte();
+        EXPECT_EQ(ecrit, c.ecrit);
+        const auto relu = LecteurJson(ecrit).lit();
+        ASSERT_TRUE(relu) << ecrit;
+        EXPECT_EQ(relu->texte, c.valeur);
+    }
+    EcrivainJson json;
+    json.ouvre('{').cle("a").ouvre('[').ferme(']').cle("b").ouvre('[').ouvre('[').nombre(1);
+    json.nombre(-2).ferme(']').ouvre('[').booleen(true).booleen(false).ferme(']').ferme(']');
+    json.cle("c").brut("4.2").cle("d").ouvre('{').ferme('}').ferme('}');
+    EXPECT_EQ(json.texte(), R"({"a":[],"b":[[1,-2],[true,false]],"c":4.2,"d":{}})");
+    EXPECT_TRUE(LecteurJson(json.texte()).lit());
+    // The reader refuses what is not JSON: the checks below would otherwise prove nothing.
+    for (const char* faux : {"{", "{\"a\":1,}", "[1 2]", "\"a\nb\"", "01", "1.", "{a:1}", "[] []"})
+        EXPECT_FALSE(LecteurJson(faux).lit()) << faux;
+}
+
+// The lines of a text, without their LF.
+std::vector<std::string> lignes_de(const std::string& texte) {
+    std::istringstream flux(texte);
+    std::vector<std::string> lignes;
+    for (std::string ligne; std::getline(flux, ligne);) lignes.push_back(ligne);
+    return lignes;
+}
+
+// A candidate as the JSON gives it: [ligne, colonne, chiffre] (and its truth for a link).
+struct Candidat {
+    int c = -1, d = 0;
+    bool vrai = false;
+};
+
+std::optional<Candidat> candidat_de(const Json& v, bool avec_verite) {
+    if (v.genre != Json::tableau || v.elements.size() != (avec_verite ? 4u : 3u))
+        return std::nullopt;
+    int n[3];
+    for (int k = 0; k < 3; ++k) {
+        const Json& x = v.elements[k];
+        if (x.genre != Json::nombre ||
+            x.texte.find_first_not_of("0123456789") != std::string::npos || x.valeur < 1 ||
+            x.valeur > 9)
+            return std::nullopt;
+        n[k] = static_cast<int>(x.valeur);
+    }
+    if (avec_verite && v.elements[3].genre != Json::booleen) return std::nullopt;
+    return Candidat{(n[0] - 1) * 9 + n[1] - 1, n[2], avec_verite && v.elements[3].vrai};
+}
+
+// A chain link as read back.
+struct Lien {
+    Candidat fait;
+    std::string regle;
+    std::vector<int> appuis;
+};
+
+// One step of --explain --json read back; `raison` says what is wrong when it is not as
+// documented.
+struct EtapeJson {
+    std::string technique, texte, raison;
+    double cotation = 0;
+    std::vector<Candidat> places, retraits;
+    std::vector<Lien> liens;
+    bool chaine = false;
+};
+
+EtapeJson etape_json(const std::string& ligne) {
+    EtapeJson e;
+    const auto objet = LecteurJson(ligne).lit();
+    if (!objet || objet->genre != Json::objet) return e.raison = "pas un objet JSON", e;
+    std::vector<std::string> noms;
+    for (const auto& m : objet->membres) noms.push_back(m.first);
+    const Json *technique = objet->membre("technique"), *cotation = objet->membre("cotation"),
+               *places = objet->membre("places"), *retraits = objet->membre("retraits"),
+               *texte = objet->membre("texte"), *liens = objet->membre("liens");
+    if (!technique || technique->genre != Json::chaine) return e.raison = "technique", e;
+    if (!cotation || cotation->genre != Json::nombre ||
+        cotation->texte.find('.') != cotation->texte.size() - 2)
+        return e.raison = "cotation", e;
+    if (!texte || texte->genre != Json::chaine) return e.raison = "texte", e;
+    if (noms.size() != (liens ? 6u : 5u)) return e.raison = "champs en trop", e;
+    e.technique = technique->texte;
+    e.cotation = cotation->valeur;
+    e.texte = texte->texte;
+    for (const auto& [liste, champ] : {std::pair{places, &e.places}, {retraits, &e.retraits}}) {
+        if (!liste || liste->genre != Json::tableau) return e.raison = "places ou retraits", e;
+        for (const Json& x : liste->elements) {
+            const auto c = candidat_de(x, false);
+            if (!c) return e.raison = "candidat", e;
+            champ->push_back(*c);
+        }
+    }
+    if (e.places.size() > 1) return e.raison = "plus d'une place", e;
+    for (std::size_t i = 1; i < e.retraits.size(); ++i)
+        if (std::pair(e.retraits[i - 1].c, e.retraits[i - 1].d) >=
+            std::pair(e.retraits[i].c, e.retraits[i].d))
+            return e.raison = "retraits hors d'ordre", e;
+    if (!liens) return e;
+    e.chaine = true;
+    if (liens->genre != Json::tableau || liens->elements.empty()) return e.raison = "liens", e;
+    for (std::size_t i = 0; i < liens->elements.size(); ++i) {
+        const Json& l = liens->elements[i];
+        const Json *id = l.membre("id"), *fait = l.membre("fait"), *regle = l.membre("regle"),
+                   *appuis = l.membre("appuis");
+        if (l.genre != Json::objet || l.membres.size() != 4 || !id || id->genre != Json::nombre ||
+            id->texte != std::to_string(i) || !fait || !regle || regle->genre != Json::chaine ||
+            !appuis || appuis->genre != Json::tableau)
+            return e.raison = "lien " + std::to_string(i), e;
+        Lien lien;
+        const auto c = candidat_de(*fait, true);
+        if (!c) return e.raison = "fait du lien " + std::to_string(i), e;
+        lien.fait = *c;
+        lien.regle = regle->texte;
+        for (const Json& a : appuis->elements) {
+            if (a.genre != Json::nombre || a.valeur < 0 || a.valeur >= static_cast<double>(i))
+                return e.raison = "appui du lien " + std::to_string(i), e;
+            lien.appuis.push_back(static_cast<int>(a.valeur));
+        }
+        e.liens.push_back(lien);
+    }
+    return e;
+}
+
+// Grids with steps of every kind: the sample grids' fixtures and, from each file of rated
+// puzzles, a few spread through it.
+std::vector<std::string> grilles_a_expliquer(int par_fichier) {
+    std::vector<std::string> grilles;
+    for (const int k : {0, 1, 2, 3, 4}) grilles.push_back(cotees[k].grille);
+    for (const char* nom : {"easy.txt", "medium.txt", "hard.txt", "diabolical.txt"}) {
+        std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tests/solver/notees/" + nom);
+        std::vector<std::string> toutes;
+        for (std::string ligne; std::getline(in, ligne);) toutes.push_back(ligne.substr(0, 81));
+        EXPECT_FALSE(toutes.empty()) << nom;
+        const std::size_t pas = std::max<std::size_t>(1, toutes.size() / par_fichier);
+        for (std::size_t i = 0; i < toutes.size(); i += pas) grilles.push_back(toutes[i]);
+    }
+    return grilles;
+}
+
+bool voisines(int a, int b) {
+    return a != b &&
+           (a / 9 == b / 9 || a % 9 == b % 9 || (a / 27 == b / 27 && a % 9 / 3 == b % 9 / 3));
+}
+
+// The state of the grid as the lines' placements and removals leave it.
+struct EtatJson {
+    std::array<std::uint8_t, 81> valeur{};
+    std::array<std::uint16_t, 81> candidats{};
+    bool a(const Candidat& x) const { return !valeur[x.c] && (candidats[x.c] >> (x.d - 1) & 1); }
+    void retire(const Candidat& x) {
+        candidats[x.c] &= static_cast<std::uint16_t>(~(1u << (x.d - 1)));
+    }
+    // A step's removals, then its placement, which its peers' candidates make way for.
+    void applique(const EtapeJson& e) {
+        for (const Candidat& r : e.retraits) retire(r);
+        for (const Candidat& p : e.places) {
+            valeur[p.c] = static_cast<std::uint8_t>(p.d);
+            candidats[p.c] = 0;
+            for (int q = 0; q < 81; ++q)
+                if (voisines(p.c, q)) retire({q, p.d, false});
+        }
+    }
+};
+
+// Each step of --explain --json is the matching --explain line as an object: its sentence, and
+// placements and removals that, applied in order, keep every digit of the solution and reach
+// the grid the text reaches. A grid that cannot be explained gets its verdict as an object.
+TEST(KorvaneSolve, ExpliqueEnJson) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    std::set<std::string> noms;
+    for (int t = 0; t <= static_cast<int>(Technique::chaines_imbriquees); ++t)
+        noms.insert(nom_technique(static_cast<Technique>(t)));
+    for (const std::string& grille : grilles_a_expliquer(3)) {
+        SCOPED_TRACE(grille);
+        ecrit_fichier_test("g.txt", grille + "\n");
+        const Sortie texte = lance("--explain g.txt", autre);
+        const Sortie json = lance("--explain --json g.txt", autre);
+        ASSERT_EQ(json.statut, 0) << json.erreurs;
+        EXPECT_EQ(json.erreurs, "");
+        const auto phrases = lignes_de(texte.sortie);
+        const auto lignes = lignes_de(json.sortie);
+        ASSERT_EQ(lignes.size() + 1, phrases.size());
+        ASSERT_TRUE(json.sortie.ends_with("\n"));
+        std::array<std::uint8_t, 81> chiffres{};
+        for (int c = 0; c < 81; ++c) chiffres[c] = static_cast<std::uint8_t>(grille[c] - '0');
+        const Note note = note_grille(chiffres);
+        ASSERT_EQ(note.solutions, 1);
+        const EtatRaisonnement depart = etat_de(chiffres);
+        EtatJson etat{depart.valeur, depart.candidats};
+        for (std::size_t i = 0; i < lignes.size(); ++i) {
+            const EtapeJson e = etape_json(lignes[i]);
+            ASSERT_EQ(e.raison, "") << lignes[i];
+            EXPECT_EQ(e.texte, phrases[i]);
+            EXPECT_TRUE(noms.count(e.technique)) << e.technique;
+            EXPECT_NE(e.texte.find(" : " + e.technique + "."), std::string::npos) << lignes[i];
+            EXPECT_TRUE(e.cotation >= 1.0 && e.cotation < 20) << lignes[i];
+            EXPECT_FALSE(e.places.empty() && e.retraits.empty()) << lignes[i];
+            for (const Candidat& r : e.retraits) {
+                EXPECT_TRUE(etat.a(r)) << lignes[i];
+                EXPECT_NE(r.d, note.solution[r.c]) << lignes[i];
+            }
+            for (const Candidat& p : e.places) {
+                EXPECT_TRUE(etat.a(p)) << lignes[i];
+                EXPECT_EQ(p.d, note.solution[p.c]) << lignes[i];
+            }
+            etat.applique(e);
+        }
+        std::string finale;
+        for (const auto v : etat.valeur) finale += static_cast<char>('0' + v);
+        EXPECT_EQ(finale, phrases.back());
+    }
+    for (int k = 5; k < 8; ++k) {
+        ecrit_fichier_test("sans.txt", std::string(cotees[k].grille) + "\n");
+        const Sortie sans = lance("--explain --json sans.txt", autre);
+        EXPECT_EQ(sans.statut, 0);
+        EXPECT_EQ(sans.sortie, "{\"verdict\":\"" + std::string(cotees[k].ligne) + "\"}\n");
+    }
+}
+
+// What the links of the chain steps are checked for, over the rated puzzles.
+enum Controle {
+    present,   // the link's candidate is in the grid before the step
+    appuis_ok, // it rests on the link before it in its chain (a second chain: on link 0)
+    hypothese, // the start of each chain is the candidate the step assumes
+    forme,     // the two candidates are as its rule says (same cell, same digit in a unit, truth)
+    seule_restee, // case / unite: the branch's false links leave it the last candidate or place
+    nombre_controles
+};
+const char* const noms_controles[] = {"présent", "appuis", "hypothèse", "forme de la règle",
+                                      "dernier candidat ou place de la branche"};
+
+// Checks the links of step `e`, read in the grid `etat` before it, counting each check that
+// passes and each that fails (told in `echecs`).
+void controle_liens(const EtapeJson& e, const EtatJson& etat,
+                    std::array<std::array<int, 2>, nombre_controles>& comptes,
+                    std::vector<std::string>& echecs) {
+    auto compte = [&](Controle c, bool ok, std::size_t i) {
+        ++comptes[c][ok];
+        if (ok) return;
+        const Candidat& x = e.liens[i].fait;
+        // The sentence's end, which names what the step removes or places.
+        const std::size_t nom = e.texte.rfind(" : ");
+        const std::string conclusion = e.texte.substr(e.texte.rfind(" : ", nom - 1) + 3);
+        echecs.push_back(std::string(noms_controles[c]) + ", lien " + std::to_string(i) + " " +
+                         e.liens[i].regle + " [" + std::to_string(x.c / 9 + 1) + "," +
+                         std::to_string(x.c % 9 + 1) + "," + std::to_string(x.d) +
+                         (x.vrai ? ",true" : ",false") + "] de " + e.technique + " : " +
+                         conclusion);
+    };
+    // A contradiction's assumption: the candidate it removes is assumed true, the one it places
+    // assumed false. Loops start anywhere in them.
+    const bool boucle = e.technique.find("en boucle") != std::string::npos;
+    std::size_t debut_branche = 0;
+    for (std::size_t i = 0; i < e.liens.size(); ++i) {
+        const Lien& l = e.liens[i];
+        const Candidat& x = l.fait;
+        compte(present, etat.a(x), i);
+        if (l.regle == "hypothese") {
+            debut_branche = i;
+            const Candidat& h = e.liens[0].fait;
+            bool ok = i == 0 ? l.appuis.empty() : l.appuis == std::vector<int>{0};
+            compte(appuis_ok, ok, i);
+            if (boucle)
+                ok = i == 0;
+            else if (!e.places.empty())
+                ok = x.c == e.places[0].c && x.d == e.places[0].d && !x.vrai;
+            else
+                ok = e.retraits.size() == 1 && x.c == e.retraits[0].c && x.d == e.retraits[0].d &&
+                     x.vrai;
+            ok = ok && x.c == h.c && x.d == h.d && x.vrai == h.vrai;
+            compte(hypothese, ok, i);
+            continue;
+        }
+        compte(appuis_ok, l.appuis == std::vector<int>{static_cast<int>(i) - 1}, i);
+        if (l.appuis.empty()) continue;
+        const Candidat& s = e.liens[l.appuis[0]].fait;
+        const bool meme_case = s.c == x.c && s.d != x.d;
+        const bool meme_chiffre = s.d == x.d && voisines(s.c, x.c);
+        bool ok = false;
+        if (l.regle == "voisin") ok = s.vrai && !x.vrai && meme_chiffre;
+        if (l.regle == "exclusion") ok = s.vrai && !x.vrai && meme_case;
+        if (l.regle == "case") ok = !s.vrai && x.vrai && meme_case;
+        if (l.regle == "unite") ok = !s.vrai && x.vrai && meme_chiffre;
+        // A link a nested chain sets follows from no single candidate: none of the above.
+        if (l.regle == "imbrication") ok = e.technique == "chaînes forcées imbriquées";
+        compte(forme, ok, i);
+        if (l.regle != "case" && l.regle != "unite") continue;
+        // What the false links of this branch so far leave.
+        EtatJson reste = etat;
+        for (std::size_t j = debut_branche; j < i; ++j)
+            if (!e.liens[j].fait.vrai) reste.retire(e.liens[j].fait);
+        if (l.regle == "case") {
+            ok = reste.candidats[x.c] == 1u << (x.d - 1);
+        } else {
+            // Some unit of both cells where the digit has no other place left.
+            ok = false;
+            for (int u = 0; u < 27; ++u) {
+                std::vector<int> cases;
+                for (int q = 0; q < 81; ++q) {
+                    const int unite = u < 9    ? q / 9
+                                      : u < 18 ? 9 + q % 9
+                                               : 18 + q / 27 * 3 + q % 9 / 3;
+                    if (unite == u) cases.push_back(q);
+                }
+                if (std::find(cases.begin(), cases.end(), x.c) == cases.end() ||
+                    std::find(cases.begin(), cases.end(), s.c) == cases.end())
+                    continue;
+                int places = 0;
+                for (const int q : cases) places += reste.a({q, x.d, false}) && q != x.c;
+                ok = ok || places == 0;
+            }
+        }
+        compte(seule_restee, ok, i);
+    }
+}
+
+// The chains of the steps of every rated puzzle, link by link, against the grid before the
+// step. The engine keeps for each link only its first support: where a link rests on several
+// (a dynamic chain's single found once several candidates are gone), the branch shown may not
+// leave it alone; those are counted and printed, not hidden. The static chains, whose links
+// each rest on one, must pass every check.
+TEST(KorvaneSolve, LiensDesChainesEnJson) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    std::array<std::array<int, 2>, nombre_controles> comptes{};
+    std::map<std::string, int> etapes_par_technique;
+    int etapes_chaines = 0, liens = 0;
+    std::vector<std::string> echecs;
+    const std::set<std::string> statiques = {"X-chaîne", "XY-chaîne", "chaîne alternée",
+                                             "XY-chaîne en boucle", "chaîne alternée en boucle"};
+    for (const std::string& grille : grilles_a_expliquer(150)) {
+        ecrit_fichier_test("g.txt", grille + "\n");
+        const Sortie json = lance("--explain --json g.txt", autre);
+        ASSERT_EQ(json.statut, 0) << grille << json.erreurs;
+        std::array<std::uint8_t, 81> chiffres{};
+        for (int c = 0; c < 81; ++c) chiffres[c] = static_cast<std::uint8_t>(grille[c] - '0');
+        const EtatRaisonnement depart = etat_de(chiffres);
+        EtatJson etat{depart.valeur, depart.candidats};
+        for (const std::string& ligne : lignes_de(json.sortie)) {
+            const EtapeJson e = etape_json(ligne);
+            ASSERT_EQ(e.raison, "") << ligne;
+            if (e.chaine) {
+                ++etapes_chaines;
+                ++etapes_par_technique[e.technique];
+                liens += static_cast<int>(e.liens.size());
+                const std::size_t avant = echecs.size();
+                controle_liens(e, etat, comptes, echecs);
+                if (statiques.count(e.technique))
+                    for (std::size_t k = avant; k < echecs.size(); ++k) ADD_FAILURE() << echecs[k];
+            }
+            etat.applique(e);
+        }
+    }
+    std::printf("%d liens dans %d étapes de chaîne :", liens, etapes_chaines);
+    for (const auto& [technique, n] : etapes_par_technique)
+        std::printf(" %s %d,", technique.c_str(), n);
+    std::printf("\n");
+    for (int c = 0; c < nombre_controles; ++c)
+        std::printf("  %s : %d passent, %d échouent\n", noms_controles[c], comptes[c][1],
+                    comptes[c][0]);
+    for (const std::string& echec : echecs) std::printf("  échec : %s\n", echec.c_str());
+    // Every check that does not depend on the supports left out passes.
+    for (const Controle c : {present, appuis_ok, hypothese, forme})
+        EXPECT_EQ(comptes[c][0], 0) << noms_controles[c];
+    EXPECT_GT(etapes_chaines, 0);
 }
 
 // Dealt grids: the same seed gives the same lines whatever the threads, one line a grid with
