@@ -1278,10 +1278,15 @@ enum Controle {
     hypothese, // the start of each chain is the candidate the step assumes
     forme,     // the two candidates are as its rule says (same cell, same digit in a unit, truth)
     seule_restee, // case / unite: the branch's false links leave it the last candidate or place
+    retrait_de_boucle, // a loop's removal: a weak link of the loop rules it out at both ends
     nombre_controles
 };
-const char* const noms_controles[] = {"présent", "appuis", "hypothèse", "forme de la règle",
-                                      "dernier candidat ou place de la branche"};
+const char* const noms_controles[] = {"présent",
+                                      "appuis",
+                                      "hypothèse",
+                                      "forme de la règle",
+                                      "dernier candidat ou place de la branche",
+                                      "retrait de boucle"};
 
 // Checks the links of step `e`, read in the grid `etat` before it, counting each check that
 // passes and each that fails (told in `echecs`).
@@ -1304,6 +1309,19 @@ void controle_liens(const EtapeJson& e, const EtatJson& etat,
     // A contradiction's assumption: the candidate it removes is assumed true, the one it places
     // assumed false. Loops start anywhere in them.
     const bool boucle = e.technique.find("en boucle") != std::string::npos;
+    // Every weak link of a loop (a true link, then a false one) becomes strong: the digit goes
+    // from the cells that see both its ends, another digit from a cell holding both.
+    if (boucle)
+        for (const Candidat& r : e.retraits) {
+            bool vu = false;
+            for (std::size_t i = 0; i + 1 < e.liens.size(); ++i) {
+                const Candidat &a = e.liens[i].fait, &b = e.liens[i + 1].fait;
+                if (!a.vrai || b.vrai) continue;
+                vu = vu || (a.c != b.c && a.d == r.d && voisines(r.c, a.c) && voisines(r.c, b.c)) ||
+                     (a.c == b.c && a.c == r.c && r.d != a.d && r.d != b.d);
+            }
+            compte(retrait_de_boucle, vu, 0);
+        }
     std::size_t debut_branche = 0;
     for (std::size_t i = 0; i < e.liens.size(); ++i) {
         const Lien& l = e.liens[i];
@@ -1415,7 +1433,7 @@ TEST(KorvaneSolve, LiensDesChainesEnJson) {
                     comptes[c][0]);
     for (const std::string& echec : echecs) std::printf("  échec : %s\n", echec.c_str());
     // Every check that does not depend on the supports left out passes.
-    for (const Controle c : {present, appuis_ok, hypothese, forme})
+    for (const Controle c : {present, appuis_ok, hypothese, forme, retrait_de_boucle})
         EXPECT_EQ(comptes[c][0], 0) << noms_controles[c];
     EXPECT_GT(etapes_chaines, 0);
 }
