@@ -13,10 +13,10 @@ namespace korvane {
 
 namespace {
 
-// "ligne 5, colonne 2", as the engine's sentences name cells.
+// "L5C2", as the engine's sentences name cells.
 std::string nom_case(int indice) {
-    return "ligne " + std::to_string(ligne_de(indice) + 1) + ", colonne " +
-           std::to_string(colonne_de(indice) + 1);
+    return {'L', static_cast<char>('1' + ligne_de(indice)), 'C',
+            static_cast<char>('1' + colonne_de(indice))};
 }
 
 // The note's digits as a candidate mask; 0 for a cell without a note.
@@ -124,9 +124,11 @@ Indice indice_de(const Partie& partie) {
         std::string& texte = indice.texte;
         texte = fausses.size() == 1 ? "Cette valeur est fausse : " : "Ces valeurs sont fausses : ";
         for (size_t k = 0; k < fausses.size(); ++k)
-            texte += (k == 0 ? "" : " ; ") + std::string("le ") +
-                     std::to_string(valeurs[static_cast<size_t>(fausses[k])]) + " en " +
-                     nom_case(fausses[k]);
+            texte += (k == 0                    ? ""
+                      : k + 1 == fausses.size() ? " et "
+                                                : ", ") +
+                     std::string("le ") + std::to_string(valeurs[static_cast<size_t>(fausses[k])]) +
+                     " en " + nom_case(fausses[k]);
         texte += fausses.size() == 1
                      ? ".\nCorrigez-la d'abord : l'indice part des valeurs justes."
                      : ".\nCorrigez-les d'abord : l'indice part des valeurs justes.";

@@ -13,9 +13,8 @@ namespace {
 
 // The hint of `facile` from its givens alone.
 const char* const indice_facile =
-    "Indice : singleton caché\nDans le carré 2, le 6 ne peut aller qu'en ligne 1, colonne 4 : "
-    "singleton caché.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 6 en ligne 1, "
-    "colonne 4.";
+    "Indice : singleton caché\nSingleton caché : dans le carré 2, le 6 ne peut aller qu'en "
+    "L1C4.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 6 en L1C4.";
 
 using Cases = std::set<int>;
 
@@ -86,11 +85,11 @@ TEST_F(Indice, ValeurFausseDAbord) {
     };
     const std::vector<Cas> cas{
         {{{3, "23"}, {2, "23"}},
-         "Cette valeur est fausse : le 3 en ligne 1, colonne 4.\nCorrigez-la d'abord : l'indice "
+         "Cette valeur est fausse : le 3 en L1C4.\nCorrigez-la d'abord : l'indice "
          "part des valeurs justes.",
          {3}},
         {{{3, "23"}, {9, "28"}, {10, "34,8"}},
-         "Ces valeurs sont fausses : le 3 en ligne 1, colonne 4 ; le 8 en ligne 2, colonne 1.\n"
+         "Ces valeurs sont fausses : le 3 en L1C4 et le 8 en L2C1.\n"
          "Corrigez-les d'abord : l'indice part des valeurs justes.",
          {3, 9}},
     };
@@ -207,10 +206,10 @@ TEST_F(Indice, LesRetraitsJusquAuPlacement) {
         "380251407570900100002307580821090075000715800705020041208006700003072018007009250");
     banc.boite.script.push_back(message(
         "Indice : interaction ligne-carré, puis singleton caché\n"
-        "Dans la colonne 7, le 3 ne peut aller que dans le carré 6 : on retire le 3 de ligne 5, "
-        "colonne 8 et le 3 de ligne 5, colonne 9 : interaction ligne-carré.\n"
-        "Dans la ligne 5, le 3 ne peut aller qu'en ligne 5, colonne 2 : singleton caché.\n\n"
-        "Ctrl+I une seconde fois ou « Appliquer l'indice » pose le 3 en ligne 5, colonne 2.",
+        "Interaction ligne-carré : dans la colonne 7, le 3 ne peut aller que dans le carré 6. On "
+        "retire donc le 3 de L5C8 et L5C9.\n"
+        "Singleton caché : dans la ligne 5, le 3 ne peut aller qu'en L5C2.\n\n"
+        "Ctrl+I une seconde fois ou « Appliquer l'indice » pose le 3 en L5C2.",
         TypeMessage::Information));
     indice();
     EXPECT_EQ(banc.marquees(Surlignage::conclusion), (Cases{37, 43, 44}));
@@ -224,7 +223,7 @@ TEST_F(Indice, LaDerniereCaseFinitLaGrille) {
     banc.importe(solution_facile.substr(0, 80) + "0");
     banc.boite.script.push_back(
         message("Indice : dernière case libre\n*\n\nCtrl+I une seconde fois ou « Appliquer "
-                "l'indice » pose le 7 en ligne 9, colonne 9.",
+                "l'indice » pose le 7 en L9C9.",
                 TypeMessage::Information));
     indice();
     EXPECT_EQ(banc.marquees(Surlignage::conclusion), Cases{80});

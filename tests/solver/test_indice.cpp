@@ -104,7 +104,7 @@ TEST(IndiceDe, PasDIndice) {
          Verdict::unique,
          {3, 9},
          {11},
-         "Ces valeurs sont fausses : le 3 en ligne 1, colonne 4 ; le 8 en ligne 2, colonne 1.\n"
+         "Ces valeurs sont fausses : le 3 en L1C4 et le 8 en L2C1.\n"
          "Corrigez-les d'abord : l'indice part des valeurs justes.",
          GenreMessage::avertissement},
         {"une valeur fausse",
@@ -113,7 +113,7 @@ TEST(IndiceDe, PasDIndice) {
          Verdict::unique,
          {80},
          {},
-         "Cette valeur est fausse : le 1 en ligne 9, colonne 9.\n"
+         "Cette valeur est fausse : le 1 en L9C9.\n"
          "Corrigez-la d'abord : l'indice part des valeurs justes.",
          GenreMessage::avertissement},
         {"grille terminée",
@@ -165,17 +165,16 @@ TEST(IndiceDe, EtapesAppuisEtConclusions) {
          3,
          6,
          {},
-         "Indice : singleton caché\nDans le carré 2, le 6 ne peut aller qu'en ligne 1, colonne 4 "
-         ": singleton caché.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 6 en "
-         "ligne 1, colonne 4."},
+         "Indice : singleton caché\nSingleton caché : dans le carré 2, le 6 ne peut aller qu'en "
+         "L1C4.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 6 en L1C4."},
         {"en conception, rien à poser",
          partie(facile, {}, true),
          {{Technique::singleton_cache_carre, {24, 41, 67}, {3}}},
          -1,
          0,
          {},
-         "Indice : singleton caché\nDans le carré 2, le 6 ne peut aller qu'en ligne 1, colonne 4 "
-         ": singleton caché."},
+         "Indice : singleton caché\nSingleton caché : dans le carré 2, le 6 ne peut aller qu'en "
+         "L1C4."},
         // The claiming rests on the 3s it leaves in column 7 (cells 33 and 51); the hidden single
         // on the 3s of columns 1 and 3 (cells 0 and 65).
         {"un retrait puis un placement",
@@ -193,9 +192,8 @@ TEST(IndiceDe, EtapesAppuisEtConclusions) {
          37,
          3,
          {},
-         "Indice : singleton caché\nDans la ligne 5, le 3 ne peut aller qu'en ligne 5, colonne 2 "
-         ": singleton caché.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 3 en "
-         "ligne 5, colonne 2."},
+         "Indice : singleton caché\nSingleton caché : dans la ligne 5, le 3 ne peut aller qu'en "
+         "L5C2.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 3 en L5C2."},
         // Cell 2, a 6 or a 9 by its row, noted 1: no note counts.
         {"une note fausse et aucune ne compte",
          partie(apres_retrait, {sans_les_3[0], sans_les_3[1], {2, "31"}}),
@@ -229,9 +227,8 @@ TEST(IndiceDe, EtapesAppuisEtConclusions) {
          60,
          4,
          {},
-         "Indice : singleton nu\nEn ligne 7, colonne 7, seul le 4 reste possible : singleton "
-         "nu.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 4 en ligne 7, colonne "
-         "7."},
+         "Indice : singleton nu\nSingleton nu : en L7C7, seul le 4 reste possible.\n\nCtrl+I une "
+         "seconde fois ou « Appliquer l'indice » pose le 4 en L7C7."},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
