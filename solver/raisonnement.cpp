@@ -1121,4 +1121,8 @@ std::string texte_difficulte(int difficulte) {
     return std::to_string(difficulte / 10) + "." + std::to_string(difficulte % 10);
 }
 
+std::string texte_difficulte_fr(int difficulte) {
+    return std::to_string(difficulte / 10) + "," + std::to_string(difficulte % 10);
+}
+
 } // namespace korvane

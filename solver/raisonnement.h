@@ -131,7 +131,9 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond);
 // "Singleton caché : dans le carré 4, le 7 ne peut aller qu'en L5C2."
 std::string explique(const Etape& etape);
 
-// "4.2" for 42.
+// "4.2" for 42: the machine outputs' form.
 std::string texte_difficulte(int difficulte);
+// "4,2" for 42: a rating inside a French sentence.
+std::string texte_difficulte_fr(int difficulte);
 
 } // namespace korvane

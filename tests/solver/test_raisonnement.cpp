@@ -177,6 +177,7 @@ TEST(Raisonnement, ExpliqueUnSingletonCacheEnFrancais) {
     e.unite = 18 + 3;
     EXPECT_EQ(explique(e), "Singleton caché : dans le carré 4, le 7 ne peut aller qu'en L5C2.");
     EXPECT_EQ(texte_difficulte(e.difficulte), "1.2");
+    EXPECT_EQ(texte_difficulte_fr(e.difficulte), "1,2");
 }
 
 TEST(Raisonnement, ExpliqueLePremierPasDUneGrille) {
