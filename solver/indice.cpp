@@ -136,9 +136,26 @@ Indice indice_de(const Partie& partie) {
         return indice;
     }
 
-    // Notes count as candidates only when none of them leaves out the solution's digit.
-    const EtatRaisonnement etat =
-        etat_de(valeurs, indice.notes_fausses.empty() ? &masques : nullptr);
+    // Wrong notes next, named by their cells only: the hint does not give the digit away.
+    if (!indice.notes_fausses.empty()) {
+        const std::vector<int>& fausses = indice.notes_fausses;
+        indice.issue = IssueIndice::notes_fausses;
+        std::vector<std::string> noms;
+        for (int i : fausses) {
+            indice.marques[static_cast<size_t>(i)] = Marque::fausse;
+            noms.push_back(nom_case(i));
+        }
+        std::string cases;
+        for (size_t k = 0; k < noms.size(); ++k)
+            cases += (k == 0 ? "" : k + 1 == noms.size() ? " et " : ", ") + noms[k];
+        indice.texte = fausses.size() == 1
+                           ? "La note de la case " + cases + " écarte le bon chiffre."
+                           : "Les notes des cases " + cases + " écartent le bon chiffre.";
+        indice.genre = GenreMessage::avertissement;
+        return indice;
+    }
+
+    const EtatRaisonnement etat = etat_de(valeurs, &masques);
     const std::vector<Etape> suite = etapes_jusqu_au_placement(etat);
     if (suite.empty()) {
         indice.issue = IssueIndice::aucune_etape;

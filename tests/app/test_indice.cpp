@@ -76,7 +76,7 @@ TEST_F(Indice, VerdictDuConcepteur) {
 }
 
 // A wrong value is named first and marked as "Vérifier mes valeurs" marks it; no hint is kept
-// for a second Ctrl+I.
+// for a second Ctrl+I. Wrong notes come next, the same way.
 TEST_F(Indice, ValeurFausseDAbord) {
     struct Cas {
         std::vector<std::pair<int, std::string>> codes;
@@ -92,6 +92,11 @@ TEST_F(Indice, ValeurFausseDAbord) {
          "Ces valeurs sont fausses : le 3 en L1C4 et le 8 en L2C1.\n"
          "Corrigez-les d'abord : l'indice part des valeurs justes.",
          {3, 9}},
+        // No wrong value: the wrong notes are named by their cells, without their digit.
+        {{{10, "34,8"}, {11, "32"}}, "La note de la case L2C3 écarte le bon chiffre.", {11}},
+        {{{11, "32"}, {20, "345"}},
+         "Les notes des cases L2C3 et L3C3 écartent le bon chiffre.",
+         {11, 20}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -158,8 +163,9 @@ TEST_F(Indice, UnChangementDemandeUnNouvelIndice) {
     indice();
     EXPECT_EQ(banc.form.partie.grille, avant.grille);
 
+    // A right note (cell 10's solution is 8): a wrong one would be named instead of a step.
     banc.clique(10);
-    banc.tape("5");
+    banc.tape("8");
     banc.clique(11);
     const Partie avant_application = banc.form.partie;
     banc.boite.script.push_back(message("Indice : *", TypeMessage::Information));
@@ -176,15 +182,23 @@ TEST_F(Indice, UnChangementDemandeUnNouvelIndice) {
     EXPECT_EQ(banc.form.partie.grille, avant_application.grille);
 }
 
-// Right notes are candidates; a note that leaves out the solution's digit is not held against
-// the hint, which then reasons from the values alone.
+// Right notes are candidates; a note that leaves out the solution's digit is named before any
+// step, until it is put right.
 TEST_F(Indice, NotesDuJoueur) {
     banc.importe(facile);
-    // Cell 9 (solution 6) noted "6": the hint may rest on it; cell 10 noted "2" is wrong.
+    // Cell 9 (solution 6) noted "6": the hint may rest on it; cell 10 noted "2" is wrong, and
+    // the hint names it instead of a step, at each Ctrl+I.
     banc.pose({{9, "36"}});
     banc.boite.script.push_back(message("Indice : *", TypeMessage::Information));
     indice();
     banc.pose({{10, "32"}});
+    for (int fois = 0; fois < 2; ++fois) {
+        banc.boite.script.push_back(
+            message("La note de la case L2C2 écarte le bon chiffre.", TypeMessage::Avertissement));
+        indice();
+        EXPECT_EQ(banc.marquees(Surlignage::fausse), Cases{10});
+    }
+    banc.pose({{10, "38"}});
     banc.boite.script.push_back(message("Indice : *", TypeMessage::Information));
     indice();
     indice();
