@@ -281,7 +281,8 @@ TEST(Raisonnement, ExpliqueChaqueFamilleEnPhrasesCourtes) {
 }
 
 // Steps written by hand, for the forms no fixture reaches first: a fish on columns, a wing
-// without a pivot read from its set's unit, removals of several digits from several cells.
+// without a pivot read from its set's unit, the rectangle's other reasons, removals of several
+// digits from several cells.
 TEST(Raisonnement, ExpliqueLesFormesSansFixture) {
     Etape poisson;
     poisson.technique = Technique::x_wing;
@@ -308,6 +309,26 @@ TEST(Raisonnement, ExpliqueLesFormesSansFixture) {
               "WXYZ-wing : les cases L1C1 (8 ou 9), L1C2 (1 ou 2) et L1C3 (2 ou 9) de la ligne 1 "
               "et la case L5C9 (1 ou 9) n'ont à elles toutes que 4 chiffres. Le 9 est donc "
               "forcément dans l'une d'elles. On retire le 9 de L1C9.");
+
+    // The rectangle L1C1, L1C4, L2C1, L2C4 of 3 and 5, its roof in row 2: type 4 (the 3 only on
+    // the roof in row 2) and type 2 (the roof's one extra digit, 7).
+    Etape rectangle;
+    rectangle.technique = Technique::rectangle_unicite;
+    rectangle.chiffres = 0b10100; // 3 and 5
+    for (int c : {0, 3, 9, 12}) rectangle.appuis[c] = 0b10100;
+    const std::string coins = "Rectangle d'unicité : les cases L1C1, L1C4, L2C1 et L2C4 forment "
+                              "un rectangle. Les 3 et 5 ne peuvent y être seuls : ils s'y "
+                              "échangeraient, et la grille aurait deux solutions. ";
+    Etape type4 = rectangle;
+    type4.unite = 1;
+    type4.retraits[9] = type4.retraits[12] = 1u << 4;
+    EXPECT_EQ(explique(type4), coins + "Dans la ligne 2, le 3 n'a de place qu'en L2C1 et L2C4. "
+                                       "L'une d'elles porte donc le 3, et aucune ne peut garder "
+                                       "le 5. On retire donc le 5 de L2C1 et L2C4.");
+    Etape type2 = rectangle;
+    type2.retraits[10] = type2.retraits[17] = 1u << 6;
+    EXPECT_EQ(explique(type2), coins + "L'une des cases L2C1 et L2C4 porte donc le 7, leur seul "
+                                       "autre candidat. On retire donc le 7 de L2C2 et L2C9.");
 
     Etape retraits;
     retraits.technique = Technique::paire_nue;
