@@ -42,14 +42,14 @@ std::string texte_niveau(const ListeTextes& donnees) {
             chiffres[static_cast<size_t>(i)] = static_cast<std::uint8_t>(chiffre_decide(code));
     const Note note = note_grille(chiffres);
     if (note.solutions != 1) return "";
-    if (!note.resolue) return "Difficulté : au moins " + texte_difficulte(note.difficulte);
+    if (!note.resolue) return "Difficulté : au moins " + texte_difficulte_fr(note.difficulte);
     for (int n = 0; n < nombre_niveaux; ++n) {
         const Bande b = bande(static_cast<Niveau>(n));
         if (b.min <= note.difficulte && note.difficulte <= b.max)
             return "Niveau : " + std::string(nom_niveau(static_cast<Niveau>(n))) + " (" +
-                   texte_difficulte(note.difficulte) + ")";
+                   texte_difficulte_fr(note.difficulte) + ")";
     }
-    return "Difficulté : " + texte_difficulte(note.difficulte);
+    return "Difficulté : " + texte_difficulte_fr(note.difficulte);
 }
 
 bool a_du_jeu(const ListeTextes& grille) {

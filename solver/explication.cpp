@@ -1,5 +1,8 @@
 // The French names of the techniques and the sentence that explains a step.
+#include <algorithm>
 #include <bit>
+#include <cctype>
+#include <vector>
 
 #include "model/voisinage.h"
 #include "solver/raisonnement.h"
@@ -90,9 +93,9 @@ const char* nom_technique(Technique t) {
 
 namespace {
 
+// "L5C2": row 5, column 2, as players write a cell.
 std::string case_texte(int c) {
-    return "ligne " + std::to_string(ligne_de(c) + 1) + ", colonne " +
-           std::to_string(colonne_de(c) + 1);
+    return {'L', static_cast<char>('1' + ligne_de(c)), 'C', static_cast<char>('1' + colonne_de(c))};
 }
 
 std::string unite_texte(int u) {
@@ -101,177 +104,387 @@ std::string unite_texte(int u) {
     return "le carré " + std::to_string(u - 17);
 }
 
-std::string chiffres_texte(unsigned m, const char* et = " et ") {
+// "de la ligne 3", "du carré 4".
+std::string de_unite(int u) {
+    return u < 18 ? "de " + unite_texte(u) : "du carré " + std::to_string(u - 17);
+}
+
+// "a, b et c": commas, and `et` before the last.
+std::string liste(const std::vector<std::string>& mots, const char* et = " et ") {
     std::string s;
-    const int n = std::popcount(m);
-    int i = 0;
-    for (unsigned x = m; x; x &= x - 1, ++i) {
-        if (i) s += i == n - 1 ? et : ", ";
-        s += std::to_string(std::countr_zero(x) + 1);
+    for (size_t i = 0; i < mots.size(); ++i) {
+        if (i) s += i + 1 == mots.size() ? et : ", ";
+        s += mots[i];
     }
     return s;
+}
+
+std::string chiffres_texte(unsigned m, const char* et = " et ") {
+    std::vector<std::string> mots;
+    for (unsigned x = m; x; x &= x - 1) mots.push_back(std::to_string(std::countr_zero(x) + 1));
+    return liste(mots, et);
+}
+
+// "le 5" or "les 6 et 8".
+std::string les_chiffres(unsigned m) {
+    return (std::popcount(m) > 1 ? "les " : "le ") + chiffres_texte(m);
+}
+
+std::vector<int> cases_de(const std::array<std::uint16_t, 81>& masques) {
+    std::vector<int> cases;
+    for (int c = 0; c < 81; ++c)
+        if (masques[c]) cases.push_back(c);
+    return cases;
+}
+
+std::string cases_texte(const std::vector<int>& cases, const char* et = " et ") {
+    std::vector<std::string> mots;
+    for (int c : cases) mots.push_back(case_texte(c));
+    return liste(mots, et);
 }
 
 std::string cases_texte(const std::array<std::uint16_t, 81>& masques) {
-    std::string s;
-    for (int c = 0; c < 81; ++c) {
-        if (!masques[c]) continue;
-        if (!s.empty()) s += " ; ";
-        s += case_texte(c);
-    }
-    return s;
+    return cases_texte(cases_de(masques));
 }
 
-// "le 5 de ligne 2, colonne 7 et le 3 de ligne 4, colonne 1"
+// The cells with their candidates: "L2C2 (4 ou 7)".
+std::string cases_candidats(const std::vector<int>& cases, const Etape& e) {
+    std::vector<std::string> mots;
+    for (int c : cases)
+        mots.push_back(case_texte(c) + " (" + chiffres_texte(e.appuis[c], " ou ") + ")");
+    return liste(mots);
+}
+
+// "le 5 de L1C4 et L2C5, et les 6 et 8 de L4C1": the cells grouped by the digits they lose, so
+// that a digit removed from several cells is named once.
 std::string retraits_texte(const Etape& e) {
-    std::string s;
-    int n = 0;
-    for (int c = 0; c < 81; ++c)
-        if (e.retraits[c]) ++n;
-    int i = 0;
+    std::vector<std::uint16_t> masques;
+    std::vector<std::vector<int>> groupes;
     for (int c = 0; c < 81; ++c) {
-        if (!e.retraits[c]) continue;
-        if (i) s += i == n - 1 ? " et " : ", ";
-        ++i;
-        const unsigned m = e.retraits[c];
-        s += std::popcount(m) > 1 ? "les " : "le ";
-        s += chiffres_texte(m) + " de " + case_texte(c);
+        const std::uint16_t m = e.retraits[c];
+        if (!m) continue;
+        size_t g = 0;
+        while (g < masques.size() && masques[g] != m) ++g;
+        if (g == masques.size()) {
+            masques.push_back(m);
+            groupes.emplace_back();
+        }
+        groupes[g].push_back(c);
     }
-    return s;
+    std::vector<std::string> parties;
+    for (size_t g = 0; g < groupes.size(); ++g)
+        parties.push_back(les_chiffres(masques[g]) + " de " + cases_texte(groupes[g]));
+    return liste(parties, ", et ");
 }
 
 std::string conclusion(const Etape& e) {
     if (e.case_placee >= 0)
-        return "la case " + case_texte(e.case_placee) + " reçoit le " + std::to_string(e.chiffre);
-    return "on retire " + retraits_texte(e);
+        return "La case " + case_texte(e.case_placee) + " reçoit donc le " +
+               std::to_string(e.chiffre) + ".";
+    return "On retire donc " + retraits_texte(e) + ".";
 }
 
+// "Dans la ligne 5, le 3 n'a alors plus qu'une place. La case L5C2 reçoit donc le 3."
+std::string singleton_final(const Etape& e) {
+    const std::string v = std::to_string(e.chiffre);
+    if (e.unite2 == e.unite) return " Le " + v + " n'y a alors plus qu'une place. " + conclusion(e);
+    return " Dans " + unite_texte(e.unite2) + ", le " + v + " n'a alors plus qu'une place. " +
+           conclusion(e);
+}
+
+// "L6C1 prend le 6" or "L2C1 perd le 6".
 std::string noeud_texte(int n) {
     const int k = n / 2, c = k / 9, d = k % 9 + 1;
-    return "le " + std::to_string(d) + (n & 1 ? " est en " : " n'est pas en ") + case_texte(c);
+    return case_texte(c) + (n & 1 ? " prend le " : " perd le ") + std::to_string(d);
+}
+
+// The consequences of a chain's nodes [debut, fin) in order: "A, B puis C".
+std::string suite_texte(const Etape& e, int debut, int fin) {
+    std::vector<std::string> mots;
+    for (int i = debut; i < fin; ++i) mots.push_back(noeud_texte(e.chaine[i]));
+    return liste(mots, " puis ");
+}
+
+// The ends of a chain of strong links in order, as the engine records them: one candidate per
+// cell, the first cell of each end marked. A grouped end reads "L4C7/L4C8".
+std::vector<std::string> bouts_de_liens(const Etape& e) {
+    std::vector<std::string> bouts;
+    for (int i = 0; i < e.longueur; ++i) {
+        const std::string c = case_texte(e.chaine[i] / 18);
+        if (e.chaine[i] & 1 || bouts.empty())
+            bouts.push_back(c);
+        else
+            bouts.back() += "/" + c;
+    }
+    return bouts;
+}
+
+// The cells of a loop in order, each once.
+std::vector<int> cases_de_boucle(const Etape& e) {
+    std::vector<int> cases;
+    for (int i = 0; i < e.longueur; ++i) {
+        const int c = e.chaine[i] / 18;
+        if (std::find(cases.begin(), cases.end(), c) == cases.end()) cases.push_back(c);
+    }
+    return cases;
+}
+
+std::string nombre_texte(int n, const char* singulier, const char* pluriel) {
+    return std::to_string(n) + " " + (n > 1 ? pluriel : singulier);
+}
+
+std::string nombre_en_lettres(int n) {
+    static const char* const noms[] = {"deux", "trois", "quatre"};
+    return n >= 2 && n <= 4 ? noms[n - 2] : std::to_string(n);
+}
+
+// The other unit that holds all the cells a pointing or a claiming rests on: the line of a box's
+// places, the box of a line's.
+int unite_commune(const Etape& e) {
+    const std::vector<int> cases = cases_de(e.appuis);
+    for (int u = e.unite < 18 ? 18 : 0; u < (e.unite < 18 ? 27 : 18); ++u) {
+        bool toutes = true;
+        for (int c : cases) toutes = toutes && dans_unite(c, u);
+        if (toutes) return u;
+    }
+    return e.unite;
+}
+
+std::string poisson(const Etape& e) {
+    const bool en_lignes = e.unite < 9;
+    unsigned bases = 0, couvertures = 0;
+    for (int c : cases_de(e.appuis)) {
+        bases |= 1u << (en_lignes ? ligne_de(c) : colonne_de(c));
+        couvertures |= 1u << (en_lignes ? colonne_de(c) : ligne_de(c));
+    }
+    const std::string d = chiffres_texte(e.chiffres);
+    const char* base = en_lignes ? "lignes" : "colonnes";
+    const char* couverture = en_lignes ? "colonnes" : "lignes";
+    return "le " + d + " n'a, dans les " + base + " " + chiffres_texte(bases) +
+           " (base), de place que dans les " + couverture + " " + chiffres_texte(couvertures) +
+           " (couverture). Chacune de ces " + couverture + " a son " + d + " dans ces " + base +
+           ". " + conclusion(e);
+}
+
+std::string aile(const Etape& e) {
+    const std::vector<int> cases = cases_de(e.appuis);
+    unsigned tous = 0;
+    for (int c : cases) tous |= e.appuis[c];
+    const std::string compte = " n'ont à elles toutes que " +
+                               nombre_texte(std::popcount(tous), "chiffre", "chiffres") + ".";
+    // The pivot sees every other cell; the engine does not record it.
+    int pivot = -1;
+    for (int p : cases) {
+        bool tout = true;
+        for (int c : cases) tout = tout && (c == p || sont_pairs(p, c));
+        if (tout) {
+            pivot = p;
+            break;
+        }
+    }
+    std::string s;
+    if (pivot >= 0) {
+        std::vector<int> pinces;
+        for (int c : cases)
+            if (c != pivot) pinces.push_back(c);
+        s = "le pivot " + cases_candidats({pivot}, e) + " voit les pinces " +
+            cases_candidats(pinces, e) + ". Ces " + std::to_string(cases.size()) + " cases" +
+            compte;
+    } else if (e.unite >= 0) {
+        std::vector<int> dedans, dehors;
+        for (int c : cases) (dans_unite(c, e.unite) ? dedans : dehors).push_back(c);
+        s = "les cases " + cases_candidats(dedans, e) + " " + de_unite(e.unite) +
+            (dehors.size() > 1 ? " et les cases " : " et la case ") + cases_candidats(dehors, e) +
+            compte;
+    } else {
+        s = "les cases " + cases_candidats(cases, e) + compte;
+    }
+    const unsigned z = e.chiffres;
+    s += std::popcount(z) > 1
+             ? " Chacun des " + chiffres_texte(z) + " est donc forcément dans l'une d'elles."
+             : " Le " + chiffres_texte(z) + " est donc forcément dans l'une d'elles.";
+    return s + " On retire " + retraits_texte(e) + ".";
+}
+
+std::string rectangle(const Etape& e) {
+    const std::vector<int> coins = cases_de(e.appuis);
+    const std::string ab = les_chiffres(e.chiffres);
+    std::string s = "les cases " + cases_texte(coins) +
+                    (coins.size() == 4 ? " forment un rectangle." : " forment une boucle.");
+    s += " Les " + chiffres_texte(e.chiffres) +
+         " ne peuvent y être seuls : ils s'y échangeraient, et la grille aurait deux solutions.";
+    const std::vector<int> cibles = cases_de(e.retraits);
+    bool dedans = true;
+    for (int c : cibles) dedans = dedans && e.appuis[c];
+    if (dedans && cibles.size() == 1)
+        return s + " Seule la case " + case_texte(cibles[0]) +
+               " a d'autres candidats. On lui retire donc " + les_chiffres(e.retraits[cibles[0]]) +
+               ".";
+    // The roof: the corners that have more than the two digits.
+    std::vector<int> toit;
+    if (e.unite >= 0) {
+        for (int c : coins)
+            if (dans_unite(c, e.unite)) toit.push_back(c);
+    } else {
+        for (int c : coins) {
+            bool vue = true;
+            for (int t : cibles) vue = vue && sont_pairs(c, t);
+            if (vue) toit.push_back(c);
+        }
+    }
+    const std::string deux = toit.size() == 2 ? "des cases " + cases_texte(toit)
+                                              : "des deux cases qui ont d'autres candidats";
+    if (dedans && e.unite >= 0) {
+        const unsigned o = e.retraits[cibles[0]];
+        const unsigned d = e.chiffres & ~o;
+        return s + " Dans " + unite_texte(e.unite) + ", le " + chiffres_texte(d) +
+               " n'a de place qu'en " + cases_texte(toit) + ". L'une d'elles porte donc le " +
+               chiffres_texte(d) + ", et aucune ne peut garder le " + chiffres_texte(o) + ". " +
+               conclusion(e);
+    }
+    if (e.unite >= 0)
+        return s + " L'une " + deux + " porte donc un autre chiffre. Avec d'autres cases " +
+               de_unite(e.unite) + ", leurs autres candidats forment un ensemble nu. " +
+               conclusion(e);
+    unsigned z = 0;
+    for (int c : cibles) z |= e.retraits[c];
+    return s + " L'une " + deux + " porte donc le " + chiffres_texte(z) +
+           ", leur seul autre candidat. " + conclusion(e);
+}
+
+std::string chaine(const Etape& e) {
+    if (e.longueur == 0)
+        return "chaque hypothèse sur les cases " + cases_texte(e.appuis) + " mène au même point. " +
+               conclusion(e);
+    const int depart = e.chaine[0];
+    const std::string dd = std::to_string(depart / 2 % 9 + 1);
+    const std::string c0 = case_texte(depart / 18);
+    std::string s = depart & 1 ? "supposons le " + dd + " en " + c0 + "."
+                               : "supposons que " + c0 + " n'ait pas le " + dd + ".";
+    const int fin1 = e.separation ? e.separation : e.longueur;
+    if (e.separation) {
+        s += " D'une part, " + suite_texte(e, 1, fin1) + ".";
+        s += " D'autre part, " + suite_texte(e, e.separation + 1, e.longueur) + ".";
+        const int a = e.chaine[fin1 - 1] / 18, b = e.chaine[e.longueur - 1] / 18;
+        s += a == b ? " Les deux suites se contredisent en " + case_texte(a) + "."
+                    : " Les deux suites se contredisent.";
+    } else if (fin1 == 1) {
+        s += " Une case ou une unité se retrouve alors sans chiffre possible.";
+    } else {
+        s += " Alors " + suite_texte(e, 1, fin1) + ". C'est impossible.";
+    }
+    return s + " " + conclusion(e);
 }
 
 } // namespace
 
 std::string explique(const Etape& e) {
-    const std::string nom = nom_technique(e.technique);
-    const std::string d = e.chiffres ? chiffres_texte(e.chiffres) : std::to_string(e.chiffre);
+    std::string nom = nom_technique(e.technique);
+    nom[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(nom[0])));
+    const std::string titre = nom + " : ";
+    const std::string v = std::to_string(e.chiffre);
+    const std::string d = e.chiffres ? chiffres_texte(e.chiffres) : v;
     switch (e.technique) {
     case Technique::derniere_case:
-        return "Dans " + unite_texte(e.unite) + ", seule la case " + case_texte(e.case_placee) +
-               " est libre et reçoit le " + std::to_string(e.chiffre) + " : " + nom + ".";
+        return titre + "la case " + case_texte(e.case_placee) + " est la seule libre " +
+               de_unite(e.unite) + ". Elle reçoit le " + v + ".";
     case Technique::singleton_cache_carre:
     case Technique::singleton_cache_ligne:
-        return "Dans " + unite_texte(e.unite) + ", le " + std::to_string(e.chiffre) +
-               " ne peut aller qu'en " + case_texte(e.case_placee) + " : " + nom + ".";
+        return titre + "dans " + unite_texte(e.unite) + ", le " + v + " ne peut aller qu'en " +
+               case_texte(e.case_placee) + ".";
     case Technique::singleton_nu:
-        return "En " + case_texte(e.case_placee) + ", seul le " + std::to_string(e.chiffre) +
-               " reste possible : " + nom + ".";
+        return titre + "en " + case_texte(e.case_placee) + ", seul le " + v + " reste possible.";
     case Technique::pointage:
     case Technique::ligne_carre:
-        return "Dans " + unite_texte(e.unite) + ", le " + d + " ne peut aller que dans " +
-               unite_texte(e.unite2) + " : " + conclusion(e) + " : " + nom + ".";
+        return titre + "dans " + unite_texte(e.unite) + ", le " + d + " ne peut aller que dans " +
+               unite_texte(e.unite2) + ". " + conclusion(e);
     case Technique::pointage_direct:
     case Technique::ligne_carre_direct:
-        return "Dans " + unite_texte(e.unite) + ", le " + d + " ne peut aller que sur les cases " +
-               cases_texte(e.appuis) + " ; il ne reste alors dans " + unite_texte(e.unite2) +
-               " qu'une place pour le " + std::to_string(e.chiffre) + " : " + conclusion(e) +
-               " : " + nom + ".";
+        return titre + "dans " + unite_texte(e.unite) + ", les seules places du " + d + " sont " +
+               cases_texte(e.appuis) + ", dans " + unite_texte(unite_commune(e)) + "." +
+               singleton_final(e);
     case Technique::paire_cachee_directe:
     case Technique::triplet_cache_direct:
-        return "Dans " + unite_texte(e.unite) + ", les " + d +
-               " ne peuvent aller que sur les cases " + cases_texte(e.appuis) +
-               " ; il ne reste alors dans " + unite_texte(e.unite2) + " qu'une place pour le " +
-               std::to_string(e.chiffre) + " : " + conclusion(e) + " : " + nom + ".";
+        return titre + "dans " + unite_texte(e.unite) + ", les seules places des " + d + " sont " +
+               cases_texte(e.appuis) + ". Ces cases ne peuvent garder que ces chiffres." +
+               singleton_final(e);
     case Technique::paire_nue:
     case Technique::triplet_nu:
     case Technique::quadruplet_nu:
-        return "Dans " + unite_texte(e.unite) + ", les cases " + cases_texte(e.appuis) +
-               " ne contiennent que les " + d + " : " + conclusion(e) + " : " + nom + ".";
+        return titre + "dans " + unite_texte(e.unite) + ", les cases " + cases_texte(e.appuis) +
+               " n'ont à elles " + nombre_en_lettres(std::popcount(e.chiffres)) + " que les " + d +
+               ". Ces chiffres leur reviennent. " + conclusion(e);
     case Technique::paire_cachee:
     case Technique::triplet_cache:
     case Technique::quadruplet_cache:
-        return "Dans " + unite_texte(e.unite) + ", les " + d +
-               " ne peuvent aller que sur les cases " + cases_texte(e.appuis) + " : " +
-               conclusion(e) + " : " + nom + ".";
+        return titre + "dans " + unite_texte(e.unite) + ", les seules places des " + d + " sont " +
+               cases_texte(e.appuis) + ". Ces cases ne peuvent garder que ces chiffres. " +
+               conclusion(e);
     case Technique::x_wing:
     case Technique::swordfish:
     case Technique::jellyfish:
-        return "Le " + d + " ne peut aller que sur les cases " + cases_texte(e.appuis) +
-               ", sur autant de lignes que de colonnes : " + conclusion(e) + " : " + nom + ".";
-    case Technique::bug:
-        if (e.case_placee < 0)
-            return "Sans le " + d +
-                   " dans l'une des cases à trois candidats, toutes les cases libres n'en "
-                   "auraient que deux et la grille aurait deux solutions : " +
-                   conclusion(e) + " : " + nom + ".";
-        return "Toutes les cases libres sauf une n'ont que deux candidats : sans le " +
-               std::to_string(e.chiffre) + " en " + case_texte(e.case_placee) +
-               ", la grille aurait deux solutions : " + conclusion(e) + " : " + nom + ".";
+        return titre + poisson(e);
+    case Technique::bug: {
+        std::vector<int> triples;
+        for (int c : cases_de(e.appuis))
+            if (std::popcount(static_cast<unsigned>(e.appuis[c])) == 3) triples.push_back(c);
+        if (e.case_placee >= 0)
+            return titre + "toutes les cases libres sauf " + case_texte(e.case_placee) +
+                   " n'ont que deux candidats. Sans le " + v +
+                   " dans cette case, la grille aurait deux solutions. " + conclusion(e);
+        return titre + "toutes les cases libres n'ont que deux candidats, sauf " +
+               cases_texte(triples) + " qui en ont trois. Sans le " + d +
+               " dans l'une d'elles, la grille aurait deux solutions. " + conclusion(e);
+    }
     case Technique::rectangle_unicite:
-        return "Les cases " + cases_texte(e.appuis) + " formeraient un rectangle de " + d +
-               " interchangeables, et la grille deux solutions : " + conclusion(e) + " : " + nom +
-               ".";
+        return titre + rectangle(e);
     case Technique::deux_liens_forts:
-    case Technique::trois_liens_forts:
-        return "Le " + d +
-               " est lié par des liens forts (seules places d'une unité) sur les cases " +
-               cases_texte(e.appuis) +
-               " : l'une des deux extrémités de la chaîne le porte : " + conclusion(e) + " : " +
-               nom + ".";
+    case Technique::trois_liens_forts: {
+        const std::vector<std::string> bouts = bouts_de_liens(e);
+        if (bouts.size() < 2)
+            return titre + "le " + d + " est lié par des liens forts en " + cases_texte(e.appuis) +
+                   ". " + conclusion(e);
+        const std::vector<std::string> milieu(bouts.begin() + 1, bouts.end() - 1);
+        return titre + "sur le " + d + ", une chaîne va de " + bouts.front() + " à " +
+               bouts.back() + " par " + liste(milieu, " puis ") +
+               ". Liens forts et faibles y alternent. L'une de ses extrémités porte donc le " + d +
+               ". On retire le " + d +
+               " des cases qui voient les deux : " + cases_texte(e.retraits) + ".";
+    }
     case Technique::xy_wing:
     case Technique::xyz_wing:
     case Technique::aile_4:
     case Technique::aile_5:
     case Technique::aile_6:
-        return "Les cases " + cases_texte(e.appuis) +
-               " ont entre elles autant de candidats que de cases, et " +
-               (std::popcount(static_cast<unsigned>(e.chiffres)) > 1 ? "les " : "le ") + d +
-               " y est forcément placé : " + conclusion(e) + " : " + nom + ".";
+        return titre + aile(e);
     case Technique::cycle_y:
-    case Technique::cycle:
-        return "Les candidats des cases " + cases_texte(e.appuis) +
-               " forment une boucle où liens forts et faibles alternent : chaque lien faible "
-               "devient fort : " +
-               conclusion(e) + " : " + nom + ".";
+    case Technique::cycle: {
+        const std::vector<int> cases = e.longueur ? cases_de_boucle(e) : cases_de(e.appuis);
+        return titre + "une boucle passe par " + cases_texte(cases, " puis ") +
+               ". Liens forts et faibles y alternent. Chaque lien faible y devient fort. " +
+               conclusion(e);
+    }
     case Technique::x_chaine:
     case Technique::xy_chaine:
     case Technique::chaine_forcee:
     case Technique::nishio:
     case Technique::chaine_dynamique:
-    case Technique::chaines_imbriquees: {
-        if (e.longueur == 0)
-            return "Chaque hypothèse sur les cases " + cases_texte(e.appuis) +
-                   " mène au même point : " + conclusion(e) + " : " + nom + ".";
-        std::string s = "Si l'on suppose que " + noeud_texte(e.chaine[0]) + ", alors ";
-        const int fin1 = e.separation ? e.separation : e.longueur;
-        for (int i = 1; i < fin1; ++i) s += (i > 1 ? ", donc " : "") + noeud_texte(e.chaine[i]);
-        if (e.separation) {
-            s += " ; mais aussi ";
-            for (int i = e.separation + 1; i < e.longueur; ++i)
-                s += (i > e.separation + 1 ? ", donc " : "") + noeud_texte(e.chaine[i]);
-        }
-        if (fin1 == 1 && !e.separation)
-            s += "une case ou une unité se retrouve sans chiffre possible";
-        return s + " : c'est une contradiction, " + conclusion(e) + " : " + nom + ".";
-    }
+    case Technique::chaines_imbriquees:
+        return titre + chaine(e);
     case Technique::chaines_case:
     case Technique::chaines_unite:
         if (e.unite >= 0)
-            return "Où que soit le " + d + " dans " + unite_texte(e.unite) + " (" +
-                   cases_texte(e.appuis) +
-                   "), les chaînes qui en partent mènent au même point : " + conclusion(e) + " : " +
-                   nom + ".";
+            return titre + "où que soit le " + d + " dans " + unite_texte(e.unite) + " (" +
+                   cases_texte(cases_de(e.appuis), " ou ") +
+                   "), les chaînes qui en partent mènent au même point. " + conclusion(e);
         for (int c = 0; c < 81; ++c)
             if (e.appuis[c])
-                return "Quel que soit le chiffre de la case " + case_texte(c) + " (" +
+                return titre + "quel que soit le chiffre de la case " + case_texte(c) + " (" +
                        chiffres_texte(e.appuis[c], " ou ") +
-                       "), les chaînes qui en partent mènent au même point : " + conclusion(e) +
-                       " : " + nom + ".";
-        return conclusion(e) + " : " + nom + ".";
+                       "), les chaînes qui en partent mènent au même point. " + conclusion(e);
+        return titre + conclusion(e);
     default:
-        return "Les cases " + cases_texte(e.appuis) + " (" + d + ") : " + conclusion(e) + " : " +
-               nom + ".";
+        return titre + "les cases " + cases_texte(e.appuis) + " (" + d + "). " + conclusion(e);
     }
 }
 

@@ -13,10 +13,10 @@ namespace korvane {
 
 namespace {
 
-// "ligne 5, colonne 2", as the engine's sentences name cells.
+// "L5C2", as the engine's sentences name cells.
 std::string nom_case(int indice) {
-    return "ligne " + std::to_string(ligne_de(indice) + 1) + ", colonne " +
-           std::to_string(colonne_de(indice) + 1);
+    return {'L', static_cast<char>('1' + ligne_de(indice)), 'C',
+            static_cast<char>('1' + colonne_de(indice))};
 }
 
 // The note's digits as a candidate mask; 0 for a cell without a note.
@@ -124,9 +124,11 @@ Indice indice_de(const Partie& partie) {
         std::string& texte = indice.texte;
         texte = fausses.size() == 1 ? "Cette valeur est fausse : " : "Ces valeurs sont fausses : ";
         for (size_t k = 0; k < fausses.size(); ++k)
-            texte += (k == 0 ? "" : " ; ") + std::string("le ") +
-                     std::to_string(valeurs[static_cast<size_t>(fausses[k])]) + " en " +
-                     nom_case(fausses[k]);
+            texte += (k == 0                    ? ""
+                      : k + 1 == fausses.size() ? " et "
+                                                : ", ") +
+                     std::string("le ") + std::to_string(valeurs[static_cast<size_t>(fausses[k])]) +
+                     " en " + nom_case(fausses[k]);
         texte += fausses.size() == 1
                      ? ".\nCorrigez-la d'abord : l'indice part des valeurs justes."
                      : ".\nCorrigez-les d'abord : l'indice part des valeurs justes.";
@@ -134,9 +136,26 @@ Indice indice_de(const Partie& partie) {
         return indice;
     }
 
-    // Notes count as candidates only when none of them leaves out the solution's digit.
-    const EtatRaisonnement etat =
-        etat_de(valeurs, indice.notes_fausses.empty() ? &masques : nullptr);
+    // Wrong notes next, named by their cells only: the hint does not give the digit away.
+    if (!indice.notes_fausses.empty()) {
+        const std::vector<int>& fausses = indice.notes_fausses;
+        indice.issue = IssueIndice::notes_fausses;
+        std::vector<std::string> noms;
+        for (int i : fausses) {
+            indice.marques[static_cast<size_t>(i)] = Marque::fausse;
+            noms.push_back(nom_case(i));
+        }
+        std::string cases;
+        for (size_t k = 0; k < noms.size(); ++k)
+            cases += (k == 0 ? "" : k + 1 == noms.size() ? " et " : ", ") + noms[k];
+        indice.texte = fausses.size() == 1
+                           ? "La note de la case " + cases + " écarte le bon chiffre."
+                           : "Les notes des cases " + cases + " écartent le bon chiffre.";
+        indice.genre = GenreMessage::avertissement;
+        return indice;
+    }
+
+    const EtatRaisonnement etat = etat_de(valeurs, &masques);
     const std::vector<Etape> suite = etapes_jusqu_au_placement(etat);
     if (suite.empty()) {
         indice.issue = IssueIndice::aucune_etape;

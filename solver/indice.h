@@ -28,6 +28,7 @@ enum class IssueIndice : std::uint8_t {
     sans_grille,     // no grid to reason on
     a_verifier,      // the givens do not settle one solution: the grid's check says why
     valeurs_fausses, // placed values differ from the solution: they come first
+    notes_fausses,   // notes leave out the solution's digit: they come next
     aucune_etape,    // the grid is full, or reasoning finds no step
     trouve,          // steps up to a placement, or as far as reasoning goes
 };
@@ -47,7 +48,8 @@ struct Indice {
     // none.
     int case_a_poser = -1;
     int chiffre = 0;
-    // The wrong values; or every step's conclusions, and its supports where no step concludes.
+    // The wrong values or notes; or every step's conclusions, and its supports where no step
+    // concludes.
     Marques marques{};
     // The message and its kind; empty for a_verifier, whose message is the grid check's.
     std::string texte;

@@ -490,8 +490,11 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
     for (int d = 0; d < 9 && !imbattable(); ++d) {
         const int n = lf.de(m, d);
         const Lien* const liens = lf.liens[d];
-        // Keeps the chain of links `ls` when it rates below the best found so far.
-        auto retient = [&](const Lien* const* ls, int k, Cases motif, Cases cibles) {
+        // Keeps the chain of links `ls` when it rates below the best found so far. `bouts` are
+        // the links' ends in the chain's order (x1, y1, x2, ...): the explanation follows it, a
+        // candidate per cell, the first cell of each end marked.
+        auto retient = [&](const Lien* const* ls, int k, Cases motif, Cases cibles,
+                           const Cases* bouts) {
             const int v = note(ls, k);
             if (trouve && v >= meilleure.difficulte) return;
             commence(meilleure, k == 2 ? T::deux_liens_forts : T::trois_liens_forts, v);
@@ -500,6 +503,14 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
             meilleure.chiffres = static_cast<std::uint16_t>(1u << d);
             meilleure.unite = ls[0]->unite;
             meilleure.unite2 = ls[k - 1]->unite;
+            for (int b = 0; b < 2 * k; ++b) {
+                bool premiere = true;
+                pour_chaque(bouts[b], [&](int c) {
+                    meilleure.chaine[meilleure.longueur++] =
+                        static_cast<std::uint16_t>((c * 9 + d) * 2 + (premiere ? 1 : 0));
+                    premiere = false;
+                });
+            }
             trouve = true;
         };
         // Each link read in both directions: ends (x, y). The targets are among the digit's cells
@@ -527,7 +538,8 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
                     const Cases quatre = deux | x2 | y2;
                     if (combien == 2) {
                         const Cases cibles = (vx1 & vy2 & m.ou[d]).sauf(quatre);
-                        if (!cibles.vide()) retient(ls, 2, quatre, cibles);
+                        const Cases bouts[4] = {x1, y1, x2, y2};
+                        if (!cibles.vide()) retient(ls, 2, quatre, cibles, bouts);
                         return;
                     }
                     const Cases vues_x12 = vues_x1.sauf(x2 | y2);
@@ -543,7 +555,13 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
                         const Cases cibles = (vx1 & vy3 & m.ou[d]).sauf(six);
                         if (cibles.vide()) return;
                         ls[2] = &liens[k];
-                        retient(ls, 3, six, cibles);
+                        const Cases bouts[6] = {x1,
+                                                y1,
+                                                x2,
+                                                y2,
+                                                sk ? liens[k].b : liens[k].a,
+                                                sk ? liens[k].a : liens[k].b};
+                        retient(ls, 3, six, cibles, bouts);
                     });
                 });
             }
@@ -753,6 +771,7 @@ bool rectangle(const Moteur& m, Etape& e) {
                                     if ((m.ou[d] & tb.dans[u]) != toit) continue;
                                     const int autre = std::countr_zero(ab & ~(1u << d));
                                     commence(e, T::rectangle_unicite, 45);
+                                    e.unite = u; // where the digit has only the roof
                                     if (retire_de(m, e, toit, autre + 1)) return fin(45);
                                 }
                                 // type 3: the roof's extras with other cells make a naked set
@@ -770,6 +789,7 @@ bool rectangle(const Moteur& m, Etape& e) {
                                         for (int j = 0; j < taille; ++j)
                                             pris.ajoute(autres[idx[j]]);
                                         commence(e, T::rectangle_unicite, 45 + taille);
+                                        e.unite = u; // where the roof makes a naked set
                                         bool vu = false;
                                         for (unsigned v = uni; v; v &= v - 1)
                                             vu = retire_de(m, e, tb.dans[u].sauf(pris),
@@ -1099,6 +1119,10 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond) {
 
 std::string texte_difficulte(int difficulte) {
     return std::to_string(difficulte / 10) + "." + std::to_string(difficulte % 10);
+}
+
+std::string texte_difficulte_fr(int difficulte) {
+    return std::to_string(difficulte / 10) + "," + std::to_string(difficulte % 10);
 }
 
 } // namespace korvane

@@ -85,6 +85,8 @@ struct Etape {
     // is assumed or found true.
     // A contradiction has two chains from the same start: the second begins at `separation`
     // (0: a single chain).
+    // For two or three strong links: the links' ends in order, a candidate per cell, + 1 on the
+    // first cell of each end (a grouped end has several cells).
     int longueur = 0;
     int separation = 0;
     std::array<std::uint16_t, 48> chaine{};
@@ -124,11 +126,14 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs);
 // generator needs to throw away a grid too hard for its level at less cost.
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond);
 
-// The step in one French sentence, cells named by row and column, units numbered 1 to 9:
-// "Dans le carré 4, le 7 ne peut aller qu'en ligne 5, colonne 2 : singleton caché."
+// The step in short French sentences after its technique's name, cells named by row and column
+// ("L5C2"), units numbered 1 to 9:
+// "Singleton caché : dans le carré 4, le 7 ne peut aller qu'en L5C2."
 std::string explique(const Etape& etape);
 
-// "4.2" for 42.
+// "4.2" for 42: the machine outputs' form.
 std::string texte_difficulte(int difficulte);
+// "4,2" for 42: a rating inside a French sentence.
+std::string texte_difficulte_fr(int difficulte);
 
 } // namespace korvane

@@ -176,7 +176,7 @@ std::string texte_note(const ListeTextes& grille) {
             donnees[static_cast<size_t>(i)] = static_cast<std::uint8_t>(chiffre_decide(code));
     const Note note = note_grille(donnees);
     return std::string("Difficulté : ") + (note.resolue ? "" : "au moins ") +
-           texte_difficulte(note.difficulte) + " (" + nom_technique(note.technique) + ")";
+           texte_difficulte_fr(note.difficulte) + " (" + nom_technique(note.technique) + ")";
 }
 
 Avancement avancement(const ListeTextes& grille) {

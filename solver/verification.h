@@ -77,7 +77,7 @@ Constat verifie_valeurs(const ListeTextes& grille);
 enum class Avancement : std::uint8_t { en_cours, resolue, fausse };
 Avancement avancement(const ListeTextes& grille);
 
-// "Difficulté : 4.2 (XY-wing)": the hardest step that reasoning from the givens needs, "au moins"
+// "Difficulté : 4,2 (XY-wing)": the hardest step that reasoning from the givens needs, "au moins"
 // before it when reasoning stops short of a full grid.
 std::string texte_note(const ListeTextes& grille);
 

@@ -62,7 +62,7 @@ TEST(Impression, LaFeuillePorteLeNomLeNiveauEtLesDeuxGrilles) {
     ASSERT_EQ(banc.boite.imprimees.size(), 1u);
     const Feuille& feuille = banc.boite.imprimees[0];
     EXPECT_EQ(feuille.titre, "facile");
-    EXPECT_EQ(feuille.niveau, "Niveau : Facile (1.2)");
+    EXPECT_EQ(feuille.niveau, "Niveau : Facile (1,2)");
     EXPECT_EQ(feuille.complete, banc.form.partie.grille);
     for (int i = 0; i < nombre_cases; ++i) {
         const std::string& code = banc.form.partie.grille.lit(i);
@@ -82,7 +82,7 @@ TEST(Impression, NiveauSelonLaGrille) {
         std::string grille, nom, titre, niveau;
     };
     const std::vector<Cas> cas{
-        {facile, "facile.txt", "facile", "Niveau : Facile (1.2)"},
+        {facile, "facile.txt", "facile", "Niveau : Facile (1,2)"},
         {deux_solutions, "deux.txt", "deux", ""},
         // Givens that repeat a digit: no solution, no level.
         {"55" + facile.substr(2), "conflit.txt", "conflit", ""},

@@ -13,9 +13,8 @@ namespace {
 
 // The hint of `facile` from its givens alone.
 const char* const indice_facile =
-    "Indice : singleton caché\nDans le carré 2, le 6 ne peut aller qu'en ligne 1, colonne 4 : "
-    "singleton caché.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 6 en ligne 1, "
-    "colonne 4.";
+    "Indice : singleton caché\nSingleton caché : dans le carré 2, le 6 ne peut aller qu'en "
+    "L1C4.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 6 en L1C4.";
 
 using Cases = std::set<int>;
 
@@ -77,7 +76,7 @@ TEST_F(Indice, VerdictDuConcepteur) {
 }
 
 // A wrong value is named first and marked as "Vérifier mes valeurs" marks it; no hint is kept
-// for a second Ctrl+I.
+// for a second Ctrl+I. Wrong notes come next, the same way.
 TEST_F(Indice, ValeurFausseDAbord) {
     struct Cas {
         std::vector<std::pair<int, std::string>> codes;
@@ -86,13 +85,18 @@ TEST_F(Indice, ValeurFausseDAbord) {
     };
     const std::vector<Cas> cas{
         {{{3, "23"}, {2, "23"}},
-         "Cette valeur est fausse : le 3 en ligne 1, colonne 4.\nCorrigez-la d'abord : l'indice "
+         "Cette valeur est fausse : le 3 en L1C4.\nCorrigez-la d'abord : l'indice "
          "part des valeurs justes.",
          {3}},
         {{{3, "23"}, {9, "28"}, {10, "34,8"}},
-         "Ces valeurs sont fausses : le 3 en ligne 1, colonne 4 ; le 8 en ligne 2, colonne 1.\n"
+         "Ces valeurs sont fausses : le 3 en L1C4 et le 8 en L2C1.\n"
          "Corrigez-les d'abord : l'indice part des valeurs justes.",
          {3, 9}},
+        // No wrong value: the wrong notes are named by their cells, without their digit.
+        {{{10, "34,8"}, {11, "32"}}, "La note de la case L2C3 écarte le bon chiffre.", {11}},
+        {{{11, "32"}, {20, "345"}},
+         "Les notes des cases L2C3 et L3C3 écartent le bon chiffre.",
+         {11, 20}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -159,8 +163,9 @@ TEST_F(Indice, UnChangementDemandeUnNouvelIndice) {
     indice();
     EXPECT_EQ(banc.form.partie.grille, avant.grille);
 
+    // A right note (cell 10's solution is 8): a wrong one would be named instead of a step.
     banc.clique(10);
-    banc.tape("5");
+    banc.tape("8");
     banc.clique(11);
     const Partie avant_application = banc.form.partie;
     banc.boite.script.push_back(message("Indice : *", TypeMessage::Information));
@@ -177,15 +182,23 @@ TEST_F(Indice, UnChangementDemandeUnNouvelIndice) {
     EXPECT_EQ(banc.form.partie.grille, avant_application.grille);
 }
 
-// Right notes are candidates; a note that leaves out the solution's digit is not held against
-// the hint, which then reasons from the values alone.
+// Right notes are candidates; a note that leaves out the solution's digit is named before any
+// step, until it is put right.
 TEST_F(Indice, NotesDuJoueur) {
     banc.importe(facile);
-    // Cell 9 (solution 6) noted "6": the hint may rest on it; cell 10 noted "2" is wrong.
+    // Cell 9 (solution 6) noted "6": the hint may rest on it; cell 10 noted "2" is wrong, and
+    // the hint names it instead of a step, at each Ctrl+I.
     banc.pose({{9, "36"}});
     banc.boite.script.push_back(message("Indice : *", TypeMessage::Information));
     indice();
     banc.pose({{10, "32"}});
+    for (int fois = 0; fois < 2; ++fois) {
+        banc.boite.script.push_back(
+            message("La note de la case L2C2 écarte le bon chiffre.", TypeMessage::Avertissement));
+        indice();
+        EXPECT_EQ(banc.marquees(Surlignage::fausse), Cases{10});
+    }
+    banc.pose({{10, "38"}});
     banc.boite.script.push_back(message("Indice : *", TypeMessage::Information));
     indice();
     indice();
@@ -207,10 +220,10 @@ TEST_F(Indice, LesRetraitsJusquAuPlacement) {
         "380251407570900100002307580821090075000715800705020041208006700003072018007009250");
     banc.boite.script.push_back(message(
         "Indice : interaction ligne-carré, puis singleton caché\n"
-        "Dans la colonne 7, le 3 ne peut aller que dans le carré 6 : on retire le 3 de ligne 5, "
-        "colonne 8 et le 3 de ligne 5, colonne 9 : interaction ligne-carré.\n"
-        "Dans la ligne 5, le 3 ne peut aller qu'en ligne 5, colonne 2 : singleton caché.\n\n"
-        "Ctrl+I une seconde fois ou « Appliquer l'indice » pose le 3 en ligne 5, colonne 2.",
+        "Interaction ligne-carré : dans la colonne 7, le 3 ne peut aller que dans le carré 6. On "
+        "retire donc le 3 de L5C8 et L5C9.\n"
+        "Singleton caché : dans la ligne 5, le 3 ne peut aller qu'en L5C2.\n\n"
+        "Ctrl+I une seconde fois ou « Appliquer l'indice » pose le 3 en L5C2.",
         TypeMessage::Information));
     indice();
     EXPECT_EQ(banc.marquees(Surlignage::conclusion), (Cases{37, 43, 44}));
@@ -224,7 +237,7 @@ TEST_F(Indice, LaDerniereCaseFinitLaGrille) {
     banc.importe(solution_facile.substr(0, 80) + "0");
     banc.boite.script.push_back(
         message("Indice : dernière case libre\n*\n\nCtrl+I une seconde fois ou « Appliquer "
-                "l'indice » pose le 7 en ligne 9, colonne 9.",
+                "l'indice » pose le 7 en L9C9.",
                 TypeMessage::Information));
     indice();
     EXPECT_EQ(banc.marquees(Surlignage::conclusion), Cases{80});

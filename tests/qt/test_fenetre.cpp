@@ -899,7 +899,7 @@ TEST_F(Fenetre, VerificationsMarquentPuisSEffacentAuClic) {
          true,
          {},
          "Verifiergrille1",
-         "La grille a une solution unique\nDifficulté : 1.2 (singleton caché)",
+         "La grille a une solution unique\nDifficulté : 1,2 (singleton caché)",
          {},
          {}},
         {"une valeur fausse, une répétée",

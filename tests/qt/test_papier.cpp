@@ -32,7 +32,7 @@ const std::string facile =
 Feuille feuille_facile() {
     Feuille f;
     f.titre = "facile";
-    f.niveau = "Niveau : Facile (1.2)";
+    f.niveau = "Niveau : Facile (1,2)";
     for (int i = 0; i < 81; ++i)
         f.donnees.ajoute(facile[i] == '0' ? "0" : std::string("1") + facile[i]);
     f.complete = f.donnees;
@@ -155,7 +155,7 @@ TEST(Papier, PdfA4GrilleCentreeDouzeCentimetres) {
         // The name and level are text above the grid.
         const Sortie texte = lance("pdftotext", {QString::fromStdString(pdf.string()), "-"});
         EXPECT_NE(texte.sortie.find("facile"), std::string::npos) << texte.sortie;
-        EXPECT_NE(texte.sortie.find("Niveau : Facile (1.2)"), std::string::npos) << texte.sortie;
+        EXPECT_NE(texte.sortie.find("Niveau : Facile (1,2)"), std::string::npos) << texte.sortie;
     }
 }
 

@@ -104,7 +104,7 @@ TEST(IndiceDe, PasDIndice) {
          Verdict::unique,
          {3, 9},
          {11},
-         "Ces valeurs sont fausses : le 3 en ligne 1, colonne 4 ; le 8 en ligne 2, colonne 1.\n"
+         "Ces valeurs sont fausses : le 3 en L1C4 et le 8 en L2C1.\n"
          "Corrigez-les d'abord : l'indice part des valeurs justes.",
          GenreMessage::avertissement},
         {"une valeur fausse",
@@ -113,8 +113,26 @@ TEST(IndiceDe, PasDIndice) {
          Verdict::unique,
          {80},
          {},
-         "Cette valeur est fausse : le 1 en ligne 9, colonne 9.\n"
+         "Cette valeur est fausse : le 1 en L9C9.\n"
          "Corrigez-la d'abord : l'indice part des valeurs justes.",
+         GenreMessage::avertissement},
+        // Cell 11 (solution 1) noted 2 only; cell 20 (solution 2) noted 3, 4 or 5; cell 10
+        // (solution 8) rightly 4 or 8.
+        {"une note fausse",
+         partie(facile, {{10, "34,8"}, {11, "32"}}),
+         IssueIndice::notes_fausses,
+         Verdict::unique,
+         {},
+         {11},
+         "La note de la case L2C3 écarte le bon chiffre.",
+         GenreMessage::avertissement},
+        {"des notes fausses",
+         partie(facile, {{10, "34,8"}, {11, "32"}, {20, "345"}}),
+         IssueIndice::notes_fausses,
+         Verdict::unique,
+         {},
+         {11, 20},
+         "Les notes des cases L2C3 et L3C3 écartent le bon chiffre.",
          GenreMessage::avertissement},
         {"grille terminée",
          partie(solution_facile),
@@ -138,9 +156,11 @@ TEST(IndiceDe, PasDIndice) {
         EXPECT_EQ(indice.genre, c.genre);
         EXPECT_TRUE(indice.etapes.empty());
         EXPECT_EQ(indice.case_a_poser, -1);
-        // Only the wrong values are marked.
-        EXPECT_EQ(marquees(indice.marques, Marque::fausse), c.fausses);
-        EXPECT_EQ(marquees(indice.marques, Marque::aucune).size(), 81 - c.fausses.size());
+        // Only the wrong values are marked, or else the wrong notes.
+        const std::vector<int>& marquees_fausses =
+            c.issue == IssueIndice::notes_fausses ? c.notes_fausses : c.fausses;
+        EXPECT_EQ(marquees(indice.marques, Marque::fausse), marquees_fausses);
+        EXPECT_EQ(marquees(indice.marques, Marque::aucune).size(), 81 - marquees_fausses.size());
     }
 }
 
@@ -165,17 +185,16 @@ TEST(IndiceDe, EtapesAppuisEtConclusions) {
          3,
          6,
          {},
-         "Indice : singleton caché\nDans le carré 2, le 6 ne peut aller qu'en ligne 1, colonne 4 "
-         ": singleton caché.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 6 en "
-         "ligne 1, colonne 4."},
+         "Indice : singleton caché\nSingleton caché : dans le carré 2, le 6 ne peut aller qu'en "
+         "L1C4.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 6 en L1C4."},
         {"en conception, rien à poser",
          partie(facile, {}, true),
          {{Technique::singleton_cache_carre, {24, 41, 67}, {3}}},
          -1,
          0,
          {},
-         "Indice : singleton caché\nDans le carré 2, le 6 ne peut aller qu'en ligne 1, colonne 4 "
-         ": singleton caché."},
+         "Indice : singleton caché\nSingleton caché : dans le carré 2, le 6 ne peut aller qu'en "
+         "L1C4."},
         // The claiming rests on the 3s it leaves in column 7 (cells 33 and 51); the hidden single
         // on the 3s of columns 1 and 3 (cells 0 and 65).
         {"un retrait puis un placement",
@@ -193,18 +212,8 @@ TEST(IndiceDe, EtapesAppuisEtConclusions) {
          37,
          3,
          {},
-         "Indice : singleton caché\nDans la ligne 5, le 3 ne peut aller qu'en ligne 5, colonne 2 "
-         ": singleton caché.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 3 en "
-         "ligne 5, colonne 2."},
-        // Cell 2, a 6 or a 9 by its row, noted 1: no note counts.
-        {"une note fausse et aucune ne compte",
-         partie(apres_retrait, {sans_les_3[0], sans_les_3[1], {2, "31"}}),
-         {{Technique::ligne_carre, {33, 51}, {43, 44}},
-          {Technique::singleton_cache_ligne, {0, 65}, {37}}},
-         37,
-         3,
-         {2},
-         nullptr},
+         "Indice : singleton caché\nSingleton caché : dans la ligne 5, le 3 ne peut aller qu'en "
+         "L5C2.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 3 en L5C2."},
         // Cell 44 is a corner of the rectangle and where it removes candidates; cell 42, another
         // corner, is where the single then places the 5.
         {"un appui devenu conclusion",
@@ -229,9 +238,8 @@ TEST(IndiceDe, EtapesAppuisEtConclusions) {
          60,
          4,
          {},
-         "Indice : singleton nu\nEn ligne 7, colonne 7, seul le 4 reste possible : singleton "
-         "nu.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 4 en ligne 7, colonne "
-         "7."},
+         "Indice : singleton nu\nSingleton nu : en L7C7, seul le 4 reste possible.\n\nCtrl+I une "
+         "seconde fois ou « Appliquer l'indice » pose le 4 en L7C7."},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);

@@ -871,11 +871,12 @@ TEST(KorvaneSolve, Explique) {
     // Each open cell is placed by one step at least.
     EXPECT_GE(lignes.size() - 1, 51u);
     for (std::size_t i = 0; i + 1 < lignes.size(); ++i) {
-        EXPECT_TRUE(lignes[i].starts_with("Dans ")) << lignes[i];
+        EXPECT_TRUE(lignes[i].starts_with("Singleton ") ||
+                    lignes[i].starts_with("Dernière case libre : "))
+            << lignes[i];
         EXPECT_TRUE(lignes[i].ends_with(".")) << lignes[i];
     }
-    EXPECT_EQ(lignes[0], "Dans le carré 2, le 8 ne peut aller qu'en ligne 1, colonne 6 : "
-                         "singleton caché.");
+    EXPECT_EQ(lignes[0], "Singleton caché : dans le carré 2, le 8 ne peut aller qu'en L1C6.");
 
     // A hard grid is explained to its end too.
     ecrit_fichier_test("dure.txt", std::string(cotees[2].grille) + "\n");

@@ -175,9 +175,9 @@ TEST(Raisonnement, ExpliqueUnSingletonCacheEnFrancais) {
     e.case_placee = 4 * 9 + 1;
     e.chiffre = 7;
     e.unite = 18 + 3;
-    EXPECT_EQ(explique(e),
-              "Dans le carré 4, le 7 ne peut aller qu'en ligne 5, colonne 2 : singleton caché.");
+    EXPECT_EQ(explique(e), "Singleton caché : dans le carré 4, le 7 ne peut aller qu'en L5C2.");
     EXPECT_EQ(texte_difficulte(e.difficulte), "1.2");
+    EXPECT_EQ(texte_difficulte_fr(e.difficulte), "1,2");
 }
 
 TEST(Raisonnement, ExpliqueLePremierPasDUneGrille) {
@@ -188,11 +188,159 @@ TEST(Raisonnement, ExpliqueLePremierPasDUneGrille) {
             "050703060007000800000816000000030000005000100730040086906000204840572093000409000")),
         e));
     ASSERT_EQ(e.technique, Technique::singleton_cache_carre);
-    const std::string attendu = "Dans le carré " + std::to_string(e.unite - 17) + ", le " +
-                                std::to_string(e.chiffre) + " ne peut aller qu'en ligne " +
-                                std::to_string(e.case_placee / 9 + 1) + ", colonne " +
-                                std::to_string(e.case_placee % 9 + 1) + " : singleton caché.";
+    const std::string attendu = "Singleton caché : dans le carré " + std::to_string(e.unite - 17) +
+                                ", le " + std::to_string(e.chiffre) + " ne peut aller qu'en L" +
+                                std::to_string(e.case_placee / 9 + 1) + "C" +
+                                std::to_string(e.case_placee % 9 + 1) + ".";
     EXPECT_EQ(explique(e), attendu);
+}
+
+// The sentence of each family of techniques, whole, on its fixture: cells named "L5C2", lists
+// joined by commas and "et", a digit removed from several cells named once, the fish's base and
+// cover lines, the wing's pivot and pincers, the chain's ends, the rectangle's reason.
+TEST(Raisonnement, ExpliqueChaqueFamilleEnPhrasesCourtes) {
+    struct Cas {
+        Technique technique;
+        const char* phrase;
+    };
+    const Cas cas[] = {
+        {Technique::derniere_case,
+         "Dernière case libre : la case L8C3 est la seule libre du carré 7. Elle reçoit le 1."},
+        {Technique::singleton_cache_carre,
+         "Singleton caché : dans le carré 1, le 8 ne peut aller qu'en L1C3."},
+        {Technique::pointage_direct, "Pointage direct : dans le carré 9, les seules places du 7 "
+                                     "sont L8C9 et L9C9, dans la colonne 9. Dans le carré 6, le 7 "
+                                     "n'a alors plus qu'une place. La case L6C8 reçoit donc le 7."},
+        {Technique::paire_cachee_directe,
+         "Paire cachée directe : dans la ligne 4, les seules places des 5 et 8 sont L4C1 et L4C7. "
+         "Ces cases ne peuvent garder que ces chiffres. Le 1 n'y a alors plus qu'une place. La "
+         "case L4C8 reçoit donc le 1."},
+        {Technique::singleton_nu, "Singleton nu : en L7C7, seul le 4 reste possible."},
+        {Technique::pointage, "Pointage : dans le carré 1, le 5 ne peut aller que dans la colonne "
+                              "1. On retire donc le 5 de L8C1."},
+        {Technique::ligne_carre, "Interaction ligne-carré : dans la colonne 7, le 3 ne peut aller "
+                                 "que dans le carré 6. On retire donc le 3 de L5C8 et L5C9."},
+        {Technique::paire_nue,
+         "Paire nue : dans le carré 3, les cases L1C8 et L3C9 n'ont à elles deux que les 6 et 9. "
+         "Ces chiffres leur reviennent. On retire donc le 6 de L2C8 et L2C9."},
+        {Technique::x_wing, "X-wing : le 5 n'a, dans les lignes 1 et 9 (base), de place que dans "
+                            "les colonnes 6 et 8 (couverture). Chacune de ces colonnes a son 5 "
+                            "dans ces lignes. On retire donc le 5 de L2C8, L3C8 et L8C6."},
+        {Technique::paire_cachee,
+         "Paire cachée : dans la colonne 6, les seules places des 7 et 9 sont L2C6 et L5C6. Ces "
+         "cases ne peuvent garder que ces chiffres. On retire donc le 3 de L2C6, et le 5 de L5C6."},
+        {Technique::triplet_nu,
+         "Triplet nu : dans la colonne 1, les cases L1C1, L3C1 et L7C1 n'ont à elles trois que les "
+         "5, 6 et 7. Ces chiffres leur reviennent. On retire donc les 5, 6 et 7 de L8C1, et le 5 "
+         "de L9C1."},
+        {Technique::swordfish,
+         "Swordfish : le 9 n'a, dans les lignes 3, 4 et 8 (base), de place que dans les colonnes "
+         "2, 5 et 6 (couverture). Chacune de ces colonnes a son 9 dans ces lignes. On retire donc "
+         "le 9 de L1C2, L1C5, L1C6, L5C6 et L6C5."},
+        {Technique::deux_liens_forts,
+         "X-chaîne à deux liens forts : sur le 4, une chaîne va de L7C3 à L8C9 par L6C3 puis L6C9. "
+         "Liens forts et faibles y alternent. L'une de ses extrémités porte donc le 4. On retire "
+         "le 4 des cases qui voient les deux : L7C7."},
+        {Technique::xy_wing, "XY-wing : le pivot L9C3 (5 ou 7) voit les pinces L7C2 (4 ou 5) et "
+                             "L9C6 (4 ou 7). Ces 3 cases n'ont à elles toutes que 3 chiffres. Le 4 "
+                             "est donc forcément dans l'une d'elles. On retire le 4 de L7C6."},
+        {Technique::xyz_wing,
+         "XYZ-wing : le pivot L8C4 (1, 4 ou 5) voit les pinces L8C8 (1 ou 4) et L9C5 (4 ou 5). Ces "
+         "3 cases n'ont à elles toutes que 3 chiffres. Le 4 est donc forcément dans l'une d'elles. "
+         "On retire le 4 de L8C6."},
+        {Technique::rectangle_unicite,
+         "Rectangle d'unicité : les cases L1C7, L1C9, L5C7 et L5C9 forment un rectangle. Les 3 et "
+         "5 ne peuvent y être seuls : ils s'y échangeraient, et la grille aurait deux solutions. "
+         "Seule la case L5C9 a d'autres candidats. On lui retire donc les 3 et 5."},
+        {Technique::aile_4,
+         "WXYZ-wing : le pivot L4C3 (6, 8 ou 9) voit les pinces L4C9 (6 ou 9), L5C3 (2 ou 9) et "
+         "L9C3 (2 ou 8). Ces 4 cases n'ont à elles toutes que 4 chiffres. Le 9 est donc forcément "
+         "dans l'une d'elles. On retire le 9 de L4C2."},
+        {Technique::bug,
+         "BUG+1 : toutes les cases libres sauf L2C8 n'ont que deux candidats. Sans le 7 dans cette "
+         "case, la grille aurait deux solutions. La case L2C8 reçoit donc le 7."},
+        {Technique::cycle_y, "XY-chaîne en boucle : une boucle passe par L9C3, L9C4, L7C6, L2C6 "
+                             "puis L2C3. Liens forts et faibles y alternent. Chaque lien faible y "
+                             "devient fort. On retire donc le 2 de L6C3, et le 5 de L9C2."},
+        {Technique::chaine_forcee,
+         "Chaîne alternée : supposons le 8 en L6C5. D'une part, L6C5 perd le 3, L2C5 prend le 3, "
+         "L2C5 perd le 4 puis L2C7 prend le 4. D'autre part, L6C7 perd le 8, L6C7 prend le 4 puis "
+         "L2C7 perd le 4. Les deux suites se contredisent en L2C7. On retire donc le 8 de L6C5."},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(nom_technique(c.technique));
+        const CasTechnique* fixture = nullptr;
+        for (const CasTechnique& t : cas_techniques)
+            if (t.technique == c.technique) fixture = &t;
+        ASSERT_NE(fixture, nullptr);
+        Etape e;
+        ASSERT_TRUE(prochaine_etape(etat_de(grille(fixture->grille)), e));
+        ASSERT_EQ(e.technique, c.technique);
+        EXPECT_EQ(explique(e), c.phrase);
+    }
+}
+
+// Steps written by hand, for the forms no fixture reaches first: a fish on columns, a wing
+// without a pivot read from its set's unit, the rectangle's other reasons, removals of several
+// digits from several cells.
+TEST(Raisonnement, ExpliqueLesFormesSansFixture) {
+    Etape poisson;
+    poisson.technique = Technique::x_wing;
+    poisson.chiffres = 1u << 1;
+    poisson.unite = 9 + 5; // base: columns
+    for (int c : {1 * 9 + 5, 3 * 9 + 5, 1 * 9 + 7, 3 * 9 + 7}) poisson.appuis[c] = 1u << 1;
+    poisson.retraits[3 * 9 + 4] = poisson.retraits[3 * 9 + 8] = 1u << 1;
+    EXPECT_EQ(explique(poisson),
+              "X-wing : le 2 n'a, dans les colonnes 6 et 8 (base), de place que dans les lignes "
+              "2 et 4 (couverture). Chacune de ces lignes a son 2 dans ces colonnes. On retire "
+              "donc le 2 de L4C5 et L4C9.");
+
+    // Three cells of row 1 and one of row 5 that sees only one of them: no cell sees all.
+    Etape aile;
+    aile.technique = Technique::aile_4;
+    aile.unite = 0;
+    aile.chiffres = 1u << 8;
+    aile.appuis[0] = 0b110000000;         // 8 or 9
+    aile.appuis[1] = 0b000000011;         // 1 or 2
+    aile.appuis[2] = 0b100000010;         // 2 or 9
+    aile.appuis[4 * 9 + 8] = 0b100000001; // 1 or 9
+    aile.retraits[8] = 1u << 8;
+    EXPECT_EQ(explique(aile),
+              "WXYZ-wing : les cases L1C1 (8 ou 9), L1C2 (1 ou 2) et L1C3 (2 ou 9) de la ligne 1 "
+              "et la case L5C9 (1 ou 9) n'ont à elles toutes que 4 chiffres. Le 9 est donc "
+              "forcément dans l'une d'elles. On retire le 9 de L1C9.");
+
+    // The rectangle L1C1, L1C4, L2C1, L2C4 of 3 and 5, its roof in row 2: type 4 (the 3 only on
+    // the roof in row 2) and type 2 (the roof's one extra digit, 7).
+    Etape rectangle;
+    rectangle.technique = Technique::rectangle_unicite;
+    rectangle.chiffres = 0b10100; // 3 and 5
+    for (int c : {0, 3, 9, 12}) rectangle.appuis[c] = 0b10100;
+    const std::string coins = "Rectangle d'unicité : les cases L1C1, L1C4, L2C1 et L2C4 forment "
+                              "un rectangle. Les 3 et 5 ne peuvent y être seuls : ils s'y "
+                              "échangeraient, et la grille aurait deux solutions. ";
+    Etape type4 = rectangle;
+    type4.unite = 1;
+    type4.retraits[9] = type4.retraits[12] = 1u << 4;
+    EXPECT_EQ(explique(type4), coins + "Dans la ligne 2, le 3 n'a de place qu'en L2C1 et L2C4. "
+                                       "L'une d'elles porte donc le 3, et aucune ne peut garder "
+                                       "le 5. On retire donc le 5 de L2C1 et L2C4.");
+    Etape type2 = rectangle;
+    type2.retraits[10] = type2.retraits[17] = 1u << 6;
+    EXPECT_EQ(explique(type2), coins + "L'une des cases L2C1 et L2C4 porte donc le 7, leur seul "
+                                       "autre candidat. On retire donc le 7 de L2C2 et L2C9.");
+
+    Etape retraits;
+    retraits.technique = Technique::paire_nue;
+    retraits.unite = 18;
+    retraits.chiffres = 0b10100000; // 6 and 8
+    retraits.appuis[0] = retraits.appuis[10] = 0b10100000;
+    retraits.retraits[1] = retraits.retraits[2] = 1u << 5;
+    retraits.retraits[9] = 0b10100000;
+    EXPECT_EQ(explique(retraits),
+              "Paire nue : dans le carré 1, les cases L1C1 et L2C2 n'ont à elles deux que les 6 "
+              "et 8. Ces chiffres leur reviennent. On retire donc le 6 de L1C2 et L1C3, et les 6 "
+              "et 8 de L2C1.");
 }
 
 TEST(Raisonnement, RienAFaireSurUneGrillePleineOuFausse) {

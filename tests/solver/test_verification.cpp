@@ -223,7 +223,7 @@ TEST(Verification, VerifieGrille) {
          {{},
           {},
           {},
-          "La grille a une solution unique\nDifficulté : 1.2 (singleton caché)",
+          "La grille a une solution unique\nDifficulté : 1,2 (singleton caché)",
           GenreMessage::information}},
         {"un rectangle à échanger",
          grille_codes(deux_completions()),
