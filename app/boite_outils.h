@@ -19,14 +19,16 @@ enum class TypeMessage { Avertissement, Erreur, Information };
 
 // A long task as its wait shows it. The counters belong to the task, which reads the flags.
 struct Progression {
-    std::string titre;                          // the progress dialog's title
-    std::string libelle;                        // what is counted: "Solutions trouvées"
-    const std::atomic<std::uint64_t>* compte{}; // how many so far
-    std::atomic<bool>* annule{};                // set by "Annuler", Escape or the close box
+    std::string titre{};                        // the progress dialog's title
+    std::string libelle{};                      // what is counted: "Solutions trouvées"
+    const std::atomic<std::uint64_t>* compte{}; // how many so far; none: the time alone
+    // Set by "Annuler", Escape or the close box; none for a task that cannot be stopped, which
+    // shows no "Annuler".
+    std::atomic<bool>* annule{};
     // Set once only tidying up is left, which cannot be stopped: its line is shown then and
     // "Annuler" greys. None when the task has no such end.
     const std::atomic<bool>* fin{};
-    std::string texte_fin;
+    std::string texte_fin{};
     // Where the task may be told to stop by itself once `compte` reaches a number (0: never);
     // none when it cannot.
     std::uint64_t* limite{};

@@ -198,6 +198,7 @@ public:
         auto* boutons = new QHBoxLayout;
         boutons->addStretch();
         bouton_ = new QPushButton(QString::fromUtf8("Annuler"), this);
+        bouton_->setVisible(progression.annule != nullptr);
         boutons->addWidget(bouton_);
         disposition->addLayout(boutons);
         connect(bouton_, &QPushButton::clicked, this, [this] { annule(); });
@@ -205,8 +206,10 @@ public:
 
     void actualise(qint64 millisecondes) {
         const bool fin = progression_.fin && progression_.fin->load();
-        QString texte = texte_qt(progression_.libelle) +
-                        QString::fromUtf8(" : %1\n").arg(progression_.compte->load());
+        QString texte;
+        if (progression_.compte)
+            texte = texte_qt(progression_.libelle) +
+                    QString::fromUtf8(" : %1\n").arg(progression_.compte->load());
         if (fin) texte += texte_qt(progression_.texte_fin) + "\n";
         texte += QString::fromUtf8("Temps écoulé : %1 s")
                      .arg(QLocale().toString(millisecondes / 1000.0, 'f', 1));
@@ -218,6 +221,7 @@ public:
 
 private:
     void annule() {
+        if (!progression_.annule) return; // a task that cannot be stopped is waited for
         *progression_.annule = true;
         bouton_->setEnabled(false);
     }

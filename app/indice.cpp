@@ -43,7 +43,10 @@ void TForm1::Appliquerindice1Click() {
 
 bool TForm1::montre_indice() {
     indice_ = {};
-    const Indice indice = indice_de(partie);
+    // Away from the window's thread: a hard position may take a moment, and the window is not
+    // to freeze. It cannot be stopped halfway; a progress dialog shows only after a while.
+    Indice indice;
+    boite().attend([&] { indice = indice_de(partie); }, {.titre = "Indice"});
     // Without one solution of consistent givens, the designer's verdict says why.
     if (indice.issue == IssueIndice::a_verifier) {
         Verifiergrille1Click();

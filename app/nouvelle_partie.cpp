@@ -43,8 +43,10 @@ void TForm1::nouvelle_partie(Niveau niveau) {
     options.controle = &controle;
     std::optional<Tirage> tirage;
     // Away from the window's thread: a hard level may take a moment, and may be cancelled.
-    boite().attend([&] { tirage = tire(niveau, graine, options); },
-                   {"Nouvelle partie", "Grilles essayées", &controle.essais, &controle.annule});
+    boite().attend([&] { tirage = tire(niveau, graine, options); }, {.titre = "Nouvelle partie",
+                                                                     .libelle = "Grilles essayées",
+                                                                     .compte = &controle.essais,
+                                                                     .annule = &controle.annule});
     if (!tirage) return; // cancelled: the game stays as it was
     partie.remplace_grille(liste_tirage(tirage->grille), nom_tirage(niveau, graine));
     partie.reinitialise(); // play mode, whatever the mode was

@@ -56,13 +56,15 @@ void TForm1::Affichesolution1Click() {
     ResultatRecherche resultat;
     std::exception_ptr echec;
     const auto debut = std::chrono::steady_clock::now();
-    Progression progression{"Recherche des solutions", "Solutions trouvées", &controle.solutions,
-                            &controle.annulee};
     // Once the search has ended the solve may still be deleting the earlier run's files,
     // perhaps many: the player is told what the wait is for.
-    progression.fin = &controle.nettoyage;
-    progression.texte_fin = "Suppression des anciennes solutions…";
-    progression.limite = &controle.limite;
+    const Progression progression{.titre = "Recherche des solutions",
+                                  .libelle = "Solutions trouvées",
+                                  .compte = &controle.solutions,
+                                  .annule = &controle.annulee,
+                                  .fin = &controle.nettoyage,
+                                  .texte_fin = "Suppression des anciennes solutions…",
+                                  .limite = &controle.limite};
     boite().attend(
         [&] {
             try {

@@ -83,18 +83,23 @@ constexpr Tables fais_tables() {
         int n = 0;
         pour_chaque(t.vues[c], [&](int p) { t.pairs[c][n++] = static_cast<std::uint8_t>(p); });
     }
-    // Two units meet in no cell, one (a row and a column) or three (a box and a line).
+    // Two units meet in no cell, one (a row and a column) or three (a box and a line): a line
+    // is only looked at against the boxes and a box against the lines, few enough steps for any
+    // compiler's constant evaluation.
     for (int a = 0; a < nombre_unites; ++a) {
         int n = 0;
-        for (int b = 0; b < nombre_unites; ++b) {
+        const bool ligne = a < 18;
+        for (int b = ligne ? 18 : 0; b < (ligne ? nombre_unites : 18); ++b) {
             unsigned ici = 0, la = 0;
-            for (int i = 0; i < 9; ++i)
-                for (int j = 0; j < 9; ++j)
-                    if (a != b && unites[a][i] == unites[b][j]) ici |= 1u << i, la |= 1u << j;
+            for (int j = 0; j < 9; ++j) {
+                const int c = unites[b][j];
+                for (int k = 0; k < 3; ++k)
+                    if (unites_de_case[c][k] == a) ici |= 1u << t.rang[c][k], la |= 1u << j;
+            }
             if (!(ici & (ici - 1))) continue;
             const Croisement x{static_cast<std::uint8_t>(b), static_cast<std::uint16_t>(ici),
                                static_cast<std::uint16_t>(la)};
-            (a < 18 ? t.boites_de_ligne[a][n] : t.lignes_de_boite[a - 18][n]) = x;
+            (ligne ? t.boites_de_ligne[a][n] : t.lignes_de_boite[a - 18][n]) = x;
             ++n;
         }
     }

@@ -597,7 +597,11 @@ std::string ligne_json(const Etape& e, const EtatRaisonnement& avant) {
         for (unsigned x = e.retraits[c]; x; x &= x - 1)
             ecrit_candidat(json, c, std::countr_zero(x) + 1);
     json.ferme(']').cle("texte").chaine(explique(e));
-    if (e.longueur > 0) ecrit_liens(json, e, avant);
+    // A chain of strong links keeps its ends in `chaine` for its sentence, not links that follow
+    // one from another: it has none to write.
+    const bool liens_forts =
+        e.technique == Technique::deux_liens_forts || e.technique == Technique::trois_liens_forts;
+    if (e.longueur > 0 && !liens_forts) ecrit_liens(json, e, avant);
     return json.ferme('}').texte() + "\n";
 }
 

@@ -122,6 +122,7 @@ TEST_F(Indice, ExpliqueMarquepuisPose) {
     banc.boite.script.push_back(message(indice_facile, TypeMessage::Information));
     indice();
     EXPECT_EQ(banc.form.partie, avant) << "the hint alone changes nothing";
+    EXPECT_EQ(banc.boite.attentes, 1) << "found away from the window's thread";
     const std::string dialogue = dernier_dialogue();
     EXPECT_NE(dialogue.find("Indice : "), std::string::npos) << dialogue;
     EXPECT_NE(dialogue.find("Appliquer l'indice"), std::string::npos) << dialogue;

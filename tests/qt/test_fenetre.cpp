@@ -755,7 +755,10 @@ TEST_F(Fenetre, NouvellePartieEtCollage) {
             controle.essais = 42;
             while (!controle.annule) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         },
-        {"Nouvelle partie", "Grilles essayées", &controle.essais, &controle.annule});
+        {.titre = "Nouvelle partie",
+         .libelle = "Grilles essayées",
+         .compte = &controle.essais,
+         .annule = &controle.annule});
     EXPECT_EQ(titre, "Nouvelle partie");
     EXPECT_TRUE(texte.contains("Grilles essayées : 42")) << texte.toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -783,8 +786,10 @@ TEST_F(Fenetre, LongueRechercheBloqueLaSaisieEtSAnnule) {
     });
     guetteur.start(20);
     fenetre.evenements.clear();
-    const Progression progression{"Recherche des solutions", "Solutions trouvées",
-                                  &controle.solutions, &controle.annulee};
+    const Progression progression{.titre = "Recherche des solutions",
+                                  .libelle = "Solutions trouvées",
+                                  .compte = &controle.solutions,
+                                  .annule = &controle.annulee};
     fenetre.attend(
         [&] {
             controle.solutions = 42;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -1247,7 +1248,10 @@ TEST(KorvaneSolve, ExpliqueEnJson) {
             ASSERT_EQ(e.raison, "") << lignes[i];
             EXPECT_EQ(e.texte, phrases[i]);
             EXPECT_TRUE(noms.count(e.technique)) << e.technique;
-            EXPECT_NE(e.texte.find(" : " + e.technique + "."), std::string::npos) << lignes[i];
+            // The sentence opens on its technique's name.
+            std::string nom = e.technique;
+            nom[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(nom[0])));
+            EXPECT_EQ(e.texte.rfind(nom + " : ", 0), 0u) << lignes[i];
             EXPECT_TRUE(e.cotation >= 1.0 && e.cotation < 20) << lignes[i];
             EXPECT_FALSE(e.places.empty() && e.retraits.empty()) << lignes[i];
             for (const Candidat& r : e.retraits) {

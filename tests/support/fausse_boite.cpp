@@ -209,12 +209,13 @@ std::string FausseBoite::rend_feuille(const Feuille& feuille, bool valeurs, Form
 
 void FausseBoite::attend(const std::function<void()>& travail, const Progression& progression) {
     const bool tirage = progression.titre == "Nouvelle partie";
-    ++(tirage ? tirages : recherches);
+    const bool recherche = progression.titre == "Recherche des solutions";
+    ++(tirage ? tirages : recherche ? recherches : attentes);
     if (tirage && annule_tirage) {
         *progression.annule = true;
         annule_tirage = false;
     }
-    if (!tirage && annule_apres) {
+    if (recherche && annule_apres) {
         if (*annule_apres == 0)
             *progression.annule = true;
         else

@@ -71,6 +71,7 @@ public:
     std::vector<std::string> ecritures;          // "panel:text" in the order written
     std::vector<std::string> dialogues;          // every dialog shown, as "kind: text"
     int recherches = 0;                          // searches run
+    int attentes = 0;                            // other long tasks waited for
     std::map<std::string, std::string> reglages; // remembered choices, by key
     bool fermee = false;
     std::vector<Feuille> imprimees;  // sheets printed, as handed to the print dialog
@@ -107,7 +108,8 @@ public:
                                                   const std::string& dossier = "") override;
     std::optional<std::string> dialogue_enregistrement(const std::string& filtre,
                                                        const std::string& proposition) override;
-    // Counts a solve in `recherches` and a deal in `tirages`, by the wait's title.
+    // Counts a solve in `recherches`, a deal in `tirages` and any other wait in `attentes`, by
+    // the wait's title.
     void attend(const std::function<void()>& travail, const Progression& progression) override;
     std::string texte_presse_papiers() override { return presse_papiers; }
     void ferme() override { fermee = true; }
