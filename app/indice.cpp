@@ -14,7 +14,7 @@ void TForm1::Indice1Click() {
         boite().message_dlg("Il n'y a pas de grille à vérifier.", TypeMessage::Information, OK);
         return;
     }
-    if (indice_.indice >= 0 && !partie.mode_conception && indice_.grille == partie.grille) {
+    if (indice_en_attente()) {
         Appliquerindice1Click();
         return;
     }
@@ -26,9 +26,7 @@ void TForm1::Appliquerindice1Click() {
         boite().message_dlg("Il n'y a pas de grille à vérifier.", TypeMessage::Information, OK);
         return;
     }
-    const bool en_attente =
-        indice_.indice >= 0 && !partie.mode_conception && indice_.grille == partie.grille;
-    if (!en_attente && !montre_indice()) return;
+    if (!indice_en_attente() && !montre_indice()) return;
 
     const int indice = indice_.indice;
     const std::string texte(1, static_cast<char>('0' + indice_.chiffre));
@@ -39,6 +37,10 @@ void TForm1::Appliquerindice1Click() {
     partie.valide(indice, texte);
     vue.texte_case = texte;
     conclut_valeur(indice);
+}
+
+bool TForm1::indice_en_attente() const {
+    return indice_.indice >= 0 && !partie.mode_conception && indice_.grille == partie.grille;
 }
 
 bool TForm1::montre_indice() {

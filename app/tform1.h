@@ -246,6 +246,8 @@ private:
 
     // The hint: false when it found no value to place (the message says why).
     bool montre_indice();
+    // The last hint's value may still be placed: play mode, and the grid it was found on.
+    bool indice_en_attente() const;
 
     // Clears the marks after an event that did not set them.
     void efface_surlignage_perime();

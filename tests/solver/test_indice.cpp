@@ -10,6 +10,7 @@
 
 #include "solver/indice.h"
 #include "support/grilles.h"
+#include "support/marques.h"
 
 namespace korvane {
 
@@ -17,6 +18,7 @@ namespace {
 
 using test::facile;
 using test::grille_codes;
+using test::marquees;
 using test::solution_facile;
 using Codes = std::vector<std::pair<int, std::string>>;
 
@@ -43,13 +45,6 @@ Partie partie(std::string grille, const Codes& codes = {}, bool conception = fal
     p.grille = grille_codes(grille);
     for (const auto& [i, code] : codes) p.grille.remplace(i, code);
     return p;
-}
-
-std::vector<int> marquees(const Marques& marques, Marque marque) {
-    std::vector<int> v;
-    for (int i = 0; i < 81; ++i)
-        if (marques[i] == marque) v.push_back(i);
-    return v;
 }
 
 // Positions where no step is shown: the message says why, or the grid's check will.

@@ -59,13 +59,18 @@ const char* const deux_solutions = // cells 32, 35, 41, 44 can swap 1 and 3
     "534678912\n672195348\n198342567\n85976.42.\n42685.79.\n713924856\n961537284\n"
     "287419635\n345286179\n";
 
+// The grid file of `deux_solutions`, "0" for an empty cell.
+std::string fichier_deux_solutions() {
+    std::string grille = deux_solutions;
+    std::replace(grille.begin(), grille.end(), '.', '0');
+    return grille;
+}
+
 TEST(KorvaneSolve, ResoutUnFichierDeGrille) {
     DossierTemporaire sorties;
     const fs::path autre = sorties.chemin();
     DossierTemporaire dossier;
-    std::string grille = deux_solutions;
-    for (char& c : grille)
-        if (c == '.') c = '0';
+    const std::string grille = fichier_deux_solutions();
     ecrit_fichier_test("grille.txt", grille);
     ecrit_fichier_test("Solution000005.txt", "ancien");
     const Sortie s = lance("grille.txt", autre);
@@ -174,9 +179,7 @@ TEST(KorvaneSolve, LecturesEnEchecSignalees) {
 TEST(KorvaneSolve, SortieStandardFermee) {
     DossierTemporaire sorties;
     DossierTemporaire dossier;
-    std::string grille = deux_solutions;
-    for (char& c : grille)
-        if (c == '.') c = '0';
+    const std::string grille = fichier_deux_solutions();
     ecrit_fichier_test("g.txt", grille);
     const fs::path erreurs = sorties.chemin() / "err";
     for (const char* arguments :
@@ -350,9 +353,7 @@ TEST(KorvaneSolve, Arguments) {
         graines.push_back(graine);
     EXPECT_EQ(graines, (std::vector<std::string>{"18446744073709551614", "18446744073709551615"}));
     // --limit takes any 64-bit decimal value.
-    std::string grille = deux_solutions;
-    for (char& c : grille)
-        if (c == '.') c = '0';
+    const std::string grille = fichier_deux_solutions();
     ecrit_fichier_test("g.txt", grille);
     for (const char* limite : {"1", "2147483648", "18446744073709551615"}) {
         const Sortie s = lance(std::string("--limit ") + limite + " --count g.txt", autre);
@@ -443,9 +444,7 @@ TEST(KorvaneSolve, ArgumentsAcceptes) {
     DossierTemporaire sorties;
     const fs::path autre = sorties.chemin();
     DossierTemporaire dossier;
-    std::string grille = deux_solutions;
-    for (char& c : grille)
-        if (c == '.') c = '0';
+    const std::string grille = fichier_deux_solutions();
     ecrit_fichier_test("g.txt", grille);
     ecrit_fichier_test("-g.txt", grille);
     const std::string graine_7 = lance("--generate facile --seed 7", autre).sortie;
@@ -487,9 +486,7 @@ TEST(KorvaneSolve, LiensEtTubePlantes) {
     const fs::path precieux = autre / "precieux.txt";
     ecrit_fichier_test(precieux, std::string(3500, 'p'));
     DossierTemporaire dossier;
-    std::string grille = deux_solutions;
-    for (char& c : grille)
-        if (c == '.') c = '0';
+    const std::string grille = fichier_deux_solutions();
     ecrit_fichier_test("grille.txt", grille);
     const std::string non_ordinaire =
         "ce n'est pas un fichier ordinaire (tube, périphérique ou socket)";

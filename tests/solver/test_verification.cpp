@@ -5,12 +5,14 @@
 #include "solver/resout.h"
 #include "solver/verification.h"
 #include "support/grilles.h"
+#include "support/marques.h"
 
 namespace korvane {
 
 namespace {
 
 using test::grille_codes;
+using test::marquees;
 
 const std::string sudoku_unique =
     "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
@@ -27,13 +29,6 @@ std::vector<int> cellules(const std::array<bool, 81>& a) {
     std::vector<int> v;
     for (int i = 0; i < 81; ++i)
         if (a[i]) v.push_back(i);
-    return v;
-}
-
-std::vector<int> marquees(const Marques& marques, Marque marque) {
-    std::vector<int> v;
-    for (int i = 0; i < 81; ++i)
-        if (marques[i] == marque) v.push_back(i);
     return v;
 }
 
