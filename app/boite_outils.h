@@ -34,6 +34,18 @@ struct Progression {
     std::uint64_t* limite{};
 };
 
+// The hint panel beside the board: closed, or one step of a hint with what it offers. The board
+// keeps its place and size; the window widens while the panel is open.
+struct PanneauIndice {
+    bool ouvert = false;
+    std::string titre;
+    std::string texte;
+    bool suivante = false;  // "Étape suivante" may be pressed
+    bool appliquer = false; // "Appliquer l'indice" may be pressed
+
+    bool operator==(const PanneauIndice&) const = default;
+};
+
 // Buttons of a message box, combinable; a dialog answers with one of them.
 enum Bouton : unsigned { OK = 1, Annuler = 2, Oui = 4, Non = 8 };
 using Boutons = unsigned;
@@ -44,6 +56,9 @@ public:
 
     // Status bar: panels 0 to 3; the text shows at once.
     virtual void texte_panneau(int panneau, const std::string& texte) = 0;
+
+    // Shows the hint panel as given, or closes it; not a dialog: the player plays on beside it.
+    virtual void panneau_indice(const PanneauIndice& panneau) = 0;
 
     // The board's surface: the client area, in client pixels ((0, 0) is the top-left corner
     // below the menu bar), where every drawing shows at once.

@@ -23,6 +23,13 @@ struct Couleur {
     // The hint's marks: a cool blue for the cells it rests on, a green with a dark green frame
     // for the cell or candidates it concludes on.
     static const Couleur SurligneAppui, SurligneConclusion, CadreConclusion;
+    // The hint's candidates, each told by its fill and its shape too: rested on (blue square),
+    // a wing's pivot (amber, framed) and pincers (violet, framed), removed (pink, struck through
+    // in dark red), placed (green, framed in dark green). Chain links in dark orange (strong,
+    // solid) and dark blue (weak, dashed); the units a step reads outlined in blue, a fish's
+    // cover lines in orange.
+    static const Couleur CandidatAppui, CandidatPivot, CandidatPince, CandidatRetrait,
+        CadreCandidat, LienFort, LienFaible, ContourUnite, ContourCouverture;
     // "Surligner la case courante": a light shade for the current cell's row, column and box, a
     // stronger one for the cells holding its digit. "Signaler les conflits": a dark red that
     // keeps 4.5:1 on every fill it can fall on, the silver current cell included.
@@ -48,6 +55,15 @@ inline constexpr Couleur Couleur::CadreConflit{"cadre_conflit", 170, 0, 0};
 inline constexpr Couleur Couleur::SurligneAppui{"surligne_appui", 200, 225, 255};
 inline constexpr Couleur Couleur::SurligneConclusion{"surligne_conclusion", 190, 240, 190};
 inline constexpr Couleur Couleur::CadreConclusion{"cadre_conclusion", 0, 110, 0};
+inline constexpr Couleur Couleur::CandidatAppui{"candidat_appui", 170, 205, 255};
+inline constexpr Couleur Couleur::CandidatPivot{"candidat_pivot", 255, 200, 110};
+inline constexpr Couleur Couleur::CandidatPince{"candidat_pince", 220, 190, 255};
+inline constexpr Couleur Couleur::CandidatRetrait{"candidat_retrait", 255, 180, 180};
+inline constexpr Couleur Couleur::CadreCandidat{"cadre_candidat", 60, 60, 60};
+inline constexpr Couleur Couleur::LienFort{"lien_fort", 205, 80, 0};
+inline constexpr Couleur Couleur::LienFaible{"lien_faible", 0, 90, 200};
+inline constexpr Couleur Couleur::ContourUnite{"contour_unite", 0, 110, 220};
+inline constexpr Couleur Couleur::ContourCouverture{"contour_couverture", 230, 120, 0};
 inline constexpr Couleur Couleur::SurligneZone{"surligne_zone", 236, 242, 250};
 inline constexpr Couleur Couleur::SurligneChiffre{"surligne_chiffre", 196, 214, 240};
 inline constexpr Couleur Couleur::Conflit{"conflit", 160, 0, 0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "model/texte.h"
@@ -63,6 +64,32 @@ void dessine_petits_chiffres(Surface& surface, const Geometrie& g, int indice, u
         const int x = x0 + (g.cote() * (2 * colonne + 1)) / 6 - largeur / 2;
         const int y = y0 + (g.cote() * (2 * ligne + 1)) / 6 - hauteur / 2;
         surface.ecrit_texte(x, y, std::string(1, static_cast<char>('0' + chiffre)));
+    }
+}
+
+// A candidate's centre (cell × 9 + digit − 1): the middle of its ninth of the cell.
+int centre_candidat_x(const Geometrie& g, int candidat) {
+    const int indice = candidat / 9, colonne = candidat % 9 % 3;
+    return g.ligne_x(indice % 9) + (g.cote() * (2 * colonne + 1)) / 6;
+}
+int centre_candidat_y(const Geometrie& g, int candidat) {
+    const int indice = candidat / 9, ligne = candidat % 9 / 3;
+    return g.ligne_y(indice / 9) + (g.cote() * (2 * ligne + 1)) / 6;
+}
+
+// A line of squares `epaisseur` wide, in any colour and on any surface (a pen draws in black
+// only); dashed: 4 pixels drawn, 4 left.
+void trait(Surface& surface, int x0, int y0, int x1, int y1, int epaisseur, bool pointille,
+           const Couleur& couleur) {
+    surface.couleur_pinceau(couleur);
+    const int pas = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    const int avant_trait = avant(epaisseur), apres_trait = apres(epaisseur);
+    for (int i = 0; i <= pas; ++i) {
+        if (pointille && i / 4 % 2 == 1) continue;
+        const int x = pas ? x0 + arrondi(static_cast<double>(x1 - x0) * i / pas) : x0;
+        const int y = pas ? y0 + arrondi(static_cast<double>(y1 - y0) * i / pas) : y0;
+        surface.remplit_rectangle(x - avant_trait, y - avant_trait, x + apres_trait + 1,
+                                  y + apres_trait + 1);
     }
 }
 
@@ -173,10 +200,7 @@ void dessine_case(Surface& surface, int indice, int genre, const std::string& co
     const Geometrie& g = style.geometrie;
     const Surlignage marque = p.marque(marque_claire);
     const plateau::Rectangle r = g.rectangle_case(indice);
-    surface.couleur_pinceau(marque.fond    ? *marque.fond
-                            : courante     ? *p.courante
-                            : accent.ombre ? *accent.ombre
-                                           : *p.case_);
+    surface.couleur_pinceau(fond_de_case(courante, marque_claire, style, accent));
     surface.remplit_rectangle(r.gauche, r.haut, r.droite, r.bas);
     surface.nom_police("Arial Bold");
     bool ecrit = true;
@@ -210,6 +234,105 @@ void dessine_case(Surface& surface, int indice, int genre, const std::string& co
     if (marque.cadre)
         dessine_cadre(surface, r, g.fixe() ? epaisseur_cadre : g.points(epaisseur_cadre),
                       *marque.cadre);
+}
+
+const Couleur& fond_de_case(bool courante, const Surlignage& marque_claire,
+                            const StyleDessin& style, const AccentCase& accent) {
+    const Palette& p = *style.palette;
+    const Surlignage marque = p.marque(marque_claire);
+    return marque.fond    ? *marque.fond
+           : courante     ? *p.courante
+           : accent.ombre ? *accent.ombre
+                          : *p.case_;
+}
+
+void dessine_candidats(Surface& surface, int indice, const CandidatsCase& c, const Couleur& fond,
+                       const StyleDessin& style) {
+    const Geometrie& g = style.geometrie;
+    const int points = std::max(7, g.points(9));
+    const int pixels = arrondi(points * 96.0 / 72.0);
+    const int largeur = arrondi(0.556 * pixels), hauteur = arrondi(1.15 * pixels);
+    const int demi = std::max(4, g.cote() / 6 - 2);
+    surface.nom_police("Arial Bold");
+    surface.taille_police(points);
+    for (int chiffre = 1; chiffre <= 9; ++chiffre) {
+        const unsigned bit = 1u << (chiffre - 1);
+        if (!(c.tous & bit)) continue;
+        const int x = centre_candidat_x(g, indice * 9 + chiffre - 1);
+        const int y = centre_candidat_y(g, indice * 9 + chiffre - 1);
+        const Couleur* remplissage = c.place == chiffre ? &Couleur::SurligneConclusion
+                                     : c.pivot & bit    ? &Couleur::CandidatPivot
+                                     : c.pinces & bit   ? &Couleur::CandidatPince
+                                     : c.retraits & bit ? &Couleur::CandidatRetrait
+                                     : c.appuis & bit   ? &Couleur::CandidatAppui
+                                                        : nullptr;
+        const plateau::Rectangle carre{x - demi, y - demi, x + demi + 1, y + demi + 1};
+        if (remplissage) {
+            surface.couleur_pinceau(*remplissage);
+            surface.remplit_rectangle(carre.gauche, carre.haut, carre.droite, carre.bas);
+        }
+        if (c.place == chiffre)
+            dessine_cadre(surface, carre, 2, Couleur::CadreConclusion);
+        else if ((c.pivot | c.pinces) & bit)
+            dessine_cadre(surface, carre, 1, Couleur::CadreCandidat);
+        surface.couleur_pinceau(remplissage ? *remplissage : fond);
+        surface.couleur_police(remplissage ? Couleur::Noir : *style.palette->notes);
+        surface.ecrit_texte(x - largeur / 2, y - hauteur / 2,
+                            std::string(1, static_cast<char>('0' + chiffre)));
+        if (c.retraits & bit && c.place != chiffre)
+            trait(surface, x - demi, y + demi, x + demi, y - demi, 2, false, Couleur::CadreConflit);
+    }
+}
+
+void dessine_surimpression(Surface& surface, const Surimpression& s, const StyleDessin& style) {
+    const Geometrie& g = style.geometrie;
+    const int retrait = 3, epaisseur = 2;
+    const auto contour = [&](int u, bool pointille, const Couleur& couleur) {
+        int gauche = g.ligne_x(0), haut = g.ligne_y(0), droite = g.ligne_x(9), bas = g.ligne_y(9);
+        if (u < 9) {
+            haut = g.ligne_y(u);
+            bas = g.ligne_y(u + 1);
+        } else if (u < 18) {
+            gauche = g.ligne_x(u - 9);
+            droite = g.ligne_x(u - 8);
+        } else {
+            gauche = g.ligne_x((u - 18) % 3 * 3);
+            droite = gauche + 3 * g.cote();
+            haut = g.ligne_y((u - 18) / 3 * 3);
+            bas = haut + 3 * g.cote();
+        }
+        gauche += retrait;
+        haut += retrait;
+        droite -= retrait;
+        bas -= retrait;
+        trait(surface, gauche, haut, droite, haut, epaisseur, pointille, couleur);
+        trait(surface, droite, haut, droite, bas, epaisseur, pointille, couleur);
+        trait(surface, droite, bas, gauche, bas, epaisseur, pointille, couleur);
+        trait(surface, gauche, bas, gauche, haut, epaisseur, pointille, couleur);
+    };
+    for (int u : s.unites) contour(u, false, Couleur::ContourUnite);
+    for (int u : s.couvertures) contour(u, true, Couleur::ContourCouverture);
+    // A link leaves its candidate's square and stops at the next one's, so that no digit is
+    // covered.
+    const double rayon = g.cote() / 6.0;
+    for (const LienFigure& lien : s.liens) {
+        const double x0 = centre_candidat_x(g, lien.de), y0 = centre_candidat_y(g, lien.de);
+        const double x1 = centre_candidat_x(g, lien.vers), y1 = centre_candidat_y(g, lien.vers);
+        const double longueur = std::hypot(x1 - x0, y1 - y0);
+        if (longueur < 2 * rayon) continue;
+        const double ux = (x1 - x0) / longueur, uy = (y1 - y0) / longueur;
+        const int ax = arrondi(x0 + ux * rayon), ay = arrondi(y0 + uy * rayon);
+        const int bx = arrondi(x1 - ux * rayon), by = arrondi(y1 - uy * rayon);
+        const Couleur& couleur = lien.fort ? Couleur::LienFort : Couleur::LienFaible;
+        trait(surface, ax, ay, bx, by, epaisseur, !lien.fort, couleur);
+        // The arrow's head: two strokes back from the end, 30 degrees either side.
+        const double pointe = std::max(5.0, g.cote() / 9.0);
+        for (const double signe : {-1.0, 1.0}) {
+            const double cx = -ux * 0.866 - signe * uy * 0.5, cy = -uy * 0.866 + signe * ux * 0.5;
+            trait(surface, bx, by, arrondi(bx + cx * pointe), arrondi(by + cy * pointe), epaisseur,
+                  false, couleur);
+        }
+    }
 }
 
 std::array<AccentCase, nombre_cases> accents(const ListeTextes& grille, int courante,

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/couleurs.h"
 #include "app/plateau.h"
 #include "app/surface.h"
 #include "model/grille.h"
+#include "solver/figure.h"
 
 namespace korvane {
 
@@ -82,6 +85,41 @@ void dessine_fond_et_lignes(Surface& surface, const StyleDessin& style = {});
 void dessine_case(Surface& surface, int indice, int genre, const std::string& contenu,
                   bool courante, const Surlignage& marque = Surlignage::aucun,
                   const StyleDessin& style = {}, const AccentCase& accent = {});
+
+// The fill of a cell: the mark's, else the current cell's, else the accent's shade, else the cell
+// colour.
+const Couleur& fond_de_case(bool courante, const Surlignage& marque, const StyleDessin& style,
+                            const AccentCase& accent);
+
+// The candidates of an open cell as a hint shows them, digit d being bit d − 1: each at its place
+// of the 3 × 3 layout, on a small square of its part's colour, with its shape too (a frame for a
+// pivot, a pincer and the digit placed, a stroke across a candidate removed).
+struct CandidatsCase {
+    std::uint16_t tous = 0;
+    std::uint16_t appuis = 0, pivot = 0, pinces = 0, retraits = 0;
+    int place = 0; // the digit the step places here, or 0
+
+    bool operator==(const CandidatsCase&) const = default;
+};
+
+// Over a cell drawn with an empty content in its fill `fond`.
+void dessine_candidats(Surface& surface, int indice, const CandidatsCase& candidats,
+                       const Couleur& fond, const StyleDessin& style = {});
+
+// What a hint draws over the cells: units outlined (a fish's cover lines dashed) and the links
+// of a chain from candidate to candidate (cell × 9 + digit − 1): strong ones solid, weak ones
+// dashed, each with its arrow.
+struct Surimpression {
+    std::vector<int> unites;
+    std::vector<int> couvertures;
+    std::vector<LienFigure> liens;
+
+    bool vide() const { return unites.empty() && couvertures.empty() && liens.empty(); }
+    bool operator==(const Surimpression&) const = default;
+};
+
+void dessine_surimpression(Surface& surface, const Surimpression& surimpression,
+                           const StyleDessin& style = {});
 
 // The accents of every cell of `grille` with `courante` current, as `style` asks for them.
 std::array<AccentCase, nombre_cases> accents(const ListeTextes& grille, int courante,

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDirIterator>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -31,6 +32,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -372,6 +374,7 @@ FenetreQt::FenetreQt(bool creation) : palette_systeme_(QApplication::palette()) 
 
     cree_menus(commandes());
     cree_barres();
+    cree_panneau_indice();
     resize(plateau::largeur_client, menuBar()->sizeHint().height() + plateau::hauteur_client);
     move(0, 0);
 
@@ -550,6 +553,63 @@ void FenetreQt::cree_barres() {
         panneau->setIndent(2);
     }
     place_barres();
+}
+
+void FenetreQt::cree_panneau_indice() {
+    indice_ = new QDockWidget(this);
+    indice_->setObjectName("PanneauIndice");
+    indice_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    indice_->setTitleBarWidget(new QWidget(indice_));
+    auto* contenu = new QWidget(indice_);
+    auto* disposition = new QVBoxLayout(contenu);
+    titre_indice_ = new QLabel(contenu);
+    QFont gras = titre_indice_->font();
+    gras.setBold(true);
+    titre_indice_->setFont(gras);
+    titre_indice_->setTextFormat(Qt::PlainText);
+    disposition->addWidget(titre_indice_);
+    texte_indice_ = new QTextBrowser(contenu);
+    texte_indice_->setAccessibleName(QString::fromUtf8("Indice"));
+    disposition->addWidget(texte_indice_, 1);
+    // The buttons take no focus: the keyboard stays with the board.
+    const auto bouton = [&](const char* texte, const char* evenement, void (TForm1::*commande)()) {
+        auto* b = new QPushButton(QString::fromUtf8(texte), contenu);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, evenement, commande] {
+            transmet(evenement, [this, commande] { (forme_.*commande)(); });
+        });
+        disposition->addWidget(b);
+        return b;
+    };
+    suivante_ = bouton("Étape suivante", "Etapesuivante1Click", &TForm1::Etapesuivante1Click);
+    appliquer_ =
+        bouton("Appliquer l'indice", "Appliquerindice1Click", &TForm1::Appliquerindice1Click);
+    bouton("Fermer", "Fermerindice1Click", &TForm1::Fermerindice1Click);
+    indice_->setWidget(contenu);
+    indice_->setFixedWidth(largeur_panneau_indice);
+    addDockWidget(Qt::RightDockWidgetArea, indice_);
+    indice_->hide();
+}
+
+void FenetreQt::panneau_indice(const PanneauIndice& panneau) {
+    if (!panneau.ouvert) {
+        if (!indice_->isVisible()) return;
+        indice_->hide();
+        // The window as it was before the panel opened.
+        if (!isMaximized() && !isFullScreen()) resize(largeur_sans_indice_, height());
+        return;
+    }
+    titre_indice_->setText(texte_qt(panneau.titre));
+    texte_indice_->setPlainText(texte_qt(panneau.texte));
+    suivante_->setEnabled(panneau.suivante);
+    appliquer_->setEnabled(panneau.appliquer);
+    if (indice_->isVisible()) return;
+    // Beside the board, never over it: the window widens by the panel, the board keeps its place
+    // and size.
+    largeur_sans_indice_ = width();
+    const int toile = toile_->width();
+    indice_->show();
+    if (!isMaximized() && !isFullScreen()) resize(toile + largeur_panneau_indice, height());
 }
 
 void FenetreQt::place_barres() {

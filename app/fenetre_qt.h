@@ -16,8 +16,11 @@
 #include "app/peintre_qt.h"
 #include "app/tform1.h"
 
+class QDockWidget;
 class QLabel;
 class QMenu;
+class QPushButton;
+class QTextBrowser;
 class QWidget;
 
 namespace korvane {
@@ -65,6 +68,10 @@ public:
 
     // The handlers' window services.
     void texte_panneau(int panneau, const std::string& texte) override;
+    void panneau_indice(const PanneauIndice& panneau) override;
+    // The hint panel, for the tests: hidden while no hint is asked.
+    QDockWidget* volet_indice() const { return indice_; }
+    static constexpr int largeur_panneau_indice = 300;
     Surface& surface() override { return *peintre_; }
     Bouton message_dlg(const std::string& texte, TypeMessage type, Boutons boutons) override;
     void show_message(const std::string& texte) override;
@@ -98,6 +105,7 @@ private:
     friend class Toile;
 
     void cree_barres();
+    void cree_panneau_indice();
     void place_barres();
     // The window follows the "Affichage" options once a handler has changed them: its colours
     // for the dark theme, its canvas at the screen's resolution for the fitted board.
@@ -110,6 +118,12 @@ private:
     QWidget* barre_outils_ = nullptr;
     QWidget* barre_etat_ = nullptr;
     std::array<QLabel*, 4> panneaux_{};
+    QDockWidget* indice_ = nullptr;
+    QLabel* titre_indice_ = nullptr;
+    QTextBrowser* texte_indice_ = nullptr;
+    QPushButton* suivante_ = nullptr;
+    QPushButton* appliquer_ = nullptr;
+    int largeur_sans_indice_ = 0;
     QColor couleur_fond_;
     bool peinture_demandee_ = false;
     bool en_peinture_ = false;

@@ -43,6 +43,44 @@ std::array<std::string, 4> TForm1::panneaux() const {
             partie.mode_conception ? std::string(21, ' ') : montre_.panneaux[3]};
 }
 
+Surlignage TForm1::surlignage(int indice) const {
+    for (const Surlignage& marque : surlignage_)
+        if (marque != Surlignage::aucun) return surlignage_.at(static_cast<size_t>(indice));
+    return marques_de_l_indice().at(static_cast<size_t>(indice));
+}
+
+TForm1::AspectCase TForm1::aspect(int indice, const ListeTextes& grille,
+                                  const std::array<Surlignage, nombre_cases>& marques,
+                                  const AccentCase& accent) const {
+    const CaseDecodee cellule = decode_case(grille, indice);
+    AspectCase a{cellule.genre,
+                 cellule.contenu,
+                 indice == partie.case_courante,
+                 vue.montre_solution ? Surlignage::aucun : marques[static_cast<size_t>(indice)],
+                 accent,
+                 candidats_de_l_indice(indice)};
+    // A hint's candidates take the place of what the cell shows.
+    if (a.candidats.tous) {
+        a.genre = genre_vide;
+        a.contenu.clear();
+    }
+    return a;
+}
+
+void TForm1::dessine(int indice, const AspectCase& a, const StyleDessin& style) {
+    Surface& surface = boite_.surface();
+    dessine_case(surface, indice, a.genre, a.contenu, a.courante, a.marque, style, a.accent);
+    if (a.candidats.tous)
+        dessine_candidats(surface, indice, a.candidats,
+                          fond_de_case(a.courante, a.marque, style, a.accent), style);
+}
+
+std::array<Surlignage, nombre_cases> TForm1::marques() const {
+    std::array<Surlignage, nombre_cases> m{};
+    for (int i = 0; i < nombre_cases; ++i) m[static_cast<size_t>(i)] = surlignage(i);
+    return m;
+}
+
 void TForm1::FormPaint() {
     montre_.valide = false;
     if (!partie.grille_presente) {
@@ -56,17 +94,16 @@ void TForm1::FormPaint() {
     const ListeTextes& grille = vue.montre_solution ? vue.grille_travail : partie.grille;
     const std::array<AccentCase, nombre_cases> accent =
         accents(grille, partie.case_courante, style);
+    const std::array<Surlignage, nombre_cases> m = marques();
     Surface& surface = boite_.surface();
     dessine_fond_et_lignes(surface, style);
     for (int i = 0; i < nombre_cases; ++i) {
-        const CaseDecodee cellule = decode_case(grille, i);
-        AspectCase& aspect = montre_.cases[static_cast<size_t>(i)];
-        aspect = {cellule.genre, cellule.contenu, i == partie.case_courante,
-                  vue.montre_solution ? Surlignage::aucun : surlignage_[static_cast<size_t>(i)],
-                  accent[static_cast<size_t>(i)]};
-        dessine_case(surface, i, aspect.genre, aspect.contenu, aspect.courante, aspect.marque,
-                     style, aspect.accent);
+        AspectCase& a = montre_.cases[static_cast<size_t>(i)];
+        a = aspect(i, grille, m, accent[static_cast<size_t>(i)]);
+        dessine(i, a, style);
     }
+    montre_.surimpression = surimpression();
+    dessine_surimpression(surface, montre_.surimpression, style);
     const std::array<std::string, 4> textes = panneaux();
     for (int panneau : ordre_panneaux) {
         // A full paint in play mode leaves the design panel alone.
@@ -103,18 +140,27 @@ void TForm1::montre_etat() {
         const ListeTextes& grille = vue.montre_solution ? vue.grille_travail : partie.grille;
         const std::array<AccentCase, nombre_cases> accent =
             accents(grille, partie.case_courante, style);
+        const std::array<Surlignage, nombre_cases> m = marques();
+        std::array<AspectCase, nombre_cases> aspects;
+        bool change = false;
+        for (int i = 0; i < nombre_cases; ++i) {
+            aspects[static_cast<size_t>(i)] = aspect(i, grille, m, accent[static_cast<size_t>(i)]);
+            change =
+                change || aspects[static_cast<size_t>(i)] != montre_.cases[static_cast<size_t>(i)];
+        }
+        // What lies over the cells crosses them: it is drawn again with all of them.
+        const Surimpression dessus = surimpression();
+        if (dessus != montre_.surimpression || (change && !dessus.vide())) {
+            FormPaint();
+            montre_indice();
+            return;
+        }
         montre_.valide = false;
         for (int i = 0; i < nombre_cases; ++i) {
-            const CaseDecodee cellule = decode_case(grille, i);
-            const AspectCase aspect{cellule.genre, cellule.contenu, i == partie.case_courante,
-                                    vue.montre_solution ? Surlignage::aucun
-                                                        : surlignage_[static_cast<size_t>(i)],
-                                    accent[static_cast<size_t>(i)]};
             AspectCase& montre = montre_.cases[static_cast<size_t>(i)];
-            if (aspect == montre) continue;
-            montre = aspect;
-            dessine_case(boite_.surface(), i, aspect.genre, aspect.contenu, aspect.courante,
-                         aspect.marque, style, aspect.accent);
+            if (aspects[static_cast<size_t>(i)] == montre) continue;
+            montre = aspects[static_cast<size_t>(i)];
+            dessine(i, montre, style);
         }
         montre_.valide = true;
     }
@@ -125,6 +171,14 @@ void TForm1::montre_etat() {
         montre = textes[static_cast<size_t>(panneau)];
         boite_.texte_panneau(panneau, montre);
     }
+    montre_indice();
+}
+
+void TForm1::montre_indice() {
+    const PanneauIndice panneau = panneau_indice();
+    if (panneau == montre_.indice) return;
+    montre_.indice = panneau;
+    boite_.panneau_indice(panneau);
 }
 
 void TForm1::montre_etat_si_possible() {

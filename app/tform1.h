@@ -23,6 +23,7 @@
 #include "model/historique.h"
 #include "model/partie.h"
 #include "solver/generation.h"
+#include "solver/indice.h"
 
 namespace korvane {
 
@@ -86,11 +87,20 @@ public:
     void Verifiervaleurs1Click();
     // Writes in every open cell, as its note, the candidates of its row, column and box.
     void Remplirnotes1Click();
-    // The next step of reasoning from the player's values and notes, explained and marked; a
-    // second time with nothing changed since, it places the hint's value, as Appliquerindice1Click
-    // does.
+    // The hint, in the panel beside the board, one step at a time: the first Ctrl+I names the
+    // technique and where to look, the next marks its candidates on the board, the next
+    // explains it, the next applies it (its value, or its removals as notes), as "Appliquer
+    // l'indice" does at any time; one step of undo each. A hint is the shortest run of steps
+    // up to a placement. "Étape suivante" shows the next step without applying this one;
+    // "Fermer" closes the panel, and the window is as it was.
     void Indice1Click();
     void Appliquerindice1Click();
+    void Etapesuivante1Click();
+    void Fermerindice1Click();
+    // What the panel shows now, and the marks of the cells its step is drawn on: they last
+    // while the step is shown on the grid it is about.
+    PanneauIndice panneau_indice() const;
+    std::array<Surlignage, 81> marques_de_l_indice() const;
 
     // New games: Ctrl+N deals a grid of the level last chosen (Moyen at first); each level of
     // the submenu deals one of its own (`nouvelle_partie`, away from the window's thread) and
@@ -172,7 +182,8 @@ public:
 
     // The marks on the cells: those a check or a hint sets stay until the next event that is
     // not a pointer move, unless that event sets its own.
-    Surlignage surlignage(int indice) const { return surlignage_.at(static_cast<size_t>(indice)); }
+    // A check's marks, while they last, else those of the hint the panel shows.
+    Surlignage surlignage(int indice) const;
     void pose_surlignage(const std::array<Surlignage, 81>& marques);
 
     // What commands share. The toolkit, for a dialog, a wait or a remembered choice: the window
@@ -226,6 +237,8 @@ private:
     // paint request, which reports it.
     void montre_etat();
     void montre_etat_si_possible();
+    // The hint panel as the state has it, shown when it changed.
+    void montre_indice();
     // The status panels as the state has them.
     std::array<std::string, 4> panneaux() const;
     // Hands the game to the automatic save when it changed since the last one, and tells a
@@ -244,10 +257,17 @@ private:
     void bascule_note(int chiffre);
     void saisit(const std::string& texte);
 
-    // The hint: false when it found no value to place (the message says why).
-    bool montre_indice();
-    // The last hint's value may still be placed: play mode, and the grid it was found on.
-    bool indice_en_attente() const;
+    // A new hint from the player's position, in the panel; false when it has no step to show
+    // (the panel, or the grid check, says why).
+    bool nouvel_indice();
+    // The hint's current step is about the grid as it is: the panel may go on with it.
+    bool indice_en_cours() const;
+    // The current step applied, and the hint on to its next step.
+    void applique_etape();
+    // What the board shows of the hint: the candidates of the cells its step draws on, and
+    // what goes over them.
+    CandidatsCase candidats_de_l_indice(int indice) const;
+    Surimpression surimpression() const;
 
     // Clears the marks after an event that did not set them.
     void efface_surlignage_perime();
@@ -275,6 +295,7 @@ private:
         bool courante = false;
         Surlignage marque = Surlignage::aucun;
         AccentCase accent;
+        CandidatsCase candidats; // a hint's candidates shown in place of the content
         bool operator==(const AspectCase&) const = default;
     };
     struct Montre {
@@ -284,15 +305,29 @@ private:
         StyleDessin style;
         std::array<AspectCase, 81> cases;
         std::array<std::string, 4> panneaux;
+        Surimpression surimpression;
+        PanneauIndice indice;
     };
     Montre montre_;
-    // The value the last hint would place, and the grid it was found on.
-    struct IndiceEnAttente {
+    // How a cell of `grille` is to look, its marks and accent given; and a cell drawn so.
+    AspectCase aspect(int indice, const ListeTextes& grille,
+                      const std::array<Surlignage, nombre_cases>& marques,
+                      const AccentCase& accent) const;
+    void dessine(int indice, const AspectCase& aspect, const StyleDessin& style);
+    // Every cell's mark, as `surlignage` gives it.
+    std::array<Surlignage, nombre_cases> marques() const;
+    // The hint in the panel: its steps, the grid they are about (the grid as each applied step
+    // left it), the step shown and how much of it: 1 where to look, 2 its marks, 3 its
+    // explanation. Past the last step, what was done.
+    struct IndiceOuvert {
+        bool ouvert = false;
         ListeTextes grille;
-        int indice = -1;
-        int chiffre = 0;
+        Indice indice;
+        size_t etape = 0;
+        int niveau = 1;
+        std::string fait;
     };
-    IndiceEnAttente indice_;
+    IndiceOuvert indice_;
     // The clock of the time spent on the grid, and what pauses it.
     Chronometre chronometre_;
     bool reduite_ = false;

@@ -27,9 +27,13 @@ std::string candidats(const ListeTextes& grille, int indice) {
     unsigned pris = 0;
     for (const int pair : pairs[indice]) note_pair(grille, pair, pris);
 
+    return liste_candidats(~pris & 0x1FFu);
+}
+
+std::string liste_candidats(unsigned masque) {
     std::string liste;
     for (int d = 1; d <= 9; ++d) {
-        if (pris & (1u << (d - 1))) continue;
+        if (!(masque & (1u << (d - 1)))) continue;
         if (!liste.empty()) liste += ',';
         liste += static_cast<char>('0' + d);
     }

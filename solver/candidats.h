@@ -17,6 +17,9 @@ namespace korvane {
 // integer (ErreurConversion when it is not one); values outside 1 to 9 are ignored.
 std::string candidats(const ListeTextes& grille, int indice);
 
+// The candidate list of a mask: "1,5,9" for digits 1, 5 and 9.
+std::string liste_candidats(unsigned masque);
+
 struct ResultatAnalyse {
     int morte = -1;  // first open cell without any candidate
     int unique = -1; // first open cell with exactly one candidate, before `morte`

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/voisinage.h"
+#include "solver/figure.h"
 #include "solver/raisonnement.h"
 
 namespace korvane {
@@ -272,16 +273,7 @@ std::string aile(const Etape& e) {
     for (int c : cases) tous |= e.appuis[c];
     const std::string compte = " n'ont à elles toutes que " +
                                nombre_texte(std::popcount(tous), "chiffre", "chiffres") + ".";
-    // The pivot sees every other cell; the engine does not record it.
-    int pivot = -1;
-    for (int p : cases) {
-        bool tout = true;
-        for (int c : cases) tout = tout && (c == p || sont_pairs(p, c));
-        if (tout) {
-            pivot = p;
-            break;
-        }
-    }
+    const int pivot = pivot_de_l_aile(e);
     std::string s;
     if (pivot >= 0) {
         std::vector<int> pinces;
@@ -486,6 +478,58 @@ std::string explique(const Etape& e) {
     default:
         return titre + "les cases " + cases_texte(e.appuis) + " (" + d + "). " + conclusion(e);
     }
+}
+
+namespace {
+
+// The technique with its article, to start a sentence: "Un singleton caché", "Une paire nue".
+std::string technique_avec_article(Technique t) {
+    switch (t) {
+    case Technique::derniere_case:
+    case Technique::ligne_carre_direct:
+    case Technique::paire_cachee_directe:
+    case Technique::ligne_carre:
+    case Technique::paire_nue:
+    case Technique::paire_cachee:
+    case Technique::deux_liens_forts:
+    case Technique::trois_liens_forts:
+    case Technique::cycle_y:
+    case Technique::cycle:
+    case Technique::x_chaine:
+    case Technique::xy_chaine:
+    case Technique::chaine_forcee:
+        return std::string("Une ") + nom_technique(t);
+    case Technique::chaines_case:
+    case Technique::chaines_unite:
+    case Technique::chaine_dynamique:
+    case Technique::chaines_imbriquees:
+        return std::string("Des ") + nom_technique(t);
+    default:
+        return std::string("Un ") + nom_technique(t);
+    }
+}
+
+} // namespace
+
+std::string resume_etape(const Etape& e) {
+    const std::string technique = technique_avec_article(e.technique);
+    const bool poisson = e.technique == Technique::x_wing || e.technique == Technique::swordfish ||
+                         e.technique == Technique::jellyfish;
+    const unsigned chiffres = e.chiffres ? e.chiffres : e.chiffre ? 1u << (e.chiffre - 1) : 0;
+    std::string ou;
+    if (e.technique == Technique::singleton_nu)
+        ou = " dans le carré " + std::to_string(boite_de(e.case_placee) + 1);
+    else if (poisson || e.technique == Technique::deux_liens_forts ||
+             e.technique == Technique::trois_liens_forts || e.technique == Technique::x_chaine)
+        ou = std::popcount(chiffres) == 1 ? " sur le " + chiffres_texte(chiffres) : "";
+    else if (e.technique == Technique::xy_wing || e.technique == Technique::xyz_wing ||
+             e.technique == Technique::aile_4 || e.technique == Technique::aile_5 ||
+             e.technique == Technique::aile_6) {
+        const int pivot = pivot_de_l_aile(e);
+        if (pivot >= 0) ou = " autour de " + case_texte(pivot);
+    } else if (e.unite >= 0)
+        ou = " dans " + unite_texte(e.unite);
+    return technique + ou + ".";
 }
 
 } // namespace korvane

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/grille.h"
@@ -65,7 +66,8 @@ std::vector<int> appuis_du_singleton(const Etape& etape,
 // The step with the cells it rests on and concludes on.
 EtapeIndice etape_indice(const Etape& etape,
                          const std::array<std::uint8_t, nombre_cases>& valeurs) {
-    EtapeIndice e{etape, {}, {}};
+    EtapeIndice e;
+    e.etape = etape;
     const std::vector<int> singleton = appuis_du_singleton(etape, valeurs);
     for (int i = 0; i < nombre_cases; ++i) {
         const auto u = static_cast<size_t>(i);
@@ -169,12 +171,19 @@ Indice indice_de(const Partie& partie) {
     indice.issue = IssueIndice::trouve;
     std::string techniques;
     std::string phrases;
+    EtatRaisonnement pas = etat;
     for (const Etape& etape : suite) {
         const std::string nom = nom_technique(etape.technique);
         if (techniques.find(nom) == std::string::npos)
             techniques += (techniques.empty() ? "" : ", puis ") + nom;
-        phrases += "\n" + explique(etape);
-        indice.etapes.push_back(etape_indice(etape, valeurs));
+        EtapeIndice e = etape_indice(etape, valeurs);
+        e.candidats = pas.candidats;
+        e.figure = figure_de(etape);
+        e.resume = resume_etape(etape);
+        e.texte = explique(etape);
+        phrases += "\n" + e.texte;
+        indice.etapes.push_back(std::move(e));
+        applique(pas, etape);
     }
     // A cell any step concludes on is a conclusion, whatever another step rests on there.
     for (const EtapeIndice& etape : indice.etapes) {
@@ -189,9 +198,6 @@ Indice indice_de(const Partie& partie) {
     if (derniere.case_placee >= 0 && !partie.mode_conception) {
         indice.case_a_poser = derniere.case_placee;
         indice.chiffre = derniere.chiffre;
-        indice.texte += "\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le " +
-                        std::to_string(derniere.chiffre) + " en " + nom_case(derniere.case_placee) +
-                        ".";
     }
     return indice;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/partie.h"
+#include "solver/figure.h"
 #include "solver/raisonnement.h"
 #include "solver/verification.h"
 
@@ -22,6 +23,12 @@ struct EtapeIndice {
     // The cells it concludes on, in index order: those it removes candidates from, the cell it
     // places a value in.
     std::vector<int> conclusions;
+    // The candidates of every open cell just before the step, and the step drawn on them.
+    std::array<std::uint16_t, 81> candidats{};
+    Figure figure;
+    // Where to look ("Un singleton caché dans le carré 3."), then the whole explanation.
+    std::string resume;
+    std::string texte;
 };
 
 enum class IssueIndice : std::uint8_t {
@@ -44,8 +51,7 @@ struct Indice {
     std::vector<int> notes_fausses;
     // trouve: the steps up to and including the first that places a value.
     std::vector<EtapeIndice> etapes;
-    // The value a second Ctrl+I places: the last step's, in play mode only; -1 when there is
-    // none.
+    // The value the hint ends on: the last step's, in play mode only; -1 when there is none.
     int case_a_poser = -1;
     int chiffre = 0;
     // The wrong values or notes; or every step's conclusions, and its supports where no step

@@ -131,6 +131,10 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond);
 // "Singleton caché : dans le carré 4, le 7 ne peut aller qu'en L5C2."
 std::string explique(const Etape& etape);
 
+// Where to look, without the answer: the technique and its unit, digit or pivot ("Un singleton
+// caché dans le carré 3.").
+std::string resume_etape(const Etape& etape);
+
 // "4.2" for 42: the machine outputs' form.
 std::string texte_difficulte(int difficulte);
 // "4,2" for 42: a rating inside a French sentence.

@@ -274,10 +274,11 @@ TEST(Aleatoire, SequencesDActions) {
                 journal_vide = true;
             }
             std::string faute = verifie(form.partie, form.vue, coups_avant, journal_vide);
-            // Marks last until the next event that is more than a pointer move.
+            // Marks last until the next event that is more than a pointer move, but those of
+            // the hint the panel shows.
             if (faute.empty() && !verification && evenement && choix >= 300)
                 for (int i = 0; i < nombre_cases; ++i)
-                    if (form.surlignage(i) != Surlignage::aucun)
+                    if (form.surlignage(i) != form.marques_de_l_indice()[static_cast<size_t>(i)])
                         faute = "case " + std::to_string(i) + " encore marquée";
             if (!faute.empty() || !boite.fautes.empty()) {
                 FAIL() << "graine " << graine << ", action " << pas << " (" << action

@@ -181,7 +181,7 @@ TEST(IndiceDe, EtapesAppuisEtConclusions) {
          6,
          {},
          "Indice : singleton caché\nSingleton caché : dans le carré 2, le 6 ne peut aller qu'en "
-         "L1C4.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 6 en L1C4."},
+         "L1C4."},
         {"en conception, rien à poser",
          partie(facile, {}, true),
          {{Technique::singleton_cache_carre, {24, 41, 67}, {3}}},
@@ -208,7 +208,7 @@ TEST(IndiceDe, EtapesAppuisEtConclusions) {
          3,
          {},
          "Indice : singleton caché\nSingleton caché : dans la ligne 5, le 3 ne peut aller qu'en "
-         "L5C2.\n\nCtrl+I une seconde fois ou « Appliquer l'indice » pose le 3 en L5C2."},
+         "L5C2."},
         // Cell 44 is a corner of the rectangle and where it removes candidates; cell 42, another
         // corner, is where the single then places the 5.
         {"un appui devenu conclusion",
@@ -233,8 +233,7 @@ TEST(IndiceDe, EtapesAppuisEtConclusions) {
          60,
          4,
          {},
-         "Indice : singleton nu\nSingleton nu : en L7C7, seul le 4 reste possible.\n\nCtrl+I une "
-         "seconde fois ou « Appliquer l'indice » pose le 4 en L7C7."},
+         "Indice : singleton nu\nSingleton nu : en L7C7, seul le 4 reste possible."},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -260,7 +259,20 @@ TEST(IndiceDe, EtapesAppuisEtConclusions) {
         if (c.texte) {
             EXPECT_EQ(indice.texte, c.texte);
         }
-        EXPECT_EQ(indice.texte.find("Ctrl+I") != std::string::npos, c.case_a_poser >= 0);
+        // Each step is drawn on the candidates its predecessors left, and removes some of them.
+        for (size_t k = 0; k < indice.etapes.size(); ++k) {
+            const EtapeIndice& vue = indice.etapes[k];
+            EXPECT_EQ(vue.texte, explique(vue.etape)) << k;
+            EXPECT_EQ(vue.figure.retraits, vue.etape.retraits) << k;
+            for (size_t i = 0; i < 81; ++i) {
+                EXPECT_EQ(vue.candidats[i] & vue.etape.retraits[i], vue.etape.retraits[i]) << i;
+                if (k + 1 < indice.etapes.size()) {
+                    EXPECT_EQ(indice.etapes[k + 1].candidats[i],
+                              vue.candidats[i] & ~vue.etape.retraits[i])
+                        << i;
+                }
+            }
+        }
 
         // A conclusion of any step is marked as one, over a support of another.
         for (int i : conclusions) appuis.erase(i);

@@ -11,6 +11,7 @@ namespace korvane::test {
 class BoiteMuette : public BoiteOutils, public Surface {
 public:
     void texte_panneau(int, const std::string&) override {}
+    void panneau_indice(const PanneauIndice&) override {}
     Surface& surface() override { return *this; }
     int largeur() const override { return plateau::largeur_client; }
     int hauteur() const override { return plateau::hauteur_client; }

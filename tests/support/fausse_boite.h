@@ -76,6 +76,8 @@ public:
     bool fermee = false;
     std::vector<Feuille> imprimees;  // sheets printed, as handed to the print dialog
     std::vector<std::string> rendus; // files drawn: "format valeurs cote titre"
+    PanneauIndice indice;            // the hint panel as last shown
+    int panneaux_indice = 0;         // times it was shown or closed
 
     void oublie_dessin() {
         dessin.clear();
@@ -88,6 +90,10 @@ public:
     void verifie_script_fini() const;
 
     void texte_panneau(int panneau, const std::string& texte) override;
+    void panneau_indice(const PanneauIndice& panneau) override {
+        indice = panneau;
+        ++panneaux_indice;
+    }
     Surface& surface() override { return *this; }
     int largeur() const override { return plateau::largeur_client; }
     int hauteur() const override { return plateau::hauteur_client; }
