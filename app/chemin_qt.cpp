@@ -38,7 +38,7 @@ DialogueChemin::DialogueChemin(const Chemin& chemin, const StyleDessin& style, Q
     liste_ = new QListWidget;
     liste_->setObjectName("Etapes1");
     for (size_t i = 0; i < chemin_.etapes.size(); ++i)
-        liste_->addItem(QString::number(i + 1) + ". " + qt(chemin_.etapes[i].intitule));
+        liste_->addItem(QString::number(i + 1) + ". " + qt(intitule(chemin_.etapes[i])));
     liste_->setMinimumWidth(liste_->sizeHintForColumn(0) + 40);
 
     plateau_ = new QLabel;

@@ -17,7 +17,8 @@ namespace korvane {
 
 class DialogueChemin : public QDialog {
 public:
-    // `style` is how the board is drawn (the window's colours); `fond` the colour around it.
+    // `chemin` outlives the dialog; `style` is how the board is drawn (the window's colours),
+    // `fond` the colour around it.
     DialogueChemin(const Chemin& chemin, const StyleDessin& style, QColor fond,
                    QWidget* parent = nullptr);
 

@@ -11,16 +11,6 @@ namespace korvane {
 
 namespace {
 
-// "Singleton caché (1,5)": the name opens the row, so it takes a capital.
-std::string intitule_de(const Etape& etape) {
-    std::string nom = nom_technique(etape.technique);
-    if (nom.starts_with("é"))
-        nom.replace(0, std::string("é").size(), "É");
-    else if (!nom.empty() && nom[0] >= 'a' && nom[0] <= 'z')
-        nom[0] = static_cast<char>(nom[0] - 'a' + 'A');
-    return nom + " (" + texte_difficulte_fr(etape.difficulte) + ")";
-}
-
 // The position `etat` as the board draws it: the game's own code for the cells it decides, a
 // placed value for those the steps decided, the candidates as a note elsewhere.
 ListeTextes grille_de(const ListeTextes& jeu, const EtatRaisonnement& etat) {
@@ -47,6 +37,16 @@ ListeTextes grille_de(const ListeTextes& jeu, const EtatRaisonnement& etat) {
 }
 
 } // namespace
+
+std::string intitule(const EtapeChemin& etape) {
+    // The name opens the row: it takes a capital.
+    std::string nom = etape.technique;
+    if (nom.starts_with("é"))
+        nom.replace(0, std::string("é").size(), "É");
+    else if (!nom.empty() && nom[0] >= 'a' && nom[0] <= 'z')
+        nom[0] = static_cast<char>(nom[0] - 'a' + 'A');
+    return nom + " (" + etape.cotation + ")";
+}
 
 Chemin chemin_de(const Partie& partie) {
     Chemin chemin;
@@ -75,8 +75,12 @@ Chemin chemin_de(const Partie& partie) {
     // Each step is read in the state it starts from, as --explain reads it.
     EtatRaisonnement avant = etat;
     for (const Etape& etape : etapes(etat)) {
-        EtapeChemin e{
-            etape, intitule_de(etape), explique(etape), grille_de(partie.grille, avant), {}};
+        EtapeChemin e;
+        e.etape = etape;
+        e.technique = nom_technique(etape.technique);
+        e.cotation = texte_difficulte_fr(etape.difficulte);
+        e.texte = explique(etape);
+        e.grille = grille_de(partie.grille, avant);
         const EtapeIndice cases = etape_indice(etape, avant.valeur);
         for (int i : cases.appuis) e.marques[static_cast<size_t>(i)] = Marque::appui;
         for (int i : cases.conclusions) e.marques[static_cast<size_t>(i)] = Marque::conclusion;

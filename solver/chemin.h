@@ -16,8 +16,9 @@ namespace korvane {
 
 struct EtapeChemin {
     Etape etape;
-    std::string intitule; // the technique and its rating: "Singleton caché (1,5)"
-    std::string texte;    // its sentence, as --explain prints it
+    std::string technique; // its name, as the sentence begins: "singleton caché"
+    std::string cotation;  // its rating in a French text: "1,5"
+    std::string texte;     // its sentence, as --explain prints it
     // The position it starts from, as the board draws it: the game's decided cells, the values
     // earlier steps placed, and every open cell's candidates as its note.
     ListeTextes grille;
@@ -38,6 +39,9 @@ struct Chemin {
     std::string texte;
     GenreMessage genre = GenreMessage::information;
 };
+
+// How a list names the step: "Singleton caché (1,5)".
+std::string intitule(const EtapeChemin& etape);
 
 // The path from the game's grid, its values and notes. A grid that is present but not 81 codes
 // long throws ErreurTailleGrille.

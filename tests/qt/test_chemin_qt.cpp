@@ -48,7 +48,7 @@ TEST(DialogueChemin, LesFlechesParcourentLesEtapes) {
     QListWidget* liste = dialogue.liste();
     ASSERT_EQ(liste->count(), static_cast<int>(chemin.etapes.size()));
     EXPECT_EQ(liste->item(0)->text().toStdString(), "1. Singleton caché (1,2)");
-    EXPECT_EQ(liste->item(1)->text().toStdString(), "2. " + chemin.etapes[1].intitule);
+    EXPECT_EQ(liste->item(1)->text().toStdString(), "2. " + intitule(chemin.etapes[1]));
     EXPECT_EQ(liste->currentRow(), 0);
     EXPECT_EQ(dialogue.focusWidget(), liste) << "the arrows go to the list";
 

@@ -86,18 +86,29 @@ TEST(CheminDe, CommeExplain) {
             EXPECT_EQ(e.texte, phrases[k]) << k;
             std::string cotation = champ(json[k], "cotation");
             std::replace(cotation.begin(), cotation.end(), '.', ',');
-            std::string technique = champ(json[k], "technique");
-            if (technique[0] >= 'a' && technique[0] <= 'z') technique[0] += 'A' - 'a';
-            EXPECT_EQ(e.intitule, technique + " (" + cotation + ")") << k;
+            EXPECT_EQ(e.technique, champ(json[k], "technique")) << k;
+            EXPECT_EQ(e.cotation, cotation) << k;
         }
         EXPECT_EQ(chemin.texte,
                   std::to_string(chemin.etapes.size()) + " étapes jusqu'à la grille résolue.");
     }
     const Chemin chemin = chemin_de(partie(diabolique));
     const bool chaine = std::any_of(chemin.etapes.begin(), chemin.etapes.end(), [](auto& e) {
-        return e.intitule.starts_with("Chaînes forcées");
+        return e.technique.starts_with("chaînes forcées");
     });
     EXPECT_TRUE(chaine) << "the test grid is to show forcing chains";
+}
+
+// A list names a step by its technique, capitalised, and its rating.
+TEST(CheminDe, Intitule) {
+    EtapeChemin e;
+    for (const auto& [technique, attendu] : {std::pair{"singleton caché", "Singleton caché (1,5)"},
+                                             {"X-wing", "X-wing (1,5)"},
+                                             {"étrange", "Étrange (1,5)"}}) {
+        e.technique = technique;
+        e.cotation = "1,5";
+        EXPECT_EQ(intitule(e), attendu);
+    }
 }
 
 // The digits of a code as the board reads them: a value's, or a note's candidates.
