@@ -15,6 +15,8 @@
 
 namespace korvane {
 
+struct Chemin;
+
 enum class TypeMessage { Avertissement, Erreur, Information };
 
 // A long task as its wait shows it. The counters belong to the task, which reads the flags.
@@ -107,6 +109,10 @@ public:
     // keeps them from one run to the next.
     virtual std::string reglage(const std::string& cle) const = 0;
     virtual void ecrit_reglage(const std::string& cle, const std::string& valeur) = 0;
+
+    // The path of resolution, a modal dialog: its steps in a list; the one chosen shows the board
+    // as it stands at that step, with the step's marks and its sentence.
+    virtual void montre_chemin(const Chemin& chemin) = 0;
 };
 
 } // namespace korvane

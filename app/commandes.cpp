@@ -142,6 +142,8 @@ const std::vector<Commande>& commandes() {
             article("Indice1", "Jeu1", "Indice", GESTIONNAIRE(Indice1Click), {"Ctrl+I"}),
             article("Appliquerindice1", "Jeu1", "Appliquer l'indice",
                     GESTIONNAIRE(Appliquerindice1Click)),
+            article("Cheminresolution1", "Jeu1", "Chemin de résolution", "chemin_de_resolution",
+                    chemin_de_resolution),
             article("Verifiervaleurs1", "Jeu1", "Vérifier mes valeurs",
                     GESTIONNAIRE(Verifiervaleurs1Click)),
 

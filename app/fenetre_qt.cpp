@@ -1,5 +1,6 @@
 #include "app/fenetre_qt.h"
 
+#include "app/chemin_qt.h"
 #include "app/dossier_travail.h"
 #include "app/fil_recherche.h"
 #include "app/impression_qt.h"
@@ -974,6 +975,14 @@ void FenetreQt::attend(const std::function<void()>& travail, const Progression& 
     dialogue.reset();
     qApp->removeEventFilter(&filtre);
     if (erreur) std::rethrow_exception(erreur);
+}
+
+// ---- Path of resolution ----
+
+void FenetreQt::montre_chemin(const Chemin& chemin) {
+    const PauseDialogue pause(forme_);
+    DialogueChemin dialogue(chemin, forme_.style_dessin(), couleur_fond_, this);
+    dialogue.exec();
 }
 
 } // namespace korvane

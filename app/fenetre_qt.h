@@ -89,6 +89,7 @@ public:
                              int cote) override;
     std::string reglage(const std::string& cle) const override;
     void ecrit_reglage(const std::string& cle, const std::string& valeur) override;
+    void montre_chemin(const Chemin& chemin) override;
 
 protected:
     // Runs the handler of a window event or menu command; `evenement` names the handler.

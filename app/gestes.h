@@ -10,4 +10,9 @@ namespace korvane {
 // "À propos de Korvane": the program, its version and what it is for.
 void a_propos(TForm1& session);
 
+// "Chemin de résolution": every step from the player's position, each shown on the board as it
+// stands then, with its marks and its sentence; the wrong values or notes first, as the hint
+// names them.
+void chemin_de_resolution(TForm1& session);
+
 } // namespace korvane

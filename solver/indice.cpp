@@ -20,7 +20,8 @@ std::string nom_case(int indice) {
             static_cast<char>('1' + colonne_de(indice))};
 }
 
-// The note's digits as a candidate mask; 0 for a cell without a note.
+} // namespace
+
 std::uint16_t masque_note(const std::string& code) {
     if (code.empty() || code[0] != '0' + genre_notes) return 0;
     std::uint16_t masque = 0;
@@ -29,6 +30,8 @@ std::uint16_t masque_note(const std::string& code) {
             masque = static_cast<std::uint16_t>(masque | 1u << (code[i] - '1'));
     return masque;
 }
+
+namespace {
 
 // The decided cells a single rests on, which the engine does not list: the rest of the unit for
 // the last free cell, the cells holding the digit that shut it out of the unit's other open cells
@@ -63,7 +66,8 @@ std::vector<int> appuis_du_singleton(const Etape& etape,
     return cases;
 }
 
-// The step with the cells it rests on and concludes on.
+} // namespace
+
 EtapeIndice etape_indice(const Etape& etape,
                          const std::array<std::uint8_t, nombre_cases>& valeurs) {
     EtapeIndice e;
@@ -77,8 +81,6 @@ EtapeIndice etape_indice(const Etape& etape,
     }
     return e;
 }
-
-} // namespace
 
 Indice indice_de(const Partie& partie) {
     Indice indice;

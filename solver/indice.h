@@ -3,6 +3,7 @@
 // demand.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,5 +66,12 @@ struct Indice {
 // The hint on the game's grid, in its mode. A grid that is present but not 81 codes long throws
 // ErreurTailleGrille.
 Indice indice_de(const Partie& partie);
+
+// The cells `etape` rests on and concludes on, from the decided cells `valeurs` it starts from
+// (the path of resolution marks its steps as the hint does).
+EtapeIndice etape_indice(const Etape& etape, const std::array<std::uint8_t, 81>& valeurs);
+
+// A player's note as a candidate mask (digit d is bit d - 1); 0 for a cell without a note.
+std::uint16_t masque_note(const std::string& code);
 
 } // namespace korvane

@@ -243,9 +243,10 @@ TEST(Aleatoire, SequencesDActions) {
                 journal_vide = action != "Jouer" && action != "Quitter" &&
                                !action.starts_with("Enregistrer") &&
                                !action.starts_with("Vérifier");
-                // The checks and the hint mark cells.
+                // The checks, the hint and the path of resolution (wrong values, wrong notes)
+                // mark cells.
                 verification = action.starts_with("Vérifier") || action.starts_with("Indice") ||
-                               action == "Appliquer l'indice";
+                               action == "Appliquer l'indice" || action == "Chemin de résolution";
                 if (choisie.sorte == Commande::Sorte::liste) {
                     // An empty list offers nothing to choose: no event reaches the handlers.
                     const std::vector<EntreeListe> entrees = choisie.entrees(form);

@@ -50,6 +50,7 @@ public:
     std::string rend_feuille(const Feuille&, bool, FormatExport, int) override { return {}; }
     std::string reglage(const std::string&) const override { return {}; }
     void ecrit_reglage(const std::string&, const std::string&) override {}
+    void montre_chemin(const Chemin&) override {}
 };
 
 } // namespace korvane::test

@@ -195,6 +195,12 @@ bool FausseBoite::imprime(const Feuille& feuille) {
     return true;
 }
 
+void FausseBoite::montre_chemin(const Chemin& chemin) {
+    dialogues.push_back("chemin: " + chemin.texte);
+    if (pendant_dialogue) pendant_dialogue();
+    chemins.push_back(chemin);
+}
+
 std::string FausseBoite::rend_feuille(const Feuille& feuille, bool valeurs, FormatExport format,
                                       int cote) {
     const char* const noms[] = {"pdf", "svg", "png"};

@@ -14,6 +14,7 @@
 
 #include "app/boite_outils.h"
 #include "app/plateau.h"
+#include "solver/chemin.h"
 
 namespace korvane::test {
 
@@ -130,6 +131,10 @@ public:
     void ecrit_reglage(const std::string& cle, const std::string& valeur) override {
         reglages[cle] = valeur;
     }
+    // Paths of resolution shown, as handed over; each is a dialog "chemin: " + its text, which
+    // no script row answers (it has nothing to answer).
+    std::vector<Chemin> chemins;
+    void montre_chemin(const Chemin& chemin) override;
 
 private:
     std::optional<Etape> prochaine(Etape::Sorte sorte, const std::string& texte);
