@@ -121,6 +121,7 @@ PanneauIndice TForm1::panneau_indice() const {
     }
     if (indice_.etape >= indice.etapes.size()) {
         panneau.texte = indice_.fait + "\n\nCtrl+I donne l'indice suivant.";
+        panneau.appliquer = !partie.mode_conception; // the next hint's first step
         return panneau;
     }
     if (indice_.grille != partie.grille) {

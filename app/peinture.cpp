@@ -69,10 +69,16 @@ TForm1::AspectCase TForm1::aspect(int indice, const ListeTextes& grille,
 
 void TForm1::dessine(int indice, const AspectCase& a, const StyleDessin& style) {
     Surface& surface = boite_.surface();
-    dessine_case(surface, indice, a.genre, a.contenu, a.courante, a.marque, style, a.accent);
-    if (a.candidats.tous)
-        dessine_candidats(surface, indice, a.candidats,
-                          fond_de_case(a.courante, a.marque, style, a.accent), style);
+    if (!a.candidats.tous) {
+        dessine_case(surface, indice, a.genre, a.contenu, a.courante, a.marque, style, a.accent);
+        return;
+    }
+    // The candidates on the cell's own fill, so that their colours stand out; a framed mark
+    // keeps its frame.
+    const Surlignage cadre{nullptr, style.palette->marque(a.marque).cadre};
+    dessine_case(surface, indice, a.genre, a.contenu, a.courante, cadre, style, a.accent);
+    dessine_candidats(surface, indice, a.candidats, fond_de_case(a.courante, cadre, style, a.accent),
+                      style);
 }
 
 std::array<Surlignage, nombre_cases> TForm1::marques() const {

@@ -118,12 +118,23 @@ Figure figure_de(const Etape& e) {
             if (couvertures & 1u << i) f.couvertures.push_back(en_lignes ? 9 + i : i);
         }
     }
+    // Every candidate a link touches is shown, whether or not the engine lists it among the
+    // step's supports.
+    const auto montre = [&](int candidat) {
+        const auto c = static_cast<size_t>(candidat / 9);
+        const auto bit = static_cast<std::uint16_t>(1u << (candidat % 9));
+        if (!((f.pivot[c] | f.pinces[c] | f.retraits[c]) & bit)) f.appuis[c] |= bit;
+    };
     if (e.technique == Technique::deux_liens_forts || e.technique == Technique::trois_liens_forts)
         liens_forts(e, f);
     else if (e.technique == Technique::cycle_y)
         liens_de_cellules(e, f);
     else if (est_chaine(e.technique))
         liens_de_chaine(e, f);
+    for (const LienFigure& lien : f.liens) {
+        montre(lien.de);
+        montre(lien.vers);
+    }
     return f;
 }
 
