@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -610,7 +611,10 @@ void FenetreQt::panneau_indice(const PanneauIndice& panneau) {
     largeur_sans_indice_ = width();
     const int toile = toile_->width();
     indice_->show();
-    if (!isMaximized() && !isFullScreen()) resize(toile + largeur_panneau_indice, height());
+    if (isMaximized() || isFullScreen()) return;
+    // The panel and its separator, as the layout gives them room, are added to the window.
+    layout()->activate();
+    resize(width() + toile - toile_->width(), height());
 }
 
 void FenetreQt::place_barres() {

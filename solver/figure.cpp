@@ -50,11 +50,9 @@ void liens_de_chaine(const Etape& e, Figure& f) {
     const auto lien = [&](int a, int b) { f.liens.push_back({a / 2, b / 2, (b & 1) != 0}); };
     const int fin1 = e.separation ? e.separation : e.longueur;
     for (int i = 1; i < fin1; ++i) lien(e.chaine[i - 1], e.chaine[i]);
-    if (e.separation) {
-        // The second chain starts again from the first node.
-        lien(e.chaine[0], e.chaine[e.separation]);
+    // The second chain starts again from the first node, which it repeats.
+    if (e.separation)
         for (int i = e.separation + 1; i < e.longueur; ++i) lien(e.chaine[i - 1], e.chaine[i]);
-    }
     // A loop closes on its start.
     if (e.technique == Technique::cycle && e.longueur > 2)
         lien(e.chaine[e.longueur - 1], e.chaine[0]);

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "solver/figure.h"
 #include "solver/raisonnement.h"
 #include "solver/verification.h"
 
@@ -278,6 +280,74 @@ TEST(Raisonnement, ExpliqueChaqueFamilleEnPhrasesCourtes) {
         ASSERT_EQ(e.technique, c.technique);
         EXPECT_EQ(explique(e), c.phrase);
     }
+}
+
+// How a step is drawn for the hint: a fish by its base and cover lines, a wing by its pivot and
+// pincers, a chain by its links in order (strong into a candidate found true, weak into one found
+// false), every candidate a link touches shown; and where to look, in a few words.
+TEST(Raisonnement, FigureEtResume) {
+    const auto etape_de = [](Technique t) {
+        for (const CasTechnique& c : cas_techniques)
+            if (c.technique == t) {
+                Etape e;
+                EXPECT_TRUE(prochaine_etape(etat_de(grille(c.grille)), e));
+                EXPECT_EQ(e.technique, t);
+                return e;
+            }
+        ADD_FAILURE() << "no fixture";
+        return Etape{};
+    };
+    const auto candidat = [](int ligne, int colonne, int chiffre) {
+        return ((ligne - 1) * 9 + colonne - 1) * 9 + chiffre - 1;
+    };
+
+    const Etape poisson = etape_de(Technique::x_wing);
+    const Figure f_poisson = figure_de(poisson);
+    EXPECT_EQ(f_poisson.bases, (std::vector<int>{0, 8}));         // rows 1 and 9
+    EXPECT_EQ(f_poisson.couvertures, (std::vector<int>{14, 16})); // columns 6 and 8
+    EXPECT_EQ(f_poisson.retraits, poisson.retraits);
+    EXPECT_EQ(resume_etape(poisson), "Un X-wing sur le 5.");
+
+    const Etape aile = etape_de(Technique::xy_wing);
+    const Figure f_aile = figure_de(aile);
+    std::vector<int> pivots, pinces;
+    for (int c = 0; c < 81; ++c) {
+        if (f_aile.pivot[static_cast<size_t>(c)]) pivots.push_back(c);
+        if (f_aile.pinces[static_cast<size_t>(c)]) pinces.push_back(c);
+        EXPECT_EQ(f_aile.appuis[static_cast<size_t>(c)], 0) << c;
+    }
+    EXPECT_EQ(pivots, std::vector<int>{74});       // L9C3
+    EXPECT_EQ(pinces, (std::vector<int>{55, 77})); // L7C2 and L9C6
+    EXPECT_EQ(f_aile.pivot[74], 0b1010000);        // 5 or 7
+    EXPECT_EQ(resume_etape(aile), "Un XY-wing autour de L9C3.");
+
+    // L7C3 = L6C3 - L6C9 = L8C9 on the 4.
+    const Figure f_liens = figure_de(etape_de(Technique::deux_liens_forts));
+    EXPECT_EQ(f_liens.liens,
+              (std::vector<LienFigure>{{candidat(7, 3, 4), candidat(6, 3, 4), true},
+                                       {candidat(6, 3, 4), candidat(6, 9, 4), false},
+                                       {candidat(6, 9, 4), candidat(8, 9, 4), true}}));
+
+    // The 8 of L6C5 assumed: two chains of four and three links to a contradiction.
+    const Etape chaine = etape_de(Technique::chaine_forcee);
+    const Figure f_chaine = figure_de(chaine);
+    ASSERT_EQ(f_chaine.liens.size(), 7u);
+    EXPECT_EQ(f_chaine.liens[0], (LienFigure{candidat(6, 5, 8), candidat(6, 5, 3), false}));
+    EXPECT_EQ(f_chaine.liens[1], (LienFigure{candidat(6, 5, 3), candidat(2, 5, 3), true}));
+    EXPECT_EQ(f_chaine.liens[4].de, candidat(6, 5, 8)) << "the second chain starts again";
+    for (const LienFigure& lien : f_chaine.liens)
+        for (int k : {lien.de, lien.vers}) {
+            const auto c = static_cast<size_t>(k / 9);
+            EXPECT_TRUE((f_chaine.appuis[c] | f_chaine.retraits[c]) & 1u << (k % 9)) << k;
+        }
+    EXPECT_EQ(resume_etape(chaine), "Une chaîne alternée.");
+
+    // A loop of five bivalue cells: five links from cell to cell.
+    const Figure f_boucle = figure_de(etape_de(Technique::cycle_y));
+    EXPECT_EQ(f_boucle.liens.size(), 5u);
+
+    EXPECT_EQ(resume_etape(etape_de(Technique::singleton_nu)), "Un singleton nu dans le carré 9.");
+    EXPECT_EQ(resume_etape(etape_de(Technique::paire_nue)).rfind("Une paire nue dans ", 0), 0u);
 }
 
 // Steps written by hand, for the forms no fixture reaches first: a fish on columns, a wing

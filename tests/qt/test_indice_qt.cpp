@@ -1,0 +1,101 @@
+// The hint panel in the real window, offscreen: beside the board and never over it, the board's
+// pixels left alone but in the cells the step is drawn on, and the window as it was once the
+// panel is closed.
+#include <QApplication>
+#include <QDockWidget>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/fenetre_qt.h"
+#include "app/plateau.h"
+#include "model/grille.h"
+#include "tests/qt/ecran.h"
+
+namespace korvane {
+namespace {
+
+const std::string facile = "950072814000549702000000690738400000209036080"
+                           "100008400000000100004067020006180940";
+
+// The area from cell `premiere`'s fill to cell `derniere`'s, the lines between them included.
+QRect zone(int premiere, int derniere) {
+    const plateau::Rectangle a = plateau::rectangle_case(premiere);
+    const plateau::Rectangle b = plateau::rectangle_case(derniere);
+    return QRect(QPoint(a.gauche, a.haut), QPoint(b.droite - 1, b.bas - 1));
+}
+
+// Pixels that differ between two images of the same size, outside the given areas.
+int differences_hors(const QImage& a, const QImage& b, const std::vector<QRect>& zones) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y)) continue;
+            bool dedans = false;
+            for (const QRect& z : zones) dedans = dedans || z.contains(x, y);
+            n += !dedans;
+        }
+    return n;
+}
+
+TEST(PanneauIndice, ACoteDuPlateauPuisLaFenetreCommeAvant) {
+    FenetreQt fenetre(false);
+    ASSERT_TRUE(ecran::montre(fenetre));
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    std::vector<std::string> codes;
+    for (const char c : facile) codes.push_back(c == '0' ? "0" : std::string("1") + c);
+    Partie& partie = fenetre.forme().partie;
+    partie.grille = ListeTextes(codes);
+    partie.case_courante = 2;
+    partie.nom_grille = "facile.sdk";
+    partie.grille_presente = true;
+    fenetre.peint_maintenant();
+    const QImage avant = ecran::rendu(fenetre);
+    const QSize taille = fenetre.size(), toile = fenetre.toile()->size();
+    EXPECT_FALSE(fenetre.volet_indice()->isVisible());
+
+    const auto ctrl_i = [&] {
+        QTest::keyClick(fenetre.windowHandle(), Qt::Key_I, Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    // Where to look: the panel opens beside the board, which is not touched.
+    ctrl_i();
+    ASSERT_TRUE(fenetre.volet_indice()->isVisible());
+    EXPECT_GE(fenetre.width(), taille.width() + FenetreQt::largeur_panneau_indice);
+    EXPECT_EQ(fenetre.toile()->size(), toile);
+    EXPECT_EQ(ecran::rendu(fenetre), avant);
+    const auto* texte = fenetre.volet_indice()->findChild<QTextBrowser*>();
+    ASSERT_NE(texte, nullptr);
+    EXPECT_TRUE(texte->toPlainText().startsWith(QString::fromUtf8("Un singleton caché")));
+
+    // The marks: in the box read (cells 3 to 5, 12 to 14, 21 to 23) and on the 6s it rests on
+    // (cells 24, 41, 67); nowhere else.
+    ctrl_i();
+    const QImage marque = ecran::rendu(fenetre);
+    ASSERT_EQ(marque.size(), avant.size());
+    EXPECT_NE(marque, avant);
+    EXPECT_EQ(
+        differences_hors(avant, marque, {zone(24, 24), zone(41, 41), zone(67, 67), zone(3, 23)}),
+        0);
+
+    // Closed: the window and its board as they were.
+    QPushButton* fermer = nullptr;
+    for (QPushButton* b : fenetre.volet_indice()->findChildren<QPushButton*>())
+        if (b->text() == "Fermer") fermer = b;
+    ASSERT_NE(fermer, nullptr);
+    QTest::mouseClick(fermer, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(fenetre.volet_indice()->isVisible());
+    EXPECT_EQ(fenetre.size(), taille);
+    EXPECT_EQ(ecran::rendu(fenetre), avant);
+}
+
+} // namespace
+} // namespace korvane
