@@ -3,7 +3,9 @@
 // shows them. Prints the median, 90th percentile and maximum of their sentences and words per
 // grid, for each file; `--texte` prints each grid's explanation too. With `--apres-singletons`,
 // the hint is taken where singles first run out instead (the grid's first harder step), where
-// the longer sentences are; grids solved by singles alone are left out.
+// the longer sentences are; grids solved by singles alone are left out. With `--par-etape`, each
+// step counts on its own, as the hint panel shows one step at a time: its full explanation, and
+// the few words of its first level (where to look).
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -60,12 +62,18 @@ bool seul_singleton(const korvane::Etape& e) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool texte = false, apres_singletons = false;
+    bool texte = false, apres_singletons = false, par_etape = false;
     std::cout << "fichier grilles phrases(med p90 max) mots(med p90 max)\n";
     for (int a = 1; a < argc; ++a) {
         const std::string arg = argv[a];
         if (arg == "--texte") {
             texte = true;
+            continue;
+        }
+        if (arg == "--par-etape") {
+            par_etape = true;
+            std::cout << "(par étape : fichier étapes phrases(med p90 max) mots(med p90 max) "
+                         "mots du premier niveau(med p90 max))\n";
             continue;
         }
         if (arg == "--apres-singletons") {
@@ -77,7 +85,7 @@ int main(int argc, char** argv) {
             std::cerr << "impossible de lire " << arg << '\n';
             return 1;
         }
-        std::vector<int> nb_phrases, nb_mots;
+        std::vector<int> nb_phrases, nb_mots, nb_mots_resume;
         std::string ligne;
         while (std::getline(f, ligne)) {
             if (ligne.size() < 81) continue;
@@ -99,15 +107,26 @@ int main(int argc, char** argv) {
             }
             if (apres_singletons && suite.empty()) continue;
             std::string explication;
-            for (const korvane::Etape& e : suite) explication += korvane::explique(e) + "\n";
+            for (const korvane::Etape& e : suite) {
+                const std::string phrase = korvane::explique(e);
+                explication += phrase + "\n";
+                if (!par_etape) continue;
+                nb_phrases.push_back(phrases(phrase));
+                nb_mots.push_back(mots(phrase));
+                nb_mots_resume.push_back(mots(korvane::resume_etape(e)));
+            }
             if (texte) std::cout << ligne.substr(0, 81) << '\n' << explication;
+            if (par_etape) continue;
             nb_phrases.push_back(phrases(explication));
             nb_mots.push_back(mots(explication));
         }
         std::cout << arg << ' ' << nb_phrases.size() << ' ' << rang(nb_phrases, 0.5) << ' '
                   << rang(nb_phrases, 0.9) << ' ' << rang(nb_phrases, 1.0) << ' '
-                  << rang(nb_mots, 0.5) << ' ' << rang(nb_mots, 0.9) << ' ' << rang(nb_mots, 1.0)
-                  << '\n';
+                  << rang(nb_mots, 0.5) << ' ' << rang(nb_mots, 0.9) << ' ' << rang(nb_mots, 1.0);
+        if (par_etape)
+            std::cout << ' ' << rang(nb_mots_resume, 0.5) << ' ' << rang(nb_mots_resume, 0.9) << ' '
+                      << rang(nb_mots_resume, 1.0);
+        std::cout << '\n';
     }
     return 0;
 }
