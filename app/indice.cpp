@@ -88,6 +88,7 @@ void TForm1::applique_etape() {
         deplace_case_courante(e.case_placee);
         partie.valide(e.case_placee, texte);
         vue.texte_case = texte;
+        indice_.grille = partie.grille;
         conclut_valeur(e.case_placee);
         return;
     }
@@ -119,13 +120,13 @@ PanneauIndice TForm1::panneau_indice() const {
         panneau.texte = indice.texte;
         return panneau;
     }
+    if (indice_.grille != partie.grille) {
+        panneau.texte = "La grille a changé depuis cet indice.\n\nCtrl+I en donne un nouveau.";
+        return panneau;
+    }
     if (indice_.etape >= indice.etapes.size()) {
         panneau.texte = indice_.fait + "\n\nCtrl+I donne l'indice suivant.";
         panneau.appliquer = !partie.mode_conception; // the next hint's first step
-        return panneau;
-    }
-    if (indice_.grille != partie.grille) {
-        panneau.texte = "La grille a changé depuis cet indice.\n\nCtrl+I en donne un nouveau.";
         return panneau;
     }
     const size_t nombre = indice.etapes.size();

@@ -166,6 +166,8 @@ TEST_F(Indice, UnPeuPlusAChaqueFois) {
 
     banc.form.traite([&] { banc.form.Annuler1Click(); });
     EXPECT_EQ(banc.form.partie, avant);
+    EXPECT_EQ(panneau().texte,
+              "La grille a changé depuis cet indice.\n\nCtrl+I en donne un nouveau.");
     banc.form.traite([&] { banc.form.Retablir1Click(); });
     EXPECT_EQ(banc.form.partie.grille.lit(cible), attendu);
 
