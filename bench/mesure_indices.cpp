@@ -5,16 +5,21 @@
 // the hint is taken where singles first run out instead (the grid's first harder step), where
 // the longer sentences are; grids solved by singles alone are left out. With `--par-etape`, each
 // step counts on its own, as the hint panel shows one step at a time: its full explanation, and
-// the few words of its first level (where to look).
+// the few words of its first level (where to look). With `--temps`, the time the whole hint takes
+// there (`indice_de`: the check of the givens, the wrong values and notes, every step up to the
+// placement with its figure and texts), median and worst in milliseconds.
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "model/partie.h"
+#include "solver/indice.h"
 #include "solver/raisonnement.h"
 
 namespace {
@@ -62,12 +67,17 @@ bool seul_singleton(const korvane::Etape& e) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool texte = false, apres_singletons = false, par_etape = false;
+    bool texte = false, apres_singletons = false, par_etape = false, temps = false;
     std::cout << "fichier grilles phrases(med p90 max) mots(med p90 max)\n";
     for (int a = 1; a < argc; ++a) {
         const std::string arg = argv[a];
         if (arg == "--texte") {
             texte = true;
+            continue;
+        }
+        if (arg == "--temps") {
+            temps = true;
+            std::cout << "(temps : fichier grilles millisecondes(med max))\n";
             continue;
         }
         if (arg == "--par-etape") {
@@ -86,6 +96,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::vector<int> nb_phrases, nb_mots, nb_mots_resume;
+        std::vector<double> durees;
         std::string ligne;
         while (std::getline(f, ligne)) {
             if (ligne.size() < 81) continue;
@@ -106,6 +117,23 @@ int main(int argc, char** argv) {
                 suite = korvane::etapes_jusqu_au_placement(etat);
             }
             if (apres_singletons && suite.empty()) continue;
+            if (temps) {
+                // The position as the window would hold it: givens and placed values.
+                korvane::Partie partie;
+                partie.grille_presente = true;
+                for (int i = 0; i < 81; ++i) {
+                    const int d = etat.valeur[static_cast<std::size_t>(i)];
+                    partie.grille.ajoute(d ? std::string(1, '1') + static_cast<char>('0' + d)
+                                           : std::string("0"));
+                }
+                const auto debut = std::chrono::steady_clock::now();
+                const korvane::Indice indice = korvane::indice_de(partie);
+                durees.push_back(std::chrono::duration<double, std::milli>(
+                                     std::chrono::steady_clock::now() - debut)
+                                     .count());
+                if (indice.etapes.empty()) std::cerr << "aucune étape : " << ligne << '\n';
+                continue;
+            }
             std::string explication;
             for (const korvane::Etape& e : suite) {
                 const std::string phrase = korvane::explique(e);
@@ -119,6 +147,13 @@ int main(int argc, char** argv) {
             if (par_etape) continue;
             nb_phrases.push_back(phrases(explication));
             nb_mots.push_back(mots(explication));
+        }
+        if (temps) {
+            std::sort(durees.begin(), durees.end());
+            std::cout << arg << ' ' << durees.size() << ' '
+                      << (durees.empty() ? 0.0 : durees[durees.size() / 2]) << ' '
+                      << (durees.empty() ? 0.0 : durees.back()) << '\n';
+            continue;
         }
         std::cout << arg << ' ' << nb_phrases.size() << ' ' << rang(nb_phrases, 0.5) << ' '
                   << rang(nb_phrases, 0.9) << ' ' << rang(nb_phrases, 1.0) << ' '
