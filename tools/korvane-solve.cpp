@@ -584,6 +584,68 @@ void ecrit_liens(EcrivainJson& json, const Etape& e, const EtatRaisonnement& ava
     json.ferme(']');
 }
 
+const char* nom_regle(Regle r) {
+    switch (r) {
+    case Regle::hypothese:
+        return "hypothese";
+    case Regle::voisin:
+        return "voisin";
+    case Regle::exclusion:
+        return "exclusion";
+    case Regle::case_seule:
+        return "case";
+    case Regle::unite_seule:
+        return "unite";
+    case Regle::sous_chaine:
+        break;
+    }
+    return "";
+}
+
+// A chain of a forcing chain step: its links (a nested link's rule is its sub-chain, written
+// the same way), then, when it ends on one, the links of its contradiction.
+void ecrit_suite(EcrivainJson& json, const Raisonnement& r, const Suite& suite) {
+    json.cle("liens").ouvre('[');
+    for (const int i : suite.maillons) {
+        const Maillon& m = r.maillons[static_cast<std::size_t>(i)];
+        const int c = m.noeud / 18;
+        json.ouvre('{').cle("id").nombre(i).cle("fait").ouvre('[');
+        json.nombre(ligne_de(c) + 1).nombre(colonne_de(c) + 1).nombre(m.noeud / 2 % 9 + 1);
+        json.booleen(m.noeud & 1).ferme(']').cle("regle");
+        if (m.regle == Regle::sous_chaine) {
+            json.ouvre('{');
+            ecrit_suite(json, r, r.sous_chaines[static_cast<std::size_t>(m.sous_chaine)]);
+            json.ferme('}');
+        } else {
+            json.chaine(nom_regle(m.regle));
+        }
+        json.cle("appuis").ouvre('[');
+        for (const int a : m.appuis) json.nombre(a);
+        json.ferme(']').ferme('}');
+    }
+    json.ferme(']');
+    if (suite.contradiction.empty()) return;
+    json.cle("contradiction").ouvre('[');
+    for (const int a : suite.contradiction) json.nombre(a);
+    json.ferme(']');
+}
+
+// The links of a forcing chain step with all their supports: a contradiction's chain, or the
+// branches of a cell's candidates or a digit's places.
+void ecrit_raisonnement(EcrivainJson& json, const Raisonnement& r) {
+    if (r.branches.size() == 1) {
+        ecrit_suite(json, r, r.branches[0]);
+        return;
+    }
+    json.cle("branches").ouvre('[');
+    for (const Suite& b : r.branches) {
+        json.ouvre('{');
+        ecrit_suite(json, r, b);
+        json.ferme('}');
+    }
+    json.ferme(']');
+}
+
 // One line of --explain --json: the step from the state `avant`.
 std::string ligne_json(const Etape& e, const EtatRaisonnement& avant) {
     EcrivainJson json;
@@ -596,12 +658,16 @@ std::string ligne_json(const Etape& e, const EtatRaisonnement& avant) {
     for (int c = 0; c < 81; ++c)
         for (unsigned x = e.retraits[c]; x; x &= x - 1)
             ecrit_candidat(json, c, std::countr_zero(x) + 1);
-    json.ferme(']').cle("texte").chaine(explique(e));
+    json.ferme(']').cle("texte").chaine(explique(e, avant));
     // A chain of strong links keeps its ends in `chaine` for its sentence, not links that follow
     // one from another: it has none to write.
     const bool liens_forts =
         e.technique == Technique::deux_liens_forts || e.technique == Technique::trois_liens_forts;
-    if (e.longueur > 0 && !liens_forts) ecrit_liens(json, e, avant);
+    const Raisonnement r = raisonnement_de(avant, e);
+    if (!r.branches.empty())
+        ecrit_raisonnement(json, r);
+    else if (e.longueur > 0 && !liens_forts)
+        ecrit_liens(json, e, avant);
     return json.ferme('}').texte() + "\n";
 }
 
@@ -636,7 +702,7 @@ int explique_fichier(const std::string& chemin, bool json) {
         // The state each step starts from: the links of a chain are read in it.
         EtatRaisonnement avant = etat;
         for (const Etape& etape : etapes(etat)) {
-            sortie.ajoute(json ? ligne_json(etape, avant) : explique(etape) + "\n");
+            sortie.ajoute(json ? ligne_json(etape, avant) : explique(etape, avant) + "\n");
             applique(avant, etape);
         }
         const std::string ligne = en_ligne(etat.valeur);
