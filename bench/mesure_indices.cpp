@@ -99,7 +99,11 @@ int main(int argc, char** argv) {
             }
             if (apres_singletons && suite.empty()) continue;
             std::string explication;
-            for (const korvane::Etape& e : suite) explication += korvane::explique(e) + "\n";
+            korvane::EtatRaisonnement avant = etat;
+            for (const korvane::Etape& e : suite) {
+                explication += korvane::explique(e, avant) + "\n";
+                korvane::applique(avant, e);
+            }
             if (texte) std::cout << ligne.substr(0, 81) << '\n' << explication;
             nb_phrases.push_back(phrases(explication));
             nb_mots.push_back(mots(explication));

@@ -198,11 +198,18 @@ std::string noeud_texte(int n) {
     return case_texte(c) + (n & 1 ? " prend le " : " perd le ") + std::to_string(d);
 }
 
-// The consequences of a chain's nodes [debut, fin) in order: "A, B puis C".
+// The consequences of a chain's nodes [debut, fin) in order: "A, B puis C", a long chain in
+// several sentences of at most eight links ("A, ..., H. Puis I puis J").
 std::string suite_texte(const Etape& e, int debut, int fin) {
-    std::vector<std::string> mots;
-    for (int i = debut; i < fin; ++i) mots.push_back(noeud_texte(e.chaine[i]));
-    return liste(mots, " puis ");
+    constexpr int par_phrase = 8;
+    std::string s;
+    for (int d = debut; d < fin; d += par_phrase) {
+        std::vector<std::string> mots;
+        for (int i = d; i < std::min(fin, d + par_phrase); ++i)
+            mots.push_back(noeud_texte(e.chaine[i]));
+        s += (d == debut ? "" : ". Puis ") + liste(mots, " puis ");
+    }
+    return s;
 }
 
 // The ends of a chain of strong links in order, as the engine records them: one candidate per

@@ -169,11 +169,14 @@ Indice indice_de(const Partie& partie) {
     indice.issue = IssueIndice::trouve;
     std::string techniques;
     std::string phrases;
+    // Each step is read in the state it starts from: its chains then state every link.
+    EtatRaisonnement avant = etat;
     for (const Etape& etape : suite) {
         const std::string nom = nom_technique(etape.technique);
         if (techniques.find(nom) == std::string::npos)
             techniques += (techniques.empty() ? "" : ", puis ") + nom;
-        phrases += "\n" + explique(etape);
+        phrases += "\n" + explique(etape, avant);
+        applique(avant, etape);
         indice.etapes.push_back(etape_indice(etape, valeurs));
     }
     // A cell any step concludes on is a conclusion, whatever another step rests on there.

@@ -1379,6 +1379,7 @@ public:
             ok = ok && e_.retraits.size() == 1 && h.c == e_.retraits[0].c &&
                  h.d == e_.retraits[0].d && h.vrai;
         compte(hypothese, ok, s.liens[0]);
+        compte(contradiction_ok, s.a_contradiction, s.liens[0]);
         suite(s, {});
     }
 
