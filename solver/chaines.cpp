@@ -302,9 +302,9 @@ struct Propagation {
         (base[q] >> y & 1 ? ici : haut).push_back(f);
     }
     // Whether every candidate of cell c but those of `sauf`, or every place of digit d in unit u
-    // but cell c, is ruled out here or was before this chain started; and the nodes that do.
-    // Only the nodes set before the `avant_rang`-th of the queue count: a link rests on what
-    // was known when it was set.
+    // but cell c, was ruled out before this chain started or here before the `avant_rang`-th
+    // node of the queue (a link rests on what was known when it was set); then the nodes that
+    // rule them out.
     bool fait_avant(int n, int avant_rang) const { return a(n) && rang[n] < avant_rang; }
     bool case_videe(int c, unsigned sauf, int avant_rang) const {
         for (unsigned y = avant[c] & ~sauf; y; y &= y - 1)
