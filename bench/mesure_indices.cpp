@@ -10,6 +10,7 @@
 // placement with its figure and texts), median and worst in milliseconds.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -64,11 +65,143 @@ bool seul_singleton(const korvane::Etape& e) {
            e.technique == Technique::singleton_nu;
 }
 
+// --liens: the links of the forcing chains of every step of a grid, each checked by its rule
+// against the candidates before the step and the links it names, and the longest sentence.
+struct BilanLiens {
+    long liens = 0, echecs = 0;
+    std::string plus_longue;
+};
+
+bool voisines(int a, int b) {
+    return a != b &&
+           (a / 9 == b / 9 || a % 9 == b % 9 || (a / 27 == b / 27 && a % 9 / 3 == b % 9 / 3));
+}
+
+bool dans_unite(int q, int u) {
+    return u < 9 ? q / 9 == u : u < 18 ? q % 9 == u - 9 : q / 27 * 3 + q % 9 / 3 == u - 18;
+}
+
+// Candidate (c, d) (d from 0) is a false link among `ids`.
+bool faux_parmi(const korvane::Raisonnement& r, const std::vector<int>& ids, int c, int d) {
+    for (const int i : ids)
+        if (r.maillons[static_cast<std::size_t>(i)].noeud == (c * 9 + d) * 2) return true;
+    return false;
+}
+
+bool case_videe(const korvane::Raisonnement& r, const std::vector<int>& ids,
+                const korvane::EtatRaisonnement& avant, int c, int sauf) {
+    for (int y = 0; y < 9; ++y)
+        if (y != sauf && (avant.candidats[c] >> y & 1) && !faux_parmi(r, ids, c, y)) return false;
+    return avant.candidats[c] != 0;
+}
+
+bool unite_videe(const korvane::Raisonnement& r, const std::vector<int>& ids,
+                 const korvane::EtatRaisonnement& avant, int u, int d, int sauf) {
+    for (int q = 0; q < 81; ++q)
+        if (q != sauf && dans_unite(q, u) && (avant.candidats[q] >> d & 1) &&
+            !faux_parmi(r, ids, q, d))
+            return false;
+    return true;
+}
+
+bool lien_juste(const korvane::Raisonnement& r, const korvane::Maillon& m,
+                const korvane::EtatRaisonnement& avant) {
+    using korvane::Regle;
+    const int c = m.noeud / 18, d = m.noeud / 2 % 9;
+    const bool vrai = m.noeud & 1;
+    if (!(avant.candidats[c] >> d & 1)) return false;
+    auto un_vrai = [&](auto&& f) {
+        for (const int i : m.appuis) {
+            const int n = r.maillons[static_cast<std::size_t>(i)].noeud;
+            if ((n & 1) && f(n / 18, n / 2 % 9)) return true;
+        }
+        return false;
+    };
+    switch (m.regle) {
+    case Regle::hypothese:
+        return m.appuis.empty();
+    case Regle::voisin:
+        return !vrai && un_vrai([&](int q, int y) { return y == d && voisines(q, c); });
+    case Regle::exclusion:
+        return !vrai && un_vrai([&](int q, int y) { return q == c && y != d; });
+    case Regle::case_seule:
+        return vrai && case_videe(r, m.appuis, avant, c, d);
+    case Regle::unite_seule:
+        for (const int u : {c / 9, 9 + c % 9, 18 + c / 27 * 3 + c % 9 / 3})
+            if (vrai && unite_videe(r, m.appuis, avant, u, d, c)) return true;
+        return false;
+    case Regle::sous_chaine:
+        return !vrai && m.sous_chaine >= 0;
+    }
+    return false;
+}
+
+// The chain's contradiction: a candidate true and false, or a cell or a unit emptied.
+bool contradiction_juste(const korvane::Raisonnement& r, const korvane::Suite& s,
+                         const korvane::EtatRaisonnement& avant) {
+    const std::vector<int>& ids = s.contradiction;
+    if (ids.size() == 2 && (r.maillons[static_cast<std::size_t>(ids[0])].noeud ^ 1) ==
+                               r.maillons[static_cast<std::size_t>(ids[1])].noeud)
+        return true;
+    if (s.case_vide >= 0) return case_videe(r, ids, avant, s.case_vide, -1);
+    if (s.unite_vide >= 0 && !ids.empty()) {
+        const int d = r.maillons[static_cast<std::size_t>(ids[0])].noeud / 2 % 9;
+        return unite_videe(r, ids, avant, s.unite_vide, d, -1);
+    }
+    return false;
+}
+
+void controle_suite(const korvane::Raisonnement& r, const korvane::Suite& s,
+                    const korvane::EtatRaisonnement& avant, bool contradiction, int conclusion,
+                    BilanLiens& bilan) {
+    for (const int i : s.maillons) {
+        const korvane::Maillon& m = r.maillons[static_cast<std::size_t>(i)];
+        ++bilan.liens;
+        bilan.echecs += !lien_juste(r, m, avant);
+        if (m.sous_chaine >= 0)
+            controle_suite(r, r.sous_chaines[static_cast<std::size_t>(m.sous_chaine)], avant, true,
+                           -1, bilan);
+    }
+    if (contradiction)
+        bilan.echecs += !contradiction_juste(r, s, avant);
+    else
+        bilan.echecs += r.maillons[static_cast<std::size_t>(s.maillons.back())].noeud != conclusion;
+}
+
+void mesure_liens(const korvane::EtatRaisonnement& depart, BilanLiens& bilan) {
+    korvane::EtatRaisonnement etat = depart, avant = depart;
+    for (const korvane::Etape& e : korvane::etapes(etat)) {
+        const korvane::Raisonnement r = korvane::raisonnement_de(avant, e);
+        int conclusion = -1;
+        for (int c = 0; c < 81; ++c)
+            if (e.retraits[c]) conclusion = (c * 9 + std::countr_zero(e.retraits[c])) * 2;
+        if (e.case_placee >= 0) conclusion = (e.case_placee * 9 + e.chiffre - 1) * 2 + 1;
+        for (const korvane::Suite& s : r.branches)
+            controle_suite(r, s, avant, r.branches.size() == 1, conclusion, bilan);
+        // Sentences end with a period and a space before a capital.
+        const std::string t = korvane::explique(e, avant);
+        for (std::size_t debut = 0; debut < t.size();) {
+            std::size_t fin = t.find(". ", debut);
+            while (fin != std::string::npos && fin + 2 < t.size() &&
+                   !std::isupper(static_cast<unsigned char>(t[fin + 2])))
+                fin = t.find(". ", fin + 1);
+            fin = fin == std::string::npos ? t.size() : fin + 1;
+            if (fin - debut > bilan.plus_longue.size())
+                bilan.plus_longue = t.substr(debut, fin - debut);
+            debut = fin + 1;
+        }
+        korvane::applique(avant, e);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    bool texte = false, apres_singletons = false, par_etape = false, temps = false;
-    std::cout << "fichier grilles phrases(med p90 max) mots(med p90 max)\n";
+    bool texte = false, apres_singletons = false, liens = false, par_etape = false, temps = false;
+    if (argc > 1 && std::string(argv[1]) == "--liens") liens = true;
+    std::cout << (liens ? "fichier grilles liens échecs phrase-max(caractères)\n"
+                        : "fichier grilles phrases(med p90 max) mots(med p90 max)\n");
+    BilanLiens bilan;
     for (int a = 1; a < argc; ++a) {
         const std::string arg = argv[a];
         if (arg == "--texte") {
@@ -90,6 +223,7 @@ int main(int argc, char** argv) {
             apres_singletons = true;
             continue;
         }
+        if (arg == "--liens") continue;
         std::ifstream f(arg);
         if (!f) {
             std::cerr << "impossible de lire " << arg << '\n';
@@ -111,6 +245,11 @@ int main(int argc, char** argv) {
             }
             if (!ok) continue;
             korvane::EtatRaisonnement etat = korvane::etat_de(v);
+            if (liens) {
+                mesure_liens(etat, bilan);
+                nb_phrases.push_back(0);
+                continue;
+            }
             std::vector<korvane::Etape> suite = korvane::etapes_jusqu_au_placement(etat);
             while (apres_singletons && suite.size() == 1 && seul_singleton(suite[0])) {
                 korvane::applique(etat, suite[0]);
@@ -135,9 +274,11 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::string explication;
+            korvane::EtatRaisonnement avant = etat;
             for (const korvane::Etape& e : suite) {
-                const std::string phrase = korvane::explique(e);
+                const std::string phrase = korvane::explique(e, avant);
                 explication += phrase + "\n";
+                korvane::applique(avant, e);
                 if (!par_etape) continue;
                 nb_phrases.push_back(phrases(phrase));
                 nb_mots.push_back(mots(phrase));
@@ -147,6 +288,13 @@ int main(int argc, char** argv) {
             if (par_etape) continue;
             nb_phrases.push_back(phrases(explication));
             nb_mots.push_back(mots(explication));
+        }
+        if (liens) {
+            std::cout << arg << ' ' << nb_phrases.size() << ' ' << bilan.liens << ' '
+                      << bilan.echecs << ' ' << bilan.plus_longue.size() << '\n';
+            if (texte) std::cout << bilan.plus_longue << '\n';
+            bilan = {};
+            continue;
         }
         if (temps) {
             std::sort(durees.begin(), durees.end());

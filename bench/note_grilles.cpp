@@ -76,9 +76,12 @@ int main(int argc, char** argv) {
                 reference = static_cast<int>(std::atof(ligne.c_str() + 82) * 10 + 0.5);
             if (explique) {
                 korvane::EtatRaisonnement etat = korvane::etat_de(g);
-                for (const auto& e : korvane::etapes(etat))
+                korvane::EtatRaisonnement avant = etat;
+                for (const auto& e : korvane::etapes(etat)) {
                     std::cout << korvane::texte_difficulte(e.difficulte) << ' '
-                              << korvane::explique(e) << '\n';
+                              << korvane::explique(e, avant) << '\n';
+                    korvane::applique(avant, e);
+                }
             }
             const double t0 = temps_ms();
             const korvane::Note note = korvane::note_grille(g);

@@ -6,7 +6,9 @@
 // propagation keeps, for every node it reaches, the nodes it follows from, so that the length
 // of the reasoning behind a conclusion (its ancestors) rates the step.
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "solver/raisonnement_interne.h"
 
@@ -28,6 +30,24 @@ inline int chiffre_de(int n) {
 inline bool vrai(int n) {
     return n & 1;
 }
+
+// A chain as the explanation reads it, in nodes: its links in order, each with its rule and
+// supports, those of this chain (`ici`) and those of the chains around it (`haut`: candidates
+// they ruled out before this one started).
+struct ChaineBrute {
+    struct Lien {
+        int noeud = 0;
+        Regle regle = Regle::hypothese;
+        int unite = -1;
+        std::vector<int> ici, haut;
+        int sous = -1; // a nested link: its chain in `sous`
+    };
+    std::vector<Lien> liens;
+    std::vector<ChaineBrute> sous;
+    std::vector<int> contradiction_ici, contradiction_haut;
+    int case_vide = -1, unite_vide = -1;
+    std::vector<int> haut; // every node of the chains around that it rests on
+};
 
 enum class Mode : std::uint8_t {
     statique,  // only the grid's own links: bivalue cells and digits with two places
@@ -62,6 +82,11 @@ struct Propagation {
     std::uint32_t vu[noeuds];
     std::uint32_t tour = 0;
     std::unique_ptr<Propagation> dessous; // for nested chains
+    // Only to explain a step: the candidates before it, and each nested refutation's chain.
+    bool enregistre = false;
+    const std::uint16_t* avant = nullptr;
+    std::vector<std::pair<int, ChaineBrute>> refutations;
+    std::vector<int> rang; // each node's place in the queue
 
     bool a(int n) const { return marque[n] == generation; }
 
@@ -75,6 +100,7 @@ struct Propagation {
         pris = tete = fin = 0;
         contredit = false;
         nb_raison = 0;
+        if (enregistre) refutations.clear();
     }
 
     void contradiction(const std::uint16_t* r, int n) {
@@ -207,6 +233,8 @@ struct Propagation {
         Propagation& s = *dessous;
         s.mode = Mode::dynamique;
         s.niveau = niveau - 1;
+        s.enregistre = enregistre;
+        s.avant = avant;
         // Every candidate is tried on the same state, then all those refuted are set false.
         std::uint16_t refutes[81 * 9];
         int n = 0;
@@ -217,7 +245,9 @@ struct Propagation {
                 if (a(noeud(c, d, true))) continue;
                 s.part_de(cand);
                 s.pose(noeud(c, d, true), nullptr, 0, false);
-                if (s.avance()) refutes[n++] = static_cast<std::uint16_t>(noeud(c, d, false));
+                if (!s.avance()) continue;
+                refutes[n++] = static_cast<std::uint16_t>(noeud(c, d, false));
+                if (enregistre) refutations.emplace_back(noeud(c, d, false), s.extrait(nullptr));
             }
         }
         // Each sub-chain counts as one link resting on this branch's start.
@@ -263,6 +293,129 @@ struct Propagation {
 
     int ancetres_contradiction(bool* x_seul = nullptr, bool* y_seul = nullptr) {
         return ancetres(raison, nb_raison, x_seul, y_seul);
+    }
+
+    // The node of candidate (q, y) false as a support: set here, or ruled out before this chain
+    // started (by the chains around it).
+    void appui_faux(int q, int y, std::vector<int>& ici, std::vector<int>& haut) const {
+        const int f = noeud(q, y, false);
+        (base[q] >> y & 1 ? ici : haut).push_back(f);
+    }
+    // Whether every candidate of cell c but those of `sauf`, or every place of digit d in unit u
+    // but cell c, was ruled out before this chain started or here before the `avant_rang`-th
+    // node of the queue (a link rests on what was known when it was set); then the nodes that
+    // rule them out.
+    bool fait_avant(int n, int avant_rang) const { return a(n) && rang[n] < avant_rang; }
+    bool case_videe(int c, unsigned sauf, int avant_rang) const {
+        for (unsigned y = avant[c] & ~sauf; y; y &= y - 1)
+            if ((base[c] >> std::countr_zero(y) & 1) &&
+                !fait_avant(noeud(c, std::countr_zero(y), false), avant_rang))
+                return false;
+        return true;
+    }
+    bool unite_videe(int u, int c, int d, int avant_rang) const {
+        for (const int q : unites[u])
+            if (q != c && (avant[q] >> d & 1) && (base[q] >> d & 1) &&
+                !fait_avant(noeud(q, d, false), avant_rang))
+                return false;
+        return true;
+    }
+    void supports_case(int c, unsigned sauf, std::vector<int>& ici, std::vector<int>& haut) const {
+        for (unsigned y = avant[c] & ~sauf; y; y &= y - 1)
+            appui_faux(c, std::countr_zero(y), ici, haut);
+    }
+    void supports_unite(int u, int c, int d, std::vector<int>& ici, std::vector<int>& haut) const {
+        for (const int q : unites[u])
+            if (q != c && (avant[q] >> d & 1)) appui_faux(q, d, ici, haut);
+    }
+
+    // The link of node n with its rule and every support.
+    ChaineBrute::Lien lien_de(int n) const {
+        ChaineBrute::Lien l;
+        l.noeud = n;
+        const int c = case_de(n), d = chiffre_de(n);
+        if (n == file[0]) return l;
+        for (const auto& [refute, chaine] : refutations)
+            if (refute == n) {
+                l.regle = Regle::sous_chaine;
+                for (const int h : chaine.haut) (a(h) ? l.ici : l.haut).push_back(h);
+                return l;
+            }
+        if (!vrai(n)) {
+            const int p = reserve[debut[n]];
+            l.regle = case_de(p) == c ? Regle::exclusion : Regle::voisin;
+            l.ici.push_back(p);
+            return l;
+        }
+        if (lien_y[n]) {
+            l.regle = Regle::case_seule;
+            supports_case(c, 1u << d, l.ici, l.haut);
+            return l;
+        }
+        l.regle = Regle::unite_seule;
+        for (const int u : unites_de_case[c])
+            if (unite_videe(u, c, d, rang[n])) {
+                l.unite = u;
+                supports_unite(u, c, d, l.ici, l.haut);
+                break;
+            }
+        return l;
+    }
+
+    // The chain behind the contradiction (`cible` null) or behind node *cible: every node it
+    // rests on, in the order they were set, each with its supports.
+    ChaineBrute extrait(const int* cible) {
+        rang.assign(noeuds, noeuds);
+        for (int j = 0; j < fin; ++j) rang[file[j]] = j;
+        ChaineBrute b;
+        std::vector<int> depart;
+        if (cible) {
+            depart.push_back(*cible);
+        } else if (nb_raison == 2 && raison[0] == (raison[1] ^ 1)) {
+            b.contradiction_ici = {raison[0], raison[1]};
+        } else if (nb_raison > 0) {
+            const int c = case_de(raison[0]), d = chiffre_de(raison[0]);
+            if (case_videe(c, 0, fin)) {
+                b.case_vide = c;
+                supports_case(c, 0, b.contradiction_ici, b.contradiction_haut);
+            } else {
+                for (const int u : unites_de_case[c])
+                    if (unite_videe(u, -1, d, fin)) {
+                        b.unite_vide = u;
+                        supports_unite(u, -1, d, b.contradiction_ici, b.contradiction_haut);
+                        break;
+                    }
+            }
+        }
+        for (const int n : b.contradiction_ici) depart.push_back(n);
+        std::map<int, ChaineBrute::Lien> liens;
+        while (!depart.empty()) {
+            const int n = depart.back();
+            depart.pop_back();
+            if (liens.count(n)) continue;
+            ChaineBrute::Lien l = lien_de(n);
+            for (const int p : l.ici) depart.push_back(p);
+            liens.emplace(n, std::move(l));
+        }
+        std::vector<int> haut = b.contradiction_haut;
+        for (int j = 0; j < fin; ++j) {
+            const auto it = liens.find(file[j]);
+            if (it == liens.end()) continue;
+            ChaineBrute::Lien& l = it->second;
+            haut.insert(haut.end(), l.haut.begin(), l.haut.end());
+            if (l.regle == Regle::sous_chaine)
+                for (auto& [refute, chaine] : refutations)
+                    if (refute == l.noeud) {
+                        l.sous = static_cast<int>(b.sous.size());
+                        b.sous.push_back(std::move(chaine));
+                        break;
+                    }
+            b.liens.push_back(std::move(l));
+        }
+        std::sort(haut.begin(), haut.end());
+        haut.erase(std::unique(haut.begin(), haut.end()), haut.end());
+        b.haut = std::move(haut);
+        return b;
     }
 
     // The chains behind the contradiction, each from the start, into the step.
@@ -557,6 +710,8 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
                 if (trouve && v >= meilleure.difficulte) continue;
                 if (niveau > 0) fini = true; // nested chains: the first found will do
                 commence(meilleure, t, v);
+                meilleure.limite_chaines = p.limite;
+                meilleure.imbrication = niveau;
                 if (suppose)
                     meilleure.retraits[c] = static_cast<std::uint16_t>(1u << d);
                 else {
@@ -577,6 +732,7 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
 void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& trouve) {
     std::uint16_t departs[9];
     auto essaie = [&](int k, Technique tech, int unite, int chiffre) {
+        int limite = 1000;
         for (int i = 0; i < k; ++i) {
             Propagation& p = propagation(i);
             p.mode = mode;
@@ -588,6 +744,7 @@ void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& t
                                                           : 85,
                                    -1, meilleure, trouve);
             if (p.limite < 0) return;
+            limite = p.limite;
             p.pose(departs[i], nullptr, 0, false);
             if (p.avance()) return; // a branch that fails: found by the simpler chains
         }
@@ -617,6 +774,7 @@ void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& t
                      : niveau               ? Technique::chaines_imbriquees
                                             : Technique::chaine_dynamique,
                      v);
+            meilleure.limite_chaines = limite;
             if (vrai(n)) {
                 meilleure.case_placee = c;
                 meilleure.chiffre = d + 1;
@@ -707,3 +865,124 @@ bool cherche_cycles(const Moteur& m, Etape& e) {
 }
 
 } // namespace korvane::raisonnement
+
+namespace korvane {
+
+namespace {
+
+using raisonnement::ChaineBrute;
+
+// Adds chain b's links to r, each nested chain's links before the link it sets, and returns the
+// chain as indexes. `autour` maps the nodes of the chains around it to their links, nearest last.
+Suite ajoute_chaine(Raisonnement& r, const ChaineBrute& b,
+                    std::vector<const std::map<int, int>*>& autour) {
+    std::map<int, int> ici;
+    auto index_haut = [&](int n) {
+        for (std::size_t k = autour.size(); k-- > 0;) {
+            const auto it = autour[k]->find(n);
+            if (it != autour[k]->end()) return it->second;
+        }
+        return -1;
+    };
+    auto index_de = [&](const std::vector<int>& ici_n, const std::vector<int>& haut_n) {
+        std::vector<int> v;
+        for (const int n : ici_n)
+            if (const auto it = ici.find(n); it != ici.end()) v.push_back(it->second);
+        for (const int n : haut_n)
+            if (const int i = index_haut(n); i >= 0) v.push_back(i);
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        return v;
+    };
+    Suite s;
+    for (const ChaineBrute::Lien& l : b.liens) {
+        Maillon m;
+        m.noeud = l.noeud;
+        m.regle = l.regle;
+        m.unite = l.unite;
+        if (l.sous >= 0) {
+            autour.push_back(&ici);
+            const Suite sous = ajoute_chaine(r, b.sous[static_cast<std::size_t>(l.sous)], autour);
+            autour.pop_back();
+            m.sous_chaine = static_cast<int>(r.sous_chaines.size());
+            r.sous_chaines.push_back(sous);
+        }
+        m.appuis = index_de(l.ici, l.haut);
+        const int i = static_cast<int>(r.maillons.size());
+        ici[l.noeud] = i;
+        s.maillons.push_back(i);
+        r.maillons.push_back(std::move(m));
+    }
+    s.contradiction = index_de(b.contradiction_ici, b.contradiction_haut);
+    s.case_vide = b.case_vide;
+    s.unite_vide = b.unite_vide;
+    return s;
+}
+
+} // namespace
+
+Raisonnement raisonnement_de(const EtatRaisonnement& avant, const Etape& e) {
+    using namespace raisonnement;
+    Raisonnement r;
+    Mode mode;
+    bool contradiction = true;
+    switch (e.technique) {
+    case Technique::x_chaine:
+    case Technique::xy_chaine:
+    case Technique::chaine_forcee:
+        mode = Mode::statique;
+        break;
+    case Technique::nishio:
+        mode = Mode::nishio;
+        break;
+    case Technique::chaines_case:
+    case Technique::chaines_unite:
+        mode = Mode::statique;
+        contradiction = false;
+        break;
+    case Technique::chaine_dynamique:
+    case Technique::chaines_imbriquees:
+        mode = Mode::dynamique;
+        contradiction = e.longueur > 0;
+        break;
+    default:
+        return r;
+    }
+    Moteur m;
+    m.charge(avant);
+    // The search again, as the step was found, keeping what the explanation needs.
+    auto p = std::make_unique<Propagation>();
+    p->mode = mode;
+    p->grille = &m;
+    p->niveau = e.imbrication;
+    p->enregistre = true;
+    p->avant = m.cand;
+    auto lance = [&](int depart) {
+        p->part_de(m.cand);
+        p->limite = e.limite_chaines;
+        p->pose(depart, nullptr, 0, false);
+        return p->avance();
+    };
+    std::vector<const std::map<int, int>*> autour;
+    if (contradiction) {
+        if (e.longueur == 0 || !lance(e.chaine[0])) return r;
+        r.branches.push_back(ajoute_chaine(r, p->extrait(nullptr), autour));
+        return r;
+    }
+    // The branches: every candidate of the cell, or every place of the digit in the unit.
+    const int cible = e.case_placee >= 0 ? noeud(e.case_placee, e.chiffre - 1, true) : [&] {
+        for (int c = 0; c < 81; ++c)
+            if (e.retraits[c])
+                return noeud(c, std::countr_zero(static_cast<unsigned>(e.retraits[c])), false);
+        return -1;
+    }();
+    if (cible < 0) return r;
+    for (int c = 0; c < 81; ++c)
+        for (unsigned x = e.appuis[c]; x; x &= x - 1) {
+            if (lance(noeud(c, std::countr_zero(x), true)) || !p->a(cible)) return {};
+            r.branches.push_back(ajoute_chaine(r, p->extrait(&cible), autour));
+        }
+    return r;
+}
+
+} // namespace korvane

@@ -79,7 +79,7 @@ Chemin chemin_de(const Partie& partie) {
         e.etape = etape;
         e.technique = nom_technique(etape.technique);
         e.cotation = texte_difficulte_fr(etape.difficulte);
-        e.texte = explique(etape);
+        e.texte = explique(etape, avant);
         e.grille = grille_de(partie.grille, avant);
         const EtapeIndice cases = etape_indice(etape, avant.valeur);
         for (int i : cases.appuis) e.marques[static_cast<size_t>(i)] = Marque::appui;

@@ -199,11 +199,18 @@ std::string noeud_texte(int n) {
     return case_texte(c) + (n & 1 ? " prend le " : " perd le ") + std::to_string(d);
 }
 
-// The consequences of a chain's nodes [debut, fin) in order: "A, B puis C".
+// The consequences of a chain's nodes [debut, fin) in order: "A, B puis C", a long chain in
+// several sentences of at most eight links ("A, ..., H. Puis I puis J").
 std::string suite_texte(const Etape& e, int debut, int fin) {
-    std::vector<std::string> mots;
-    for (int i = debut; i < fin; ++i) mots.push_back(noeud_texte(e.chaine[i]));
-    return liste(mots, " puis ");
+    constexpr int par_phrase = 8;
+    std::string s;
+    for (int d = debut; d < fin; d += par_phrase) {
+        std::vector<std::string> mots;
+        for (int i = d; i < std::min(fin, d + par_phrase); ++i)
+            mots.push_back(noeud_texte(e.chaine[i]));
+        s += (d == debut ? "" : ". Puis ") + liste(mots, " puis ");
+    }
+    return s;
 }
 
 // The ends of a chain of strong links in order, as the engine records them: one candidate per
@@ -355,8 +362,14 @@ std::string chaine(const Etape& e) {
                                : "supposons que " + c0 + " n'ait pas le " + dd + ".";
     const int fin1 = e.separation ? e.separation : e.longueur;
     if (e.separation) {
-        s += " D'une part, " + suite_texte(e, 1, fin1) + ".";
-        s += " D'autre part, " + suite_texte(e, e.separation + 1, e.longueur) + ".";
+        // The links both chains start with are stated once.
+        int commun = 1;
+        while (commun + 1 < fin1 && e.separation + commun + 1 < e.longueur &&
+               e.chaine[commun] == e.chaine[e.separation + commun])
+            ++commun;
+        if (commun > 1) s += " Alors " + suite_texte(e, 1, commun) + ".";
+        s += " D'une part, " + suite_texte(e, commun, fin1) + ".";
+        s += " D'autre part, " + suite_texte(e, e.separation + commun, e.longueur) + ".";
         const int a = e.chaine[fin1 - 1] / 18, b = e.chaine[e.longueur - 1] / 18;
         s += a == b ? " Les deux suites se contredisent en " + case_texte(a) + "."
                     : " Les deux suites se contredisent.";
@@ -368,7 +381,173 @@ std::string chaine(const Etape& e) {
     return s + " " + conclusion(e);
 }
 
+// A link as a sentence states it: "L6C1 prend le 6", with what leaves it when more than one
+// earlier link does: "(seul candidat)", "(seule place de la ligne 3)".
+std::string maillon_texte(const Maillon& m) {
+    std::string s = noeud_texte(m.noeud);
+    if (m.appuis.size() > 1 && m.regle == Regle::case_seule) s += " (seul candidat)";
+    if (m.appuis.size() > 1 && m.regle == Regle::unite_seule)
+        s += " (seule place " + de_unite(m.unite) + ")";
+    return s;
+}
+
+// Links are stated a few to a sentence, in order.
+constexpr std::size_t maillons_par_phrase = 6;
+
+std::string suite_de_maillons(const Raisonnement& r, const Suite& suite, std::size_t debut,
+                              const std::string& ouverture);
+
+// A link a nested chain sets, in its own sentences: the opposite assumed, the chain, its
+// contradiction.
+std::string sous_chaine_texte(const Raisonnement& r, const Maillon& m) {
+    const Suite& sous = r.sous_chaines[static_cast<std::size_t>(m.sous_chaine)];
+    const int k = m.noeud / 2, c = k / 9;
+    const std::string d = std::to_string(k % 9 + 1);
+    std::string s = "Si " + case_texte(c) + " avait le " + d + " :";
+    s += suite_de_maillons(r, sous, 1, "");
+    return s;
+}
+
+std::string contradiction_texte(const Raisonnement& r, const Suite& suite) {
+    if (suite.case_vide >= 0)
+        return "la case " + case_texte(suite.case_vide) + " n'a plus aucun candidat";
+    if (suite.unite_vide >= 0 && !suite.contradiction.empty()) {
+        const int d = r.maillons[static_cast<std::size_t>(suite.contradiction[0])].noeud / 2 % 9;
+        return "le " + std::to_string(d + 1) + " n'a plus de place dans " +
+               unite_texte(suite.unite_vide);
+    }
+    if (suite.contradiction.empty()) return "une case ou une unité n'a plus de chiffre possible";
+    const int k = r.maillons[static_cast<std::size_t>(suite.contradiction[0])].noeud / 2;
+    return case_texte(k / 9) + " devrait à la fois prendre et perdre le " +
+           std::to_string(k % 9 + 1);
+}
+
+// The links of a chain from `debut` in sentences: "Alors A ; B ; C. Puis D." (`ouverture`
+// before the first when not empty), a nested link in sentences of its own; then the chain's
+// contradiction, when it has one.
+std::string suite_de_maillons(const Raisonnement& r, const Suite& suite, std::size_t debut,
+                              const std::string& ouverture) {
+    std::string s;
+    std::vector<std::string> mots;
+    bool premiere = true;
+    auto phrase = [&] {
+        if (mots.empty()) return;
+        s += premiere && !ouverture.empty() ? " " + ouverture + " "
+             : premiere                     ? std::string(" ")
+                                            : std::string(" Puis ");
+        // Clauses apart by semicolons: a clause may hold a list of its own.
+        for (std::size_t i = 0; i < mots.size(); ++i) s += (i ? " ; " : "") + mots[i];
+        s += ".";
+        mots.clear();
+        premiere = false;
+    };
+    auto maillon = [&](std::size_t i) -> const Maillon& {
+        return r.maillons[static_cast<std::size_t>(suite.maillons[i])];
+    };
+    for (std::size_t i = debut; i < suite.maillons.size();) {
+        const Maillon& m = maillon(i);
+        if (m.regle == Regle::sous_chaine) {
+            phrase();
+            s += " " + sous_chaine_texte(r, m) + " Donc " + noeud_texte(m.noeud) + ".";
+            premiere = false;
+            ++i;
+            continue;
+        }
+        // The candidates one true link rules out, said at once: "L1C1 perd les 2, 5 et 7",
+        // "L1C5 et L3C1 perdent le 1".
+        std::size_t j = i + 1;
+        if (m.regle == Regle::exclusion || m.regle == Regle::voisin)
+            while (j < suite.maillons.size() && maillon(j).regle == m.regle &&
+                   maillon(j).appuis == m.appuis &&
+                   (m.regle == Regle::exclusion ? maillon(j).noeud / 18 == m.noeud / 18
+                                                : maillon(j).noeud / 2 % 9 == m.noeud / 2 % 9))
+                ++j;
+        if (j == i + 1) {
+            mots.push_back(maillon_texte(m));
+        } else if (m.regle == Regle::exclusion) {
+            unsigned chiffres = 0;
+            for (std::size_t k = i; k < j; ++k) chiffres |= 1u << (maillon(k).noeud / 2 % 9);
+            mots.push_back(case_texte(m.noeud / 18) + " perd " + les_chiffres(chiffres));
+        } else {
+            std::vector<int> cases;
+            for (std::size_t k = i; k < j; ++k) cases.push_back(maillon(k).noeud / 18);
+            mots.push_back(cases_texte(cases) + " perdent le " +
+                           std::to_string(m.noeud / 2 % 9 + 1));
+        }
+        i = j;
+        if (mots.size() == maillons_par_phrase) phrase();
+    }
+    phrase();
+    if (!suite.contradiction.empty() || suite.case_vide >= 0 || suite.unite_vide >= 0) {
+        std::string c = contradiction_texte(r, suite);
+        c[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(c[0])));
+        s += " " + c + " : c'est impossible.";
+    }
+    return s;
+}
+
+// "si L2C3 vaut 4" or "si le 5 de la ligne 3 est en L3C1": a branch's assumption.
+std::string branche_texte(const Etape& e, int depart) {
+    const int k = depart / 2, c = k / 9;
+    const std::string d = std::to_string(k % 9 + 1);
+    if (e.unite >= 0) return "Si le " + d + " " + de_unite(e.unite) + " est en " + case_texte(c);
+    return "Si " + case_texte(c) + " vaut " + d;
+}
+
+// A forcing chain with every link it rests on: the contradiction's chain, or each branch.
+std::string chaine_justifiee(const Etape& e, const Raisonnement& r) {
+    if (r.branches.size() == 1 && !r.branches[0].maillons.empty()) {
+        const Suite& suite = r.branches[0];
+        const int depart = r.maillons[static_cast<std::size_t>(suite.maillons[0])].noeud;
+        const std::string dd = std::to_string(depart / 2 % 9 + 1);
+        const std::string c0 = case_texte(depart / 18);
+        std::string s = depart & 1 ? "supposons le " + dd + " en " + c0 + "."
+                                   : "supposons que " + c0 + " n'ait pas le " + dd + ".";
+        return s + suite_de_maillons(r, suite, 1, "Alors") + " " + conclusion(e);
+    }
+    std::string s;
+    for (const Suite& b : r.branches) {
+        const int depart = r.maillons[static_cast<std::size_t>(b.maillons[0])].noeud;
+        if (!s.empty()) s += ' ';
+        s += branche_texte(e, depart);
+        s += " :";
+        if (b.maillons.size() == 1) {
+            s += " c'est déjà le cas.";
+            continue;
+        }
+        s += suite_de_maillons(r, b, 1, "");
+    }
+    const int fin = r.maillons[static_cast<std::size_t>(r.branches[0].maillons.back())].noeud;
+    const std::string cas = e.unite >= 0 ? "Quelle que soit sa place" : "Quel que soit son chiffre";
+    return s + " " + cas + ", " + noeud_texte(fin) + ". " + conclusion(e);
+}
+
 } // namespace
+
+std::string explique(const Etape& e, const EtatRaisonnement& avant) {
+    // The chains of the grid's own links rest each link on the one before: their sentence says
+    // it all already.
+    if (e.technique == Technique::x_chaine || e.technique == Technique::xy_chaine ||
+        e.technique == Technique::chaine_forcee)
+        return explique(e);
+    const Raisonnement r = raisonnement_de(avant, e);
+    if (r.branches.empty()) return explique(e);
+    std::string nom = nom_technique(e.technique);
+    nom[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(nom[0])));
+    std::string s = nom + " : ";
+    if (r.branches.size() > 1) {
+        const std::string d = std::to_string(e.chiffres ? std::countr_zero(e.chiffres) + 1 : 0);
+        if (e.unite >= 0)
+            s += "le " + d + " a " + std::to_string(r.branches.size()) + " places dans " +
+                 unite_texte(e.unite) + ". ";
+        else
+            for (int c = 0; c < 81; ++c)
+                if (e.appuis[c])
+                    s += "la case " + case_texte(c) + " a " + std::to_string(r.branches.size()) +
+                         " candidats (" + chiffres_texte(e.appuis[c], ", ") + "). ";
+    }
+    return s + chaine_justifiee(e, r);
+}
 
 std::string explique(const Etape& e) {
     std::string nom = nom_technique(e.technique);

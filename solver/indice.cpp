@@ -173,6 +173,7 @@ Indice indice_de(const Partie& partie) {
     indice.issue = IssueIndice::trouve;
     std::string techniques;
     std::string phrases;
+    // Each step is read in the state it starts from: its chains then state every link.
     EtatRaisonnement pas = etat;
     for (const Etape& etape : suite) {
         const std::string nom = nom_technique(etape.technique);
@@ -182,7 +183,7 @@ Indice indice_de(const Partie& partie) {
         e.candidats = pas.candidats;
         e.figure = figure_de(etape);
         e.resume = resume_etape(etape);
-        e.texte = explique(etape);
+        e.texte = explique(etape, pas);
         phrases += "\n" + e.texte;
         indice.etapes.push_back(std::move(e));
         applique(pas, etape);

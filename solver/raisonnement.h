@@ -90,6 +90,10 @@ struct Etape {
     int longueur = 0;
     int separation = 0;
     std::array<std::uint16_t, 48> chaine{};
+    // How the chain was searched, for its explanation to follow the same propagation again: the
+    // depth past which links were not set, and how deep forcing chains nest.
+    int limite_chaines = 1000;
+    int imbrication = 0;
 };
 
 // The next step from `etat`, the simplest that makes progress. False when the grid is solved,
@@ -130,6 +134,54 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond);
 // ("L5C2"), units numbered 1 to 9:
 // "Singleton caché : dans le carré 4, le 7 ne peut aller qu'en L5C2."
 std::string explique(const Etape& etape);
+
+// The same, with the state the step was found from: a forcing chain then states every link it
+// rests on, and the forcing chains of a cell or a unit each of their branches.
+std::string explique(const Etape& etape, const EtatRaisonnement& avant);
+
+// The rule a chain's link follows from.
+enum class Regle : std::uint8_t {
+    hypothese,   // assumed, at the start of a chain or a branch
+    voisin,      // a peer holds the digit
+    exclusion,   // the cell holds another digit
+    case_seule,  // the cell has no other candidate left
+    unite_seule, // the digit has no other place left in a unit
+    sous_chaine, // assuming the opposite leads a nested chain to a contradiction
+};
+
+// One link: a candidate found true or false, by its rule, from earlier links.
+struct Maillon {
+    int noeud = 0; // candidate (cell x 9 + digit - 1) x 2, + 1 when true
+    Regle regle = Regle::hypothese;
+    int unite = -1;          // unite_seule: the unit where the digit has no other place
+    std::vector<int> appuis; // the links it rests on, by index in Raisonnement::maillons
+    int sous_chaine = -1;    // sous_chaine: its index in Raisonnement::sous_chaines
+};
+
+// A chain of links from its hypothesis (the first), to a contradiction or to the step's
+// conclusion (the last link).
+struct Suite {
+    std::vector<int> maillons;
+    // The links that cannot hold together: the same candidate true and false, every candidate
+    // of `case_vide` false, or every place of the digit in `unite_vide` false. Empty when the
+    // chain ends on the conclusion.
+    std::vector<int> contradiction;
+    int case_vide = -1, unite_vide = -1;
+};
+
+// A chain step's reasoning, every link with every support: a contradiction's single chain, or
+// one branch per candidate of a cell or place of a digit in a unit. A link of a nested chain
+// rests on a sub-chain, whose links come before it; each link rests only on earlier ones, of
+// its own chain or of the chains around it.
+struct Raisonnement {
+    std::vector<Maillon> maillons;
+    std::vector<Suite> branches;
+    std::vector<Suite> sous_chaines;
+};
+
+// The reasoning of a forcing chain step (X-, XY- and alternating chains, Nishio, forcing chains
+// of a cell or a unit, dynamic and nested) found from `avant`; empty for any other step.
+Raisonnement raisonnement_de(const EtatRaisonnement& avant, const Etape& etape);
 
 // Where to look, without the answer: the technique and its unit, digit or pivot ("Un singleton
 // caché dans le carré 3.").

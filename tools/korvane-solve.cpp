@@ -106,12 +106,16 @@ constexpr const char* usage =
     "décimale), « places » ([[ligne, colonne, chiffre]], ou [] quand l'étape ne fait que\n"
     "retirer des candidats), « retraits » (les candidats retirés, [ligne, colonne, chiffre]\n"
     "dans l'ordre des cases puis des chiffres), « texte » (la phrase de --explain) et, pour\n"
-    "une chaîne, « liens » : chaque maillon dans l'ordre, {« id » (à partir de 0), « fait »\n"
-    "([ligne, colonne, chiffre, true si le candidat est supposé ou trouvé vrai, sinon false]),\n"
-    "« regle » (hypothese pour le départ de chaque chaîne ; voisin : une case voisine porte le\n"
-    "chiffre ; case : la case n'a plus que ce candidat ; unite : le chiffre n'a plus que cette\n"
-    "place dans une unité ; exclusion : la case porte un autre chiffre ; imbrication : une\n"
-    "chaîne imbriquée l'établit), « appuis » (les id des maillons dont il découle)}. Une\n"
+    "une chaîne, « liens » : chaque maillon dans l'ordre, {« id » (son numéro dans l'étape),\n"
+    "« fait » ([ligne, colonne, chiffre, true si le candidat est supposé ou trouvé vrai, sinon\n"
+    "false]), « regle » (hypothese pour le départ ; voisin : une case voisine porte le\n"
+    "chiffre ; exclusion : la case porte un autre chiffre ; case : la case n'a plus que ce\n"
+    "candidat ; unite : le chiffre n'a plus que cette place dans une unité ; ou, dans une\n"
+    "chaîne imbriquée, la sous-chaîne qui l'établit, {« liens », « contradiction »}),\n"
+    "« appuis » (les id de tous les maillons dont il découle, donnés avant lui)} ;\n"
+    "« contradiction » : les id des maillons qui ne peuvent tenir ensemble. Les chaînes\n"
+    "forcées d'une case ou d'une unité donnent à la place « branches » : une par candidat ou\n"
+    "par place, chacune {« liens »} jusqu'au fait que l'étape établit. Une\n"
     "grille qui n'a pas exactement une solution donne {\"verdict\": mot de --check}.\n"
     "Avec --generate : N grilles nouvelles (1 par défaut) du NIVEAU facile, moyen,\n"
     "difficile, expert ou diabolique, une par ligne : 81 caractères (0 pour une case vide),\n"
@@ -502,10 +506,9 @@ bool partagent_une_unite(int a, int b) {
            boite_de(a) == boite_de(b);
 }
 
-// The elementary rule by which chain node `n` follows from node `appui` (node = candidate x 2,
-// + 1 when true): a true candidate rules out its cell's others and its peers' same digit; a
-// false one leaves its cell a last candidate or its digit a last place in a unit. Nested chains
-// set a candidate false from the start of their branch, which is no elementary rule.
+// The elementary rule by which a loop's node `n` follows from node `appui` (node = candidate
+// x 2, + 1 when true): a true candidate rules out its cell's others and its peers' same digit; a
+// false one leaves its cell a last candidate or its digit a last place in a unit.
 const char* regle_du_lien(int appui, int n) {
     const int ca = appui / 18, cn = n / 18, da = appui / 2 % 9, dn = n / 2 % 9;
     const bool va = appui & 1, vn = n & 1;
@@ -515,7 +518,7 @@ const char* regle_du_lien(int appui, int n) {
     if (va && !vn && meme_chiffre) return "voisin";
     if (!va && vn && meme_case) return "case";
     if (!va && vn && meme_chiffre) return "unite";
-    return "imbrication";
+    return "";
 }
 
 // The nodes of a loop of bivalue cells, which the engine keeps as its cells alone: from the
@@ -559,8 +562,7 @@ std::vector<int> noeuds_du_cycle_y(const Etape& e, const EtatRaisonnement& avant
     return trouves;
 }
 
-// The links of a chain step: each node with the rule that makes it follow from the one before
-// it in its chain; the second chain of a contradiction starts again from the assumption.
+// The links of a loop: each node with the rule that makes it follow from the one before it.
 void ecrit_liens(EcrivainJson& json, const Etape& e, const EtatRaisonnement& avant) {
     const bool cellules_seules = e.technique == Technique::cycle_y && !(e.chaine[0] & 1);
     std::vector<int> noeuds;
@@ -571,15 +573,76 @@ void ecrit_liens(EcrivainJson& json, const Etape& e, const EtatRaisonnement& ava
     json.cle("liens").ouvre('[');
     for (std::size_t i = 0; i < noeuds.size(); ++i) {
         const int n = noeuds[i];
-        const bool reprise = !cellules_seules && e.separation > 0 && i == std::size_t(e.separation);
         const int c = n / 18;
         json.ouvre('{').cle("id").nombre(static_cast<int>(i)).cle("fait").ouvre('[');
         json.nombre(ligne_de(c) + 1).nombre(colonne_de(c) + 1).nombre(n / 2 % 9 + 1);
         json.booleen(n & 1).ferme(']');
-        json.cle("regle").chaine(i == 0 || reprise ? "hypothese" : regle_du_lien(noeuds[i - 1], n));
+        json.cle("regle").chaine(i == 0 ? "hypothese" : regle_du_lien(noeuds[i - 1], n));
         json.cle("appuis").ouvre('[');
-        if (i > 0) json.nombre(reprise ? 0 : static_cast<int>(i) - 1);
+        if (i > 0) json.nombre(static_cast<int>(i) - 1);
         json.ferme(']').ferme('}');
+    }
+    json.ferme(']');
+}
+
+const char* nom_regle(Regle r) {
+    switch (r) {
+    case Regle::hypothese:
+        return "hypothese";
+    case Regle::voisin:
+        return "voisin";
+    case Regle::exclusion:
+        return "exclusion";
+    case Regle::case_seule:
+        return "case";
+    case Regle::unite_seule:
+        return "unite";
+    case Regle::sous_chaine:
+        break;
+    }
+    return "";
+}
+
+// A chain of a forcing chain step: its links (a nested link's rule is its sub-chain, written
+// the same way), then, when it ends on one, the links of its contradiction.
+void ecrit_suite(EcrivainJson& json, const Raisonnement& r, const Suite& suite) {
+    json.cle("liens").ouvre('[');
+    for (const int i : suite.maillons) {
+        const Maillon& m = r.maillons[static_cast<std::size_t>(i)];
+        const int c = m.noeud / 18;
+        json.ouvre('{').cle("id").nombre(i).cle("fait").ouvre('[');
+        json.nombre(ligne_de(c) + 1).nombre(colonne_de(c) + 1).nombre(m.noeud / 2 % 9 + 1);
+        json.booleen(m.noeud & 1).ferme(']').cle("regle");
+        if (m.regle == Regle::sous_chaine) {
+            json.ouvre('{');
+            ecrit_suite(json, r, r.sous_chaines[static_cast<std::size_t>(m.sous_chaine)]);
+            json.ferme('}');
+        } else {
+            json.chaine(nom_regle(m.regle));
+        }
+        json.cle("appuis").ouvre('[');
+        for (const int a : m.appuis) json.nombre(a);
+        json.ferme(']').ferme('}');
+    }
+    json.ferme(']');
+    if (suite.contradiction.empty()) return;
+    json.cle("contradiction").ouvre('[');
+    for (const int a : suite.contradiction) json.nombre(a);
+    json.ferme(']');
+}
+
+// The links of a forcing chain step with all their supports: a contradiction's chain, or the
+// branches of a cell's candidates or a digit's places.
+void ecrit_raisonnement(EcrivainJson& json, const Raisonnement& r) {
+    if (r.branches.size() == 1) {
+        ecrit_suite(json, r, r.branches[0]);
+        return;
+    }
+    json.cle("branches").ouvre('[');
+    for (const Suite& b : r.branches) {
+        json.ouvre('{');
+        ecrit_suite(json, r, b);
+        json.ferme('}');
     }
     json.ferme(']');
 }
@@ -596,12 +659,16 @@ std::string ligne_json(const Etape& e, const EtatRaisonnement& avant) {
     for (int c = 0; c < 81; ++c)
         for (unsigned x = e.retraits[c]; x; x &= x - 1)
             ecrit_candidat(json, c, std::countr_zero(x) + 1);
-    json.ferme(']').cle("texte").chaine(explique(e));
+    json.ferme(']').cle("texte").chaine(explique(e, avant));
     // A chain of strong links keeps its ends in `chaine` for its sentence, not links that follow
     // one from another: it has none to write.
     const bool liens_forts =
         e.technique == Technique::deux_liens_forts || e.technique == Technique::trois_liens_forts;
-    if (e.longueur > 0 && !liens_forts) ecrit_liens(json, e, avant);
+    const Raisonnement r = raisonnement_de(avant, e);
+    if (!r.branches.empty())
+        ecrit_raisonnement(json, r);
+    else if (e.longueur > 0 && !liens_forts)
+        ecrit_liens(json, e, avant);
     return json.ferme('}').texte() + "\n";
 }
 
@@ -636,7 +703,7 @@ int explique_fichier(const std::string& chemin, bool json) {
         // The state each step starts from: the links of a chain are read in it.
         EtatRaisonnement avant = etat;
         for (const Etape& etape : etapes(etat)) {
-            sortie.ajoute(json ? ligne_json(etape, avant) : explique(etape) + "\n");
+            sortie.ajoute(json ? ligne_json(etape, avant) : explique(etape, avant) + "\n");
             applique(avant, etape);
         }
         const std::string ligne = en_ligne(etat.valeur);

@@ -1098,11 +1098,19 @@ std::optional<Candidat> candidat_de(const Json& v, bool avec_verite) {
     return Candidat{(n[0] - 1) * 9 + n[1] - 1, n[2], avec_verite && v.elements[3].vrai};
 }
 
-// A chain link as read back.
+// A chain link as read back; a nested link's rule is a sub-chain, in `sous`.
+struct Lien;
+struct SuiteJson {
+    std::vector<Lien> liens;
+    std::vector<int> contradiction;
+    bool a_contradiction = false;
+};
 struct Lien {
+    int id = 0;
     Candidat fait;
-    std::string regle;
+    std::string regle; // "" for a sub-chain
     std::vector<int> appuis;
+    std::vector<SuiteJson> sous; // one, for a nested link
 };
 
 // One step of --explain --json read back; `raison` says what is wrong when it is not as
@@ -1111,9 +1119,60 @@ struct EtapeJson {
     std::string technique, texte, raison;
     double cotation = 0;
     std::vector<Candidat> places, retraits;
-    std::vector<Lien> liens;
+    SuiteJson chaine_json;           // a loop's or a contradiction's links
+    std::vector<SuiteJson> branches; // forcing chains of a cell or a unit
     bool chaine = false;
 };
+
+std::vector<int> ids_de(const Json& tableau) {
+    std::vector<int> ids;
+    for (const Json& a : tableau.elements) ids.push_back(static_cast<int>(a.valeur));
+    return ids;
+}
+
+// The members of a chain ("liens", and "contradiction" when it ends on one) into `suite`; an
+// error message, or "" when they are as documented.
+std::string lit_suite(const Json& objet, SuiteJson& suite) {
+    const Json *liens = objet.membre("liens"), *contradiction = objet.membre("contradiction");
+    if (!liens || liens->genre != Json::tableau || liens->elements.empty()) return "liens";
+    if (objet.membres.size() != (contradiction ? 2u : 1u)) return "champs de chaîne en trop";
+    if (contradiction) {
+        if (contradiction->genre != Json::tableau || contradiction->elements.empty())
+            return "contradiction";
+        suite.contradiction = ids_de(*contradiction);
+        suite.a_contradiction = true;
+    }
+    for (std::size_t i = 0; i < liens->elements.size(); ++i) {
+        const Json& l = liens->elements[i];
+        const Json *id = l.membre("id"), *fait = l.membre("fait"), *regle = l.membre("regle"),
+                   *appuis = l.membre("appuis");
+        const std::string nom = "lien " + std::to_string(i);
+        if (l.genre != Json::objet || l.membres.size() != 4 || !id || id->genre != Json::nombre ||
+            !fait || !regle || (regle->genre != Json::chaine && regle->genre != Json::objet) ||
+            !appuis || appuis->genre != Json::tableau)
+            return nom;
+        Lien lien;
+        lien.id = static_cast<int>(id->valeur);
+        if (!suite.liens.empty() && lien.id <= suite.liens.back().id) return nom + " : id";
+        const auto c = candidat_de(*fait, true);
+        if (!c) return "fait du " + nom;
+        lien.fait = *c;
+        if (regle->genre == Json::chaine) {
+            lien.regle = regle->texte;
+        } else {
+            lien.sous.emplace_back();
+            if (std::string r = lit_suite(*regle, lien.sous[0]); !r.empty()) return r;
+            if (!lien.sous[0].a_contradiction) return "sous-chaîne sans contradiction";
+        }
+        for (const Json& a : appuis->elements) {
+            if (a.genre != Json::nombre || a.valeur < 0 || a.valeur >= lien.id)
+                return "appui du " + nom;
+            lien.appuis.push_back(static_cast<int>(a.valeur));
+        }
+        suite.liens.push_back(std::move(lien));
+    }
+    return "";
+}
 
 EtapeJson etape_json(const std::string& ligne) {
     EtapeJson e;
@@ -1123,13 +1182,17 @@ EtapeJson etape_json(const std::string& ligne) {
     for (const auto& m : objet->membres) noms.push_back(m.first);
     const Json *technique = objet->membre("technique"), *cotation = objet->membre("cotation"),
                *places = objet->membre("places"), *retraits = objet->membre("retraits"),
-               *texte = objet->membre("texte"), *liens = objet->membre("liens");
+               *texte = objet->membre("texte"), *liens = objet->membre("liens"),
+               *contradiction = objet->membre("contradiction"),
+               *branches = objet->membre("branches");
     if (!technique || technique->genre != Json::chaine) return e.raison = "technique", e;
     if (!cotation || cotation->genre != Json::nombre ||
         cotation->texte.find('.') != cotation->texte.size() - 2)
         return e.raison = "cotation", e;
     if (!texte || texte->genre != Json::chaine) return e.raison = "texte", e;
-    if (noms.size() != (liens ? 6u : 5u)) return e.raison = "champs en trop", e;
+    if (liens && branches) return e.raison = "liens et branches", e;
+    if (noms.size() != 5u + (liens || branches) + (contradiction != nullptr))
+        return e.raison = "champs en trop", e;
     e.technique = technique->texte;
     e.cotation = cotation->valeur;
     e.texte = texte->texte;
@@ -1146,28 +1209,23 @@ EtapeJson etape_json(const std::string& ligne) {
         if (std::pair(e.retraits[i - 1].c, e.retraits[i - 1].d) >=
             std::pair(e.retraits[i].c, e.retraits[i].d))
             return e.raison = "retraits hors d'ordre", e;
-    if (!liens) return e;
-    e.chaine = true;
-    if (liens->genre != Json::tableau || liens->elements.empty()) return e.raison = "liens", e;
-    for (std::size_t i = 0; i < liens->elements.size(); ++i) {
-        const Json& l = liens->elements[i];
-        const Json *id = l.membre("id"), *fait = l.membre("fait"), *regle = l.membre("regle"),
-                   *appuis = l.membre("appuis");
-        if (l.genre != Json::objet || l.membres.size() != 4 || !id || id->genre != Json::nombre ||
-            id->texte != std::to_string(i) || !fait || !regle || regle->genre != Json::chaine ||
-            !appuis || appuis->genre != Json::tableau)
-            return e.raison = "lien " + std::to_string(i), e;
-        Lien lien;
-        const auto c = candidat_de(*fait, true);
-        if (!c) return e.raison = "fait du lien " + std::to_string(i), e;
-        lien.fait = *c;
-        lien.regle = regle->texte;
-        for (const Json& a : appuis->elements) {
-            if (a.genre != Json::nombre || a.valeur < 0 || a.valeur >= static_cast<double>(i))
-                return e.raison = "appui du lien " + std::to_string(i), e;
-            lien.appuis.push_back(static_cast<int>(a.valeur));
+    e.chaine = liens || branches;
+    if (liens) {
+        Json chaine;
+        chaine.membres.emplace_back("liens", *liens);
+        if (contradiction) chaine.membres.emplace_back("contradiction", *contradiction);
+        e.raison = lit_suite(chaine, e.chaine_json);
+    } else if (branches) {
+        if (branches->genre != Json::tableau || branches->elements.size() < 2)
+            return e.raison = "branches", e;
+        for (const Json& b : branches->elements) {
+            e.branches.emplace_back();
+            if (b.genre != Json::objet) return e.raison = "branche", e;
+            e.raison = lit_suite(b, e.branches.back());
+            if (e.raison.empty() && e.branches.back().a_contradiction)
+                e.raison = "branche contradictoire";
+            if (!e.raison.empty()) return e;
         }
-        e.liens.push_back(lien);
     }
     return e;
 }
@@ -1276,123 +1334,246 @@ TEST(KorvaneSolve, ExpliqueEnJson) {
 // What the links of the chain steps are checked for, over the rated puzzles.
 enum Controle {
     present,   // the link's candidate is in the grid before the step
-    appuis_ok, // it rests on the link before it in its chain (a second chain: on link 0)
-    hypothese, // the start of each chain is the candidate the step assumes
-    forme,     // the two candidates are as its rule says (same cell, same digit in a unit, truth)
-    seule_restee, // case / unite: the branch's false links leave it the last candidate or place
+    appuis_ok, // it rests only on earlier links of its chain or of the chains around it
+    hypothese, // each chain starts from its assumption: the opposite of what it proves
+    regle_ok,  // its stated supports give it by its rule: a true peer, a true candidate of the
+               // cell, every other candidate of the cell false, every other place false
+    contradiction_ok,  // a chain's end: a candidate true and false, a cell or a unit emptied
+    branches_ok,       // the branches are every candidate of a cell or place of a digit in a
+                       // unit, and each ends on the step's conclusion
     retrait_de_boucle, // a loop's removal: a weak link of the loop rules it out at both ends
     nombre_controles
 };
-const char* const noms_controles[] = {"présent",
-                                      "appuis",
-                                      "hypothèse",
-                                      "forme de la règle",
-                                      "dernier candidat ou place de la branche",
-                                      "retrait de boucle"};
+const char* const noms_controles[] = {"présent",       "appuis",   "hypothèse",        "règle",
+                                      "contradiction", "branches", "retrait de boucle"};
+
+// The units (rows, columns, boxes) of cell c.
+std::array<int, 3> unites_de(int c) {
+    return {c / 9, 9 + c % 9, 18 + c / 27 * 3 + c % 9 / 3};
+}
+bool dans(int q, int u) {
+    const auto us = unites_de(q);
+    return std::find(us.begin(), us.end(), u) != us.end();
+}
 
 // Checks the links of step `e`, read in the grid `etat` before it, counting each check that
 // passes and each that fails (told in `echecs`).
-void controle_liens(const EtapeJson& e, const EtatJson& etat,
-                    std::array<std::array<int, 2>, nombre_controles>& comptes,
-                    std::vector<std::string>& echecs) {
-    auto compte = [&](Controle c, bool ok, std::size_t i) {
-        ++comptes[c][ok];
+class ControleLiens {
+public:
+    ControleLiens(const EtapeJson& e, const EtatJson& etat,
+                  std::array<std::array<int, 2>, nombre_controles>& comptes,
+                  std::vector<std::string>& echecs)
+        : e_(e), etat_(etat), comptes_(comptes), echecs_(echecs) {}
+
+    void controle() {
+        if (e_.technique.find("en boucle") != std::string::npos) return boucle();
+        if (!e_.branches.empty()) return branches();
+        const SuiteJson& s = e_.chaine_json;
+        // A contradiction's assumption: the candidate it removes is assumed true, the one it
+        // places assumed false.
+        const Candidat& h = s.liens[0].fait;
+        bool ok = s.liens[0].regle == "hypothese";
+        if (!e_.places.empty())
+            ok = ok && h.c == e_.places[0].c && h.d == e_.places[0].d && !h.vrai;
+        else
+            ok = ok && e_.retraits.size() == 1 && h.c == e_.retraits[0].c &&
+                 h.d == e_.retraits[0].d && h.vrai;
+        compte(hypothese, ok, s.liens[0]);
+        compte(contradiction_ok, s.a_contradiction, s.liens[0]);
+        suite(s, {});
+    }
+
+private:
+    void compte(Controle c, bool ok, const Lien& l) {
+        ++comptes_[c][ok];
         if (ok) return;
-        const Candidat& x = e.liens[i].fait;
-        // The sentence's end, which names what the step removes or places.
-        const std::size_t nom = e.texte.rfind(" : ");
-        const std::string conclusion = e.texte.substr(e.texte.rfind(" : ", nom - 1) + 3);
-        echecs.push_back(std::string(noms_controles[c]) + ", lien " + std::to_string(i) + " " +
-                         e.liens[i].regle + " [" + std::to_string(x.c / 9 + 1) + "," +
-                         std::to_string(x.c % 9 + 1) + "," + std::to_string(x.d) +
-                         (x.vrai ? ",true" : ",false") + "] de " + e.technique + " : " +
-                         conclusion);
-    };
-    // A contradiction's assumption: the candidate it removes is assumed true, the one it places
-    // assumed false. Loops start anywhere in them.
-    const bool boucle = e.technique.find("en boucle") != std::string::npos;
-    // Every weak link of a loop (a true link, then a false one) becomes strong: the digit goes
-    // from the cells that see both its ends, another digit from a cell holding both.
-    if (boucle)
-        for (const Candidat& r : e.retraits) {
+        const Candidat& x = l.fait;
+        echecs_.push_back(std::string(noms_controles[c]) + ", lien " + std::to_string(l.id) + " " +
+                          (l.regle.empty() ? "sous-chaîne" : l.regle) + " [" +
+                          std::to_string(x.c / 9 + 1) + "," + std::to_string(x.c % 9 + 1) + "," +
+                          std::to_string(x.d) + (x.vrai ? ",true" : ",false") + "] de " +
+                          e_.technique + " : " + e_.texte.substr(0, 120));
+    }
+
+    // The links of a chain, each resting on earlier links of it or on `visibles` (the links a
+    // nested chain may use of the chains around it).
+    void suite(const SuiteJson& s, std::set<int> visibles) {
+        for (std::size_t i = 0; i < s.liens.size(); ++i) {
+            const Lien& l = s.liens[i];
+            const Candidat& x = l.fait;
+            faits_[l.id] = x;
+            compte(present, etat_.a(x), l);
+            bool ok = std::all_of(l.appuis.begin(), l.appuis.end(),
+                                  [&](int a) { return visibles.count(a) && faits_.count(a); });
+            compte(appuis_ok, ok, l);
+            compte(regle_ok, regle(l, i == 0), l);
+            if (!l.sous.empty()) {
+                const SuiteJson& sous = l.sous[0];
+                const Candidat& h = sous.liens[0].fait;
+                compte(hypothese,
+                       sous.liens[0].regle == "hypothese" && h.c == x.c && h.d == x.d &&
+                           h.vrai != x.vrai,
+                       sous.liens[0]);
+                suite(sous, std::set<int>(l.appuis.begin(), l.appuis.end()));
+            }
+            visibles.insert(l.id);
+        }
+        if (s.a_contradiction) {
+            bool ok = std::all_of(s.contradiction.begin(), s.contradiction.end(),
+                                  [&](int a) { return visibles.count(a) > 0; });
+            compte(contradiction_ok, ok && contradictoires(s.contradiction), s.liens.back());
+        }
+    }
+
+    // Whether every candidate (q, y) of `cases` (all digits, or `d`) but `sauf` is false among
+    // the facts `ids`.
+    bool faux_parmi(const std::vector<int>& ids, int q, int y) const {
+        for (const int a : ids) {
+            const auto it = faits_.find(a);
+            if (it != faits_.end() && it->second.c == q && it->second.d == y && !it->second.vrai)
+                return true;
+        }
+        return false;
+    }
+    bool case_videe(const std::vector<int>& ids, int c, int sauf) const {
+        for (int y = 1; y <= 9; ++y)
+            if (y != sauf && etat_.a({c, y, false}) && !faux_parmi(ids, c, y)) return false;
+        return true;
+    }
+    bool unite_videe(const std::vector<int>& ids, int u, int d, int sauf) const {
+        bool place = false;
+        for (int q = 0; q < 81; ++q) {
+            if (!dans(q, u) || q == sauf || !etat_.a({q, d, false})) continue;
+            place = true;
+            if (!faux_parmi(ids, q, d)) return false;
+        }
+        return place || sauf >= 0;
+    }
+
+    bool regle(const Lien& l, bool premier) const {
+        const Candidat& x = l.fait;
+        if (l.regle == "hypothese") return premier && l.appuis.empty();
+        if (!l.sous.empty()) return !x.vrai; // its sub-chain is checked on its own
+        auto un_appui = [&](auto&& f) {
+            return std::any_of(l.appuis.begin(), l.appuis.end(),
+                               [&](int a) { return faits_.count(a) && f(faits_.at(a)); });
+        };
+        if (l.regle == "voisin")
+            return !x.vrai && un_appui([&](const Candidat& s) {
+                return s.vrai && s.d == x.d && voisines(s.c, x.c);
+            });
+        if (l.regle == "exclusion")
+            return !x.vrai &&
+                   un_appui([&](const Candidat& s) { return s.vrai && s.c == x.c && s.d != x.d; });
+        if (l.regle == "case") return x.vrai && case_videe(l.appuis, x.c, x.d);
+        if (l.regle == "unite") {
+            bool ok = false;
+            for (const int u : unites_de(x.c)) ok = ok || unite_videe(l.appuis, u, x.d, x.c);
+            return x.vrai && ok;
+        }
+        return false;
+    }
+
+    // The same candidate true and false, or a cell or a unit left with nothing.
+    bool contradictoires(const std::vector<int>& ids) const {
+        if (ids.size() == 2 && faits_.count(ids[0]) && faits_.count(ids[1])) {
+            const Candidat &a = faits_.at(ids[0]), &b = faits_.at(ids[1]);
+            if (a.c == b.c && a.d == b.d && a.vrai != b.vrai) return true;
+        }
+        for (int c = 0; c < 81; ++c)
+            if (etat_.candidats[c] && !etat_.valeur[c] && case_videe(ids, c, 0)) return true;
+        for (int u = 0; u < 27; ++u)
+            for (int d = 1; d <= 9; ++d)
+                if (unite_videe(ids, u, d, -1)) return true;
+        return false;
+    }
+
+    // Every branch starts from one candidate of a cell, or one place of a digit in a unit, all
+    // of them, and ends on the step's conclusion.
+    void branches() {
+        std::vector<Candidat> departs;
+        for (const SuiteJson& b : e_.branches) {
+            departs.push_back(b.liens[0].fait);
+            compte(hypothese, b.liens[0].regle == "hypothese" && b.liens[0].fait.vrai, b.liens[0]);
+            suite(b, {});
+            const Candidat& fin = b.liens.back().fait;
+            const bool ok = !e_.places.empty()
+                                ? fin.c == e_.places[0].c && fin.d == e_.places[0].d && fin.vrai
+                                : e_.retraits.size() == 1 && fin.c == e_.retraits[0].c &&
+                                      fin.d == e_.retraits[0].d && !fin.vrai;
+            compte(branches_ok, ok, b.liens.back());
+            faits_.clear();
+        }
+        std::set<std::pair<int, int>> vus;
+        for (const Candidat& d : departs) vus.insert({d.c, d.d});
+        bool toutes = false;
+        const Candidat& p = departs[0];
+        std::set<std::pair<int, int>> cellule, unite;
+        for (int y = 1; y <= 9; ++y)
+            if (etat_.a({p.c, y, false})) cellule.insert({p.c, y});
+        toutes = vus == cellule;
+        for (const int u : unites_de(p.c)) {
+            unite.clear();
+            for (int q = 0; q < 81; ++q)
+                if (dans(q, u) && etat_.a({q, p.d, false})) unite.insert({q, p.d});
+            toutes = toutes || vus == unite;
+        }
+        compte(branches_ok, toutes, e_.branches[0].liens[0]);
+    }
+
+    // A loop's links each rest on the one before; every weak link of it (a true link, then a
+    // false one) becomes strong: the digit goes from the cells that see both its ends, another
+    // digit from a cell holding both.
+    void boucle() {
+        const std::vector<Lien>& liens = e_.chaine_json.liens;
+        for (const Candidat& r : e_.retraits) {
             bool vu = false;
-            for (std::size_t i = 0; i + 1 < e.liens.size(); ++i) {
-                const Candidat &a = e.liens[i].fait, &b = e.liens[i + 1].fait;
+            for (std::size_t i = 0; i + 1 < liens.size(); ++i) {
+                const Candidat &a = liens[i].fait, &b = liens[i + 1].fait;
                 if (!a.vrai || b.vrai) continue;
                 vu = vu || (a.c != b.c && a.d == r.d && voisines(r.c, a.c) && voisines(r.c, b.c)) ||
                      (a.c == b.c && a.c == r.c && r.d != a.d && r.d != b.d);
             }
-            compte(retrait_de_boucle, vu, 0);
+            compte(retrait_de_boucle, vu, liens[0]);
         }
-    std::size_t debut_branche = 0;
-    for (std::size_t i = 0; i < e.liens.size(); ++i) {
-        const Lien& l = e.liens[i];
-        const Candidat& x = l.fait;
-        compte(present, etat.a(x), i);
-        if (l.regle == "hypothese") {
-            debut_branche = i;
-            const Candidat& h = e.liens[0].fait;
-            bool ok = i == 0 ? l.appuis.empty() : l.appuis == std::vector<int>{0};
-            compte(appuis_ok, ok, i);
-            if (boucle)
-                ok = i == 0;
-            else if (!e.places.empty())
-                ok = x.c == e.places[0].c && x.d == e.places[0].d && !x.vrai;
-            else
-                ok = e.retraits.size() == 1 && x.c == e.retraits[0].c && x.d == e.retraits[0].d &&
-                     x.vrai;
-            ok = ok && x.c == h.c && x.d == h.d && x.vrai == h.vrai;
-            compte(hypothese, ok, i);
-            continue;
-        }
-        compte(appuis_ok, l.appuis == std::vector<int>{static_cast<int>(i) - 1}, i);
-        if (l.appuis.empty()) continue;
-        const Candidat& s = e.liens[l.appuis[0]].fait;
-        const bool meme_case = s.c == x.c && s.d != x.d;
-        const bool meme_chiffre = s.d == x.d && voisines(s.c, x.c);
-        bool ok = false;
-        if (l.regle == "voisin") ok = s.vrai && !x.vrai && meme_chiffre;
-        if (l.regle == "exclusion") ok = s.vrai && !x.vrai && meme_case;
-        if (l.regle == "case") ok = !s.vrai && x.vrai && meme_case;
-        if (l.regle == "unite") ok = !s.vrai && x.vrai && meme_chiffre;
-        // A link a nested chain sets follows from no single candidate: none of the above.
-        if (l.regle == "imbrication") ok = e.technique == "chaînes forcées imbriquées";
-        compte(forme, ok, i);
-        if (l.regle != "case" && l.regle != "unite") continue;
-        // What the false links of this branch so far leave.
-        EtatJson reste = etat;
-        for (std::size_t j = debut_branche; j < i; ++j)
-            if (!e.liens[j].fait.vrai) reste.retire(e.liens[j].fait);
-        if (l.regle == "case") {
-            ok = reste.candidats[x.c] == 1u << (x.d - 1);
-        } else {
-            // Some unit of both cells where the digit has no other place left.
-            ok = false;
-            for (int u = 0; u < 27; ++u) {
-                std::vector<int> cases;
-                for (int q = 0; q < 81; ++q) {
-                    const int unite = u < 9    ? q / 9
-                                      : u < 18 ? 9 + q % 9
-                                               : 18 + q / 27 * 3 + q % 9 / 3;
-                    if (unite == u) cases.push_back(q);
-                }
-                if (std::find(cases.begin(), cases.end(), x.c) == cases.end() ||
-                    std::find(cases.begin(), cases.end(), s.c) == cases.end())
-                    continue;
-                int places = 0;
-                for (const int q : cases) places += reste.a({q, x.d, false}) && q != x.c;
-                ok = ok || places == 0;
+        for (std::size_t i = 0; i < liens.size(); ++i) {
+            const Lien& l = liens[i];
+            const Candidat& x = l.fait;
+            compte(present, etat_.a(x), l);
+            if (i == 0) {
+                compte(hypothese, l.regle == "hypothese" && l.appuis.empty(), l);
+                continue;
             }
+            compte(appuis_ok, l.appuis == std::vector<int>{liens[i - 1].id}, l);
+            const Candidat& s = liens[i - 1].fait;
+            const bool meme_case = s.c == x.c && s.d != x.d;
+            const bool meme_chiffre = s.d == x.d && voisines(s.c, x.c);
+            bool ok = false;
+            if (l.regle == "voisin") ok = s.vrai && !x.vrai && meme_chiffre;
+            if (l.regle == "exclusion") ok = s.vrai && !x.vrai && meme_case;
+            if (l.regle == "case") ok = !s.vrai && x.vrai && meme_case;
+            if (l.regle == "unite") ok = !s.vrai && x.vrai && meme_chiffre;
+            compte(regle_ok, ok, l);
         }
-        compte(seule_restee, ok, i);
     }
+
+    const EtapeJson& e_;
+    const EtatJson& etat_;
+    std::array<std::array<int, 2>, nombre_controles>& comptes_;
+    std::vector<std::string>& echecs_;
+    std::map<int, Candidat> faits_; // every link seen so far, by id
+};
+
+// Counts the links of a chain, its sub-chains' included.
+int nombre_liens(const SuiteJson& s) {
+    int n = 0;
+    for (const Lien& l : s.liens) n += 1 + (l.sous.empty() ? 0 : nombre_liens(l.sous[0]));
+    return n;
 }
 
-// The chains of the steps of every rated puzzle, link by link, against the grid before the
-// step. The engine keeps for each link only its first support: where a link rests on several
-// (a dynamic chain's single found once several candidates are gone), the branch shown may not
-// leave it alone; those are counted and printed, not hidden. The static chains, whose links
-// each rest on one, must pass every check.
+// The chains of the steps of every rated puzzle, and of one of the hardest known grids (its
+// chains nest), link by link against the grid before the step: every link by its rule from the
+// links it names, every chain to its contradiction or conclusion.
 TEST(KorvaneSolve, LiensDesChainesEnJson) {
     DossierTemporaire sorties;
     const fs::path autre = sorties.chemin();
@@ -1401,9 +1582,11 @@ TEST(KorvaneSolve, LiensDesChainesEnJson) {
     std::map<std::string, int> etapes_par_technique;
     int etapes_chaines = 0, liens = 0;
     std::vector<std::string> echecs;
-    const std::set<std::string> statiques = {"X-chaîne", "XY-chaîne", "chaîne alternée",
-                                             "XY-chaîne en boucle", "chaîne alternée en boucle"};
-    for (const std::string& grille : grilles_a_expliquer(150)) {
+    std::vector<std::string> grilles = grilles_a_expliquer(150);
+    grilles.push_back(
+        "........8..3...4...9..2..6.....79.......612...6.5.2.7...8...5...1.....2.4.5.....3");
+    for (std::string grille : grilles) {
+        std::replace(grille.begin(), grille.end(), '.', '0');
         ecrit_fichier_test("g.txt", grille + "\n");
         const Sortie json = lance("--explain --json g.txt", autre);
         ASSERT_EQ(json.statut, 0) << grille << json.erreurs;
@@ -1417,11 +1600,9 @@ TEST(KorvaneSolve, LiensDesChainesEnJson) {
             if (e.chaine) {
                 ++etapes_chaines;
                 ++etapes_par_technique[e.technique];
-                liens += static_cast<int>(e.liens.size());
-                const std::size_t avant = echecs.size();
-                controle_liens(e, etat, comptes, echecs);
-                if (statiques.count(e.technique))
-                    for (std::size_t k = avant; k < echecs.size(); ++k) ADD_FAILURE() << echecs[k];
+                liens += nombre_liens(e.chaine_json);
+                for (const SuiteJson& b : e.branches) liens += nombre_liens(b);
+                ControleLiens(e, etat, comptes, echecs).controle();
             }
             etat.applique(e);
         }
@@ -1433,11 +1614,10 @@ TEST(KorvaneSolve, LiensDesChainesEnJson) {
     for (int c = 0; c < nombre_controles; ++c)
         std::printf("  %s : %d passent, %d échouent\n", noms_controles[c], comptes[c][1],
                     comptes[c][0]);
-    for (const std::string& echec : echecs) std::printf("  échec : %s\n", echec.c_str());
-    // Every check that does not depend on the supports left out passes.
-    for (const Controle c : {present, appuis_ok, hypothese, forme, retrait_de_boucle})
-        EXPECT_EQ(comptes[c][0], 0) << noms_controles[c];
-    EXPECT_GT(etapes_chaines, 0);
+    for (const std::string& echec : echecs) ADD_FAILURE() << echec;
+    for (const char* t : {"chaînes forcées imbriquées", "chaînes forcées dynamiques", "Nishio",
+                          "chaînes forcées d'une case", "chaînes forcées d'une unité"})
+        EXPECT_GT(etapes_par_technique[t], 0) << t;
 }
 
 // Dealt grids: the same seed gives the same lines whatever the threads, one line a grid with

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <random>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -411,6 +414,69 @@ TEST(Raisonnement, ExpliqueLesFormesSansFixture) {
               "Paire nue : dans le carré 1, les cases L1C1 et L2C2 n'ont à elles deux que les 6 "
               "et 8. Ces chiffres leur reviennent. On retire donc le 6 de L1C2 et L1C3, et les 6 "
               "et 8 de L2C1.");
+}
+
+// The forcing chains' sentences, on the first step of their kind in the rated puzzles: each
+// branch of a cell's or a unit's forcing chains told from its assumption to the common
+// conclusion, a nested chain's refutations told as chains of their own, no link stated twice in
+// a sentence, and a few links to a sentence.
+TEST(Raisonnement, ExpliqueLesChainesForceesLienParLien) {
+    for (const CasNote& cas : cas_notes) {
+        const Technique t = cas.technique;
+        if (t != Technique::nishio && t != Technique::chaines_case &&
+            t != Technique::chaines_unite && t != Technique::chaine_dynamique &&
+            t != Technique::chaines_imbriquees)
+            continue;
+        SCOPED_TRACE(nom_technique(t));
+        EtatRaisonnement etat = etat_de(grille(cas.grille));
+        Etape e;
+        while (prochaine_etape(etat, e) && e.technique != t) applique(etat, e);
+        ASSERT_EQ(e.technique, t);
+        const std::string texte = explique(e, etat);
+        const Raisonnement r = raisonnement_de(etat, e);
+        ASSERT_FALSE(r.branches.empty());
+        if (t == Technique::chaines_unite)
+            EXPECT_EQ(texte,
+                      "Chaînes forcées d'une unité : le 3 a 3 places dans la ligne 4. Si le 3 de "
+                      "la ligne 4 est en L4C1 : L5C2 perd le 3. Si le 3 de la ligne 4 est en L4C2 "
+                      ": L5C2 perd le 3. Si le 3 de la ligne 4 est en L4C7 : L4C7 perd le 7 ; "
+                      "L8C7 prend le 7 ; L8C6 perd le 7 ; L8C6 prend le 9 ; L8C2 perd le 9 ; "
+                      "L8C2 prend le 3. Puis L5C2 perd le 3. Quelle que soit sa place, L5C2 perd "
+                      "le 3. On retire donc le 3 de L5C2.");
+        if (t == Technique::chaines_case || t == Technique::chaines_unite) {
+            // One sentence opens each branch, on its own assumption.
+            std::size_t si = 0;
+            for (std::size_t i = texte.find(". Si "); i != std::string::npos;
+                 i = texte.find(". Si ", i + 1))
+                ++si;
+            EXPECT_EQ(si, r.branches.size()) << texte;
+            EXPECT_GE(r.branches.size(), 2u);
+        } else {
+            EXPECT_EQ(r.branches.size(), 1u);
+            EXPECT_NE(texte.find("c'est impossible."), std::string::npos) << texte;
+        }
+        if (t == Technique::chaines_imbriquees) {
+            EXPECT_FALSE(r.sous_chaines.empty());
+            EXPECT_NE(texte.find(" avait le "), std::string::npos) << texte;
+            EXPECT_NE(texte.find(". Donc L"), std::string::npos) << texte;
+        }
+        const std::string fin = e.case_placee >= 0 ? " reçoit donc le " : "On retire donc ";
+        EXPECT_NE(texte.find(fin), std::string::npos) << texte;
+        // Sentence by sentence: no link twice, at most six clauses.
+        std::size_t debut = 0;
+        while (debut < texte.size()) {
+            std::size_t fin_phrase = texte.find(". ", debut);
+            if (fin_phrase == std::string::npos) fin_phrase = texte.size();
+            const std::string phrase = texte.substr(debut, fin_phrase - debut);
+            debut = fin_phrase + 2;
+            std::set<std::string> liens;
+            const std::regex lien(R"(L\dC\d (prend|perd) le \d)");
+            for (auto it = std::sregex_iterator(phrase.begin(), phrase.end(), lien);
+                 it != std::sregex_iterator(); ++it)
+                EXPECT_TRUE(liens.insert(it->str()).second) << phrase;
+            EXPECT_LE(std::count(phrase.begin(), phrase.end(), ';'), 5) << phrase;
+        }
+    }
 }
 
 TEST(Raisonnement, RienAFaireSurUneGrillePleineOuFausse) {
