@@ -24,12 +24,25 @@ inline bool montre(FenetreQt& fenetre) {
     return vue;
 }
 
-// A game in play mode named "grille.sdk": the cell codes given (index, code), every other cell
-// empty, cell (1, 1) current; painted at once.
+// A game in play mode named "grille.sdk", cell (1, 1) current, painted at once: 81 cell codes;
+// or the cell codes given (index, code), every other cell empty; or the givens of 81 digits.
+inline void pose_grille(FenetreQt& fenetre, const std::vector<std::string>& codes);
+
 inline void pose_grille(FenetreQt& fenetre,
                         std::initializer_list<std::pair<int, const char*>> cases) {
     std::vector<std::string> codes(81, "0");
     for (const auto& [indice, code] : cases) codes[indice] = code;
+    pose_grille(fenetre, codes);
+}
+
+// The same with the givens of 81 digits (0 for an empty cell).
+inline void pose_grille(FenetreQt& fenetre, const std::string& donnees) {
+    std::vector<std::string> codes;
+    for (const char c : donnees) codes.push_back(c == '0' ? "0" : std::string("1") + c);
+    pose_grille(fenetre, codes);
+}
+
+inline void pose_grille(FenetreQt& fenetre, const std::vector<std::string>& codes) {
     Partie& partie = fenetre.forme().partie;
     partie.grille = ListeTextes(codes);
     partie.case_courante = 10;

@@ -15,7 +15,6 @@
 
 #include "app/fenetre_qt.h"
 #include "app/plateau.h"
-#include "model/grille.h"
 #include "tests/qt/ecran.h"
 
 namespace korvane {
@@ -49,14 +48,7 @@ TEST(PanneauIndice, ACoteDuPlateauPuisLaFenetreCommeAvant) {
     ASSERT_TRUE(ecran::montre(fenetre));
     fenetre.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
-    std::vector<std::string> codes;
-    for (const char c : facile) codes.push_back(c == '0' ? "0" : std::string("1") + c);
-    Partie& partie = fenetre.forme().partie;
-    partie.grille = ListeTextes(codes);
-    partie.case_courante = 2;
-    partie.nom_grille = "facile.sdk";
-    partie.grille_presente = true;
-    fenetre.peint_maintenant();
+    ecran::pose_grille(fenetre, facile);
     const QImage avant = ecran::rendu(fenetre);
     const QSize taille = fenetre.size(), toile = fenetre.toile()->size();
     EXPECT_FALSE(fenetre.volet_indice()->isVisible());
