@@ -77,8 +77,8 @@ void TForm1::dessine(int indice, const AspectCase& a, const StyleDessin& style) 
     // keeps its frame.
     const Surlignage cadre{nullptr, style.palette->marque(a.marque).cadre};
     dessine_case(surface, indice, a.genre, a.contenu, a.courante, cadre, style, a.accent);
-    dessine_candidats(surface, indice, a.candidats, fond_de_case(a.courante, cadre, style, a.accent),
-                      style);
+    dessine_candidats(surface, indice, a.candidats,
+                      fond_de_case(a.courante, cadre, style, a.accent), style);
 }
 
 std::array<Surlignage, nombre_cases> TForm1::marques() const {
