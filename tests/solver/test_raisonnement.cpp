@@ -69,7 +69,7 @@ const CasTechnique cas_techniques[] = {
      "964821735005697000871000269493286157587000326010375090040000570708060900109700603"},
     {Technique::rectangle_unicite, 45,
      "000861020681523794523749618000135270010687040050492180174956832935278461060314957"},
-    {Technique::aile_4, 56,
+    {Technique::aile_4, 55,
      "000861325681523794523749618000135270010687540050492180174956832935278461060314957"},
     {Technique::bug, 56,
      "697485312800029005200016809173248596982657431546193287400861003700534008368972154"},
@@ -253,9 +253,9 @@ TEST(Raisonnement, ExpliqueChaqueFamilleEnPhrasesCourtes) {
          "5 ne peuvent y être seuls : ils s'y échangeraient, et la grille aurait deux solutions. "
          "Seule la case L5C9 a d'autres candidats. On lui retire donc les 3 et 5."},
         {Technique::aile_4,
-         "WXYZ-wing : le pivot L4C3 (6, 8 ou 9) voit les pinces L4C9 (6 ou 9), L5C3 (2 ou 9) et "
-         "L9C3 (2 ou 8). Ces 4 cases n'ont à elles toutes que 4 chiffres. Le 9 est donc forcément "
-         "dans l'une d'elles. On retire le 9 de L4C2."},
+         "WXYZ-wing : le pivot L4C1 (4 ou 8) voit les pinces L4C2 (4 ou 9), L5C3 (2 ou 9) et "
+         "L9C1 (2 ou 8). Ces 4 cases n'ont à elles toutes que 4 chiffres. Le 2 est donc forcément "
+         "dans l'une d'elles. On retire le 2 de L5C1 et L9C3."},
         {Technique::bug,
          "BUG+1 : toutes les cases libres sauf L2C8 n'ont que deux candidats. Sans le 7 dans cette "
          "case, la grille aurait deux solutions. La case L2C8 reçoit donc le 7."},
