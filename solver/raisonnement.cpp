@@ -969,6 +969,7 @@ bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
            aile_als(m, e, 6, T::aile_6) || cherche_chaines_forcees(m, e, plafond) ||
            cherche_nishio(m, e, plafond) || cherche_chaines_multiples(m, e, false, 0, plafond) ||
            cherche_chaines_multiples(m, e, true, 0, plafond) ||
+           cherche_chaines_plus(m, e, plafond) ||
            cherche_chaines_multiples(m, e, true, 1, plafond) ||
            cherche_chaines_multiples(m, e, true, 2, plafond);
 }
