@@ -69,6 +69,7 @@ struct Propagation {
     std::uint32_t vu[noeuds];
     std::uint32_t tour = 0;
     std::unique_ptr<Propagation> dessous; // for nested chains
+    Moteur branche;                       // the branch's candidates, for static sub-chains
 
     bool a(int n) const { return marque[n] == generation; }
 
@@ -296,25 +297,39 @@ struct Propagation {
             dessous = std::make_unique<Propagation>();
         }
         Propagation& s = *dessous;
-        s.mode = Mode::dynamique;
-        s.niveau = niveau - 1;
+        // The sub-chains of each level: the grid's own links on the branch's candidates
+        // (alternating chains), then dynamic chains, then nested ones.
+        const bool statique = niveau == 1;
+        s.mode = statique ? Mode::statique : Mode::dynamique;
+        s.niveau = niveau <= 2 ? 0 : niveau - 1;
         s.plus = s.niveau > 0;
-        // Every candidate is tried on the same state, then all those refuted are set false.
-        std::uint16_t refutes[81 * 9], longueurs[81 * 9];
+        if (statique) {
+            for (int c = 0; c < 81; ++c) {
+                branche.valeur[c] = grille->valeur[c];
+                branche.cand[c] = grille->valeur[c] ? 0 : cand[c];
+            }
+            branche.prepare();
+            s.grille = &branche;
+        }
+        // Every candidate is tried on the same state, then all those refuted are set.
+        std::uint16_t refutes[81 * 9 * 2], longueurs[81 * 9 * 2];
         int n = 0;
         for (int c = 0; c < 81; ++c) {
             if (nb(cand[c]) < 2) continue;
             for (unsigned x = cand[c]; x; x &= x - 1) {
                 const int d = std::countr_zero(x);
                 if (a(noeud(c, d, true))) continue;
-                s.part_de(cand);
-                s.pose(noeud(c, d, true), nullptr, 0, false);
-                if (!s.avance()) continue;
-                // A sub-chain weighs a quarter of its length: counted whole, or as a single
-                // link, the hardest grids rate far from the reference scale either way.
-                longueurs[n] = static_cast<std::uint16_t>(
-                    1 + (std::min(s.ancetres_contradiction(), 60000) - 1) / 4);
-                refutes[n++] = static_cast<std::uint16_t>(noeud(c, d, false));
+                for (const bool suppose : {true, false}) {
+                    if (!suppose && !statique) continue;
+                    s.part_de(cand);
+                    s.pose(noeud(c, d, suppose), nullptr, 0, false);
+                    if (!s.avance()) continue;
+                    // A sub-chain weighs a quarter of its length: counted whole, or as a
+                    // single link, the hardest grids rate far from the reference scale.
+                    longueurs[n] = static_cast<std::uint16_t>(
+                        1 + (std::min(s.ancetres_contradiction(), 60000) - 1) / 4);
+                    refutes[n++] = static_cast<std::uint16_t>(noeud(c, d, !suppose));
+                }
             }
         }
         // Each sub-chain is one link resting on this branch's start, weighing with its length.
@@ -615,7 +630,7 @@ void cycles(const Moteur& m, Etape& meilleure, bool& trouve) {
 // along the way ("plus"), then each level of nesting above.
 int base_dynamique(int niveau, bool plus) {
     if (niveau == 0) return plus ? 90 : 85;
-    return 90 + 5 * niveau;
+    return niveau == 1 ? 95 : 95 + 5 * niveau;
 }
 
 // From every candidate assumed true, then false, through the given mode: a contradiction

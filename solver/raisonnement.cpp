@@ -971,7 +971,8 @@ bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
            cherche_chaines_multiples(m, e, true, 0, plafond) ||
            cherche_chaines_plus(m, e, plafond) ||
            cherche_chaines_multiples(m, e, true, 1, plafond) ||
-           cherche_chaines_multiples(m, e, true, 2, plafond);
+           cherche_chaines_multiples(m, e, true, 2, plafond) ||
+           cherche_chaines_multiples(m, e, true, 3, plafond);
 }
 
 // The step's changes cell by cell rather than the whole state again: a step touches a few

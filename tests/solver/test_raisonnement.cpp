@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -124,9 +125,6 @@ struct CasNote {
 const CasNote cas_notes[] = {
     {"040601050000050000006802100100493005360208074400000001200000003007000600010000080", 89,
      Technique::chaine_dynamique},
-    // one of the hardest known puzzles, 10.5 for the reference rater
-    {"100007090030020008009600500005300900010080002600004000300000010040000007007000300", 105,
-     Technique::chaines_imbriquees},
     {"030000080000791000005000700004080500001204300200305008002508600000000000503010809", 46,
      Technique::rectangle_unicite}, // a loop of six cells
     {"006315200900070004000090000290080015008109600000000000040000060000204000150000027", 46,
@@ -167,6 +165,27 @@ INSTANTIATE_TEST_SUITE_P(Raisonnement, Note_, testing::ValuesIn(cas_notes), [](c
     return "cas" + std::to_string(info.index) + "_" + std::to_string(info.param.difficulte) + "_" +
            std::to_string(static_cast<int>(info.param.technique));
 });
+
+// The hardest known puzzles (bench/difficiles-375.txt, AI Escargot, Easter Monster) and the
+// reference rater's ratings: nested chains, within 0.3 of the reference scale.
+TEST(Raisonnement, LesGrillesLesPlusDuresSontNoteesPresDeLaReference) {
+    const struct {
+        const char* grille;
+        int reference;
+    } cas[] = {
+        {"000000008003000400090020060000079000000061200060502070008000500010000020405000003", 103},
+        {"000000007002009600800060003000092000004600500010054000005040900030000070100000008", 112},
+        {"100007090030020008009600500005300900010080002600004000300000010040000007007000300", 105},
+        {"100000002090400050006000700050903000000070000000850040700000600030009080002000001", 116},
+    };
+    for (const auto& c : cas) {
+        const Note note = note_grille(grille(c.grille));
+        EXPECT_TRUE(note.resolue) << c.grille;
+        EXPECT_EQ(note.technique, Technique::chaines_imbriquees) << c.grille;
+        EXPECT_LE(std::abs(note.difficulte - c.reference), 3)
+            << c.grille << " : " << note.difficulte;
+    }
+}
 
 TEST(Raisonnement, ExpliqueUnSingletonCacheEnFrancais) {
     Etape e;
