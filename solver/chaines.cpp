@@ -39,7 +39,7 @@ struct ChaineBrute {
     struct Lien {
         int noeud = 0;
         Regle regle = Regle::hypothese;
-        int unite = -1;
+        int unite = -1, unite2 = -1;
         std::vector<int> ici, haut;
         int sous = -1; // a nested link: its chain in `sous`
     };
@@ -76,6 +76,13 @@ struct Propagation {
     // What a node weighs in the length of a chain: 1 for a link, the length of the sub-chain
     // behind a node a nested chain set.
     std::uint16_t poids[noeuds];
+    // A node a "plus" rule set: the rule (0 for none, else 1 + the kind below), its unit, and
+    // what the explanation needs to name its supports: the other unit of an intersection, the
+    // two cells of a pair and its digits.
+    enum : std::uint8_t { par_intersection = 1, par_paire_nue, par_paire_cachee };
+    std::uint8_t genre[noeuds];
+    std::uint8_t plus_u[noeuds], plus_a[noeuds], plus_b[noeuds];
+    std::uint16_t plus_chiffres[noeuds];
     int limite = 1000; // nodes further than this are not set
     std::uint16_t reserve[noeuds * 10];
     int pris = 0;
@@ -130,6 +137,7 @@ struct Propagation {
         debut[n] = static_cast<std::uint16_t>(pris);
         nb_parents[n] = static_cast<std::uint8_t>(k);
         poids[n] = static_cast<std::uint16_t>(w);
+        genre[n] = 0;
         lien_y[n] = par_case;
         for (int i = 0; i < k; ++i) reserve[pris++] = parents[i];
         file[fin++] = static_cast<std::uint16_t>(n);
@@ -246,13 +254,22 @@ struct Propagation {
         return k;
     }
 
-    // Sets false digit d of the cells of `cibles` that still hold it, from `parents`.
-    bool retire(Cases cibles, int d, const std::uint16_t* parents, int k) {
+    // Sets false digit d of the cells of `cibles` that still hold it, from `parents`, by the
+    // rule `g` of unit u (with `a1`, `b1` and `chiffres` as `genre` describes them).
+    bool retire(Cases cibles, int d, const std::uint16_t* parents, int k, std::uint8_t g, int u,
+                int a1, int b1 = 0, unsigned chiffres = 0) {
         bool vu = false;
         pour_chaque(cibles, [&](int q) {
-            if (!(cand[q] >> d & 1) || a(noeud(q, d, false))) return;
-            pose(noeud(q, d, false), parents, k, false);
-            vu = vu || a(noeud(q, d, false)); // a node too deep is not set
+            const int n = noeud(q, d, false);
+            if (!(cand[q] >> d & 1) || a(n)) return;
+            pose(n, parents, k, false);
+            if (!a(n)) return; // a node too deep is not set
+            vu = true;
+            genre[n] = g;
+            plus_u[n] = static_cast<std::uint8_t>(u);
+            plus_a[n] = static_cast<std::uint8_t>(a1);
+            plus_b[n] = static_cast<std::uint8_t>(b1);
+            plus_chiffres[n] = static_cast<std::uint16_t>(chiffres);
         });
         return vu;
     }
@@ -278,7 +295,9 @@ struct Propagation {
                     if (p & ~x.ici) continue;
                     const int k = retires(t.dans[u].sauf(t.dans[x.autre]), 1u << d, parents, 0);
                     if (!k) continue;
-                    vu = retire(t.dans[x.autre].sauf(t.dans[u]), d, parents, k) || vu;
+                    vu = retire(t.dans[x.autre].sauf(t.dans[u]), d, parents, k, par_intersection, u,
+                                x.autre) ||
+                         vu;
                 }
                 // Hidden pair: two digits with the same two places.
                 for (int e = d + 1; e < 9; ++e) {
@@ -286,8 +305,13 @@ struct Propagation {
                     const Cases deux = cases_unite(u, p);
                     const int k = retires(t.dans[u].sauf(deux), (1u << d) | (1u << e), parents, 0);
                     if (!k) continue;
+                    const int c1 = unites[u][std::countr_zero(p)];
+                    const int c2 = unites[u][31 - std::countl_zero(p)];
                     for (int f = 0; f < 9; ++f)
-                        if (f != d && f != e) vu = retire(deux, f, parents, k) || vu;
+                        if (f != d && f != e)
+                            vu = retire(deux, f, parents, k, par_paire_cachee, u, c1, c2,
+                                        (1u << d) | (1u << e)) ||
+                                 vu;
                 }
             }
             // Naked pair: two cells with the same two candidates.
@@ -303,7 +327,9 @@ struct Propagation {
                     const int k = retires(deux, 0x1ff, parents, 0);
                     if (!k) continue;
                     for (unsigned x = cand[a1]; x; x &= x - 1)
-                        vu = retire(t.dans[u].sauf(deux), std::countr_zero(x), parents, k) || vu;
+                        vu = retire(t.dans[u].sauf(deux), std::countr_zero(x), parents, k,
+                                    par_paire_nue, u, a1, b1, cand[a1]) ||
+                             vu;
                 }
             }
         }
@@ -441,6 +467,33 @@ struct Propagation {
             if (q != c && (avant[q] >> d & 1)) appui_faux(q, d, ici, haut);
     }
 
+    // The link of node n set by a "plus" rule: every candidate the pattern needs gone.
+    void lien_plus(int n, ChaineBrute::Lien& l) const {
+        const Tables& t = tables();
+        const int d = chiffre_de(n), u = plus_u[n];
+        l.unite = u;
+        if (genre[n] == par_intersection) {
+            l.regle = Regle::intersection;
+            l.unite2 = plus_a[n];
+            pour_chaque(t.dans[u].sauf(t.dans[plus_a[n]]), [&](int q) {
+                if (avant[q] >> d & 1) appui_faux(q, d, l.ici, l.haut);
+            });
+            return;
+        }
+        l.regle = Regle::paire;
+        const unsigned chiffres = plus_chiffres[n];
+        if (genre[n] == par_paire_nue) {
+            for (const int q : {static_cast<int>(plus_a[n]), static_cast<int>(plus_b[n])})
+                for (unsigned y = avant[q] & ~chiffres; y; y &= y - 1)
+                    appui_faux(q, std::countr_zero(y), l.ici, l.haut);
+            return;
+        }
+        for (const int q : unites[u])
+            if (q != plus_a[n] && q != plus_b[n])
+                for (unsigned y = avant[q] & chiffres; y; y &= y - 1)
+                    appui_faux(q, std::countr_zero(y), l.ici, l.haut);
+    }
+
     // The link of node n with its rule and every support.
     ChaineBrute::Lien lien_de(int n) const {
         ChaineBrute::Lien l;
@@ -453,6 +506,10 @@ struct Propagation {
                 for (const int h : chaine.haut) (a(h) ? l.ici : l.haut).push_back(h);
                 return l;
             }
+        if (genre[n]) {
+            lien_plus(n, l);
+            return l;
+        }
         if (!vrai(n)) {
             const int p = reserve[debut[n]];
             l.regle = case_de(p) == c ? Regle::exclusion : Regle::voisin;
@@ -833,6 +890,7 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
                 commence(meilleure, t, v);
                 meilleure.limite_chaines = p.limite;
                 meilleure.imbrication = niveau;
+                meilleure.plus = p.plus;
                 if (suppose)
                     meilleure.retraits[c] = static_cast<std::uint16_t>(1u << d);
                 else {
@@ -894,6 +952,7 @@ void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& t
                                             : Technique::chaine_dynamique,
                      v);
             meilleure.limite_chaines = limite;
+            meilleure.plus = p0.plus;
             if (vrai(n)) {
                 meilleure.case_placee = c;
                 meilleure.chiffre = d + 1;
@@ -1026,6 +1085,7 @@ Suite ajoute_chaine(Raisonnement& r, const ChaineBrute& b,
         m.noeud = l.noeud;
         m.regle = l.regle;
         m.unite = l.unite;
+        m.unite2 = l.unite2;
         if (l.sous >= 0) {
             autour.push_back(&ici);
             const Suite sous = ajoute_chaine(r, b.sous[static_cast<std::size_t>(l.sous)], autour);
@@ -1081,6 +1141,7 @@ Raisonnement raisonnement_de(const EtatRaisonnement& avant, const Etape& e) {
     p->mode = mode;
     p->grille = &m;
     p->niveau = e.imbrication;
+    p->plus = e.plus || e.imbrication > 0;
     p->enregistre = true;
     p->avant = m.cand;
     auto lance = [&](int depart) {
