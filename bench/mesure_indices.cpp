@@ -234,6 +234,8 @@ void mesure_liens(const korvane::EtatRaisonnement& depart, BilanLiens& bilan) {
         for (int c = 0; c < 81; ++c)
             if (e.retraits[c]) conclusion = (c * 9 + std::countr_zero(e.retraits[c])) * 2;
         if (e.case_placee >= 0) conclusion = (e.case_placee * 9 + e.chiffre - 1) * 2 + 1;
+        // A chain step whose search, replayed, does not find its chain again counts as failed.
+        if (e.technique >= korvane::Technique::x_chaine && r.branches.empty()) ++bilan.echecs;
         for (const korvane::Suite& s : r.branches)
             controle_suite(r, s, avant, r.branches.size() == 1, conclusion, bilan);
         // Sentences end with a period and a space before a capital.

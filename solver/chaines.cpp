@@ -1152,7 +1152,13 @@ Raisonnement raisonnement_de(const EtatRaisonnement& avant, const Etape& e) {
     };
     std::vector<const std::map<int, int>*> autour;
     if (contradiction) {
-        if (e.longueur == 0 || !lance(e.chaine[0])) return r;
+        // The assumption is the opposite of the conclusion: the step's chain, cut at 24 links
+        // from each end of the contradiction, may not reach back to it.
+        int depart = e.case_placee >= 0 ? noeud(e.case_placee, e.chiffre - 1, false) : -1;
+        for (int c = 0; c < 81 && depart < 0; ++c)
+            if (e.retraits[c])
+                depart = noeud(c, std::countr_zero(static_cast<unsigned>(e.retraits[c])), true);
+        if (e.longueur == 0 || depart < 0 || !lance(depart)) return r;
         r.branches.push_back(ajoute_chaine(r, p->extrait(nullptr), autour));
         return r;
     }
