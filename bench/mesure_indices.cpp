@@ -104,6 +104,59 @@ bool unite_videe(const korvane::Raisonnement& r, const std::vector<int>& ids,
     return true;
 }
 
+// The candidates of cell q (bit d from 0) not false among `ids`.
+unsigned restants(const korvane::Raisonnement& r, const std::vector<int>& ids,
+                  const korvane::EtatRaisonnement& avant, int q) {
+    unsigned m = 0;
+    for (int y = 0; y < 9; ++y)
+        if ((avant.candidats[q] >> y & 1) && !faux_parmi(r, ids, q, y)) m |= 1u << y;
+    return m;
+}
+
+// Digit d of unit u confined to its meeting with unit v, which holds c and u does not.
+bool intersection_juste(const korvane::Raisonnement& r, const std::vector<int>& ids,
+                        const korvane::EtatRaisonnement& avant, int u, int v, int c, int d) {
+    if (u < 0 || v < 0 || dans_unite(c, u) || !dans_unite(c, v)) return false;
+    bool rencontre = false;
+    for (int q = 0; q < 81; ++q) {
+        if (!dans_unite(q, u)) continue;
+        if (dans_unite(q, v))
+            rencontre = true;
+        else if ((avant.candidats[q] >> d & 1) && !faux_parmi(r, ids, q, d))
+            return false;
+    }
+    return rencontre;
+}
+
+// A naked pair of unit u (two other cells left with the same two digits, d among them) or a
+// hidden one (two digits other than d left in c and one other cell only).
+bool paire_juste(const korvane::Raisonnement& r, const std::vector<int>& ids,
+                 const korvane::EtatRaisonnement& avant, int u, int c, int d) {
+    if (u < 0 || !dans_unite(c, u)) return false;
+    for (int a = 0; a < 81; ++a) {
+        if (a == c || !dans_unite(a, u)) continue;
+        const unsigned m = restants(r, ids, avant, a);
+        if (std::popcount(m) != 2 || !(m >> d & 1)) continue;
+        for (int b = a + 1; b < 81; ++b)
+            if (b != c && dans_unite(b, u) && restants(r, ids, avant, b) == m) return true;
+    }
+    unsigned places[9] = {}, ici = 0;
+    int i = 0;
+    for (int q = 0; q < 81; ++q) {
+        if (!dans_unite(q, u)) continue;
+        if (q == c) ici = 1u << i;
+        for (unsigned y = restants(r, ids, avant, q); y; y &= y - 1)
+            places[std::countr_zero(y)] |= 1u << i;
+        ++i;
+    }
+    for (int y = 0; y < 9; ++y)
+        for (int z = y + 1; z < 9; ++z)
+            if (y != d && z != d && places[y] == places[z] && std::popcount(places[y]) == 2 &&
+                (places[y] & ici))
+                return true;
+    return false;
+}
+
 bool lien_juste(const korvane::Raisonnement& r, const korvane::Maillon& m,
                 const korvane::EtatRaisonnement& avant) {
     using korvane::Regle;
@@ -130,8 +183,13 @@ bool lien_juste(const korvane::Raisonnement& r, const korvane::Maillon& m,
         for (const int u : {c / 9, 9 + c % 9, 18 + c / 27 * 3 + c % 9 / 3})
             if (vrai && unite_videe(r, m.appuis, avant, u, d, c)) return true;
         return false;
+    case Regle::intersection:
+        return !vrai && intersection_juste(r, m.appuis, avant, m.unite, m.unite2, c, d);
+    case Regle::paire:
+        return !vrai && paire_juste(r, m.appuis, avant, m.unite, c, d);
     case Regle::sous_chaine:
-        return !vrai && m.sous_chaine >= 0;
+        // its sub-chain, checked on its own, starts from the opposite, true or false
+        return m.sous_chaine >= 0;
     }
     return false;
 }
@@ -176,6 +234,8 @@ void mesure_liens(const korvane::EtatRaisonnement& depart, BilanLiens& bilan) {
         for (int c = 0; c < 81; ++c)
             if (e.retraits[c]) conclusion = (c * 9 + std::countr_zero(e.retraits[c])) * 2;
         if (e.case_placee >= 0) conclusion = (e.case_placee * 9 + e.chiffre - 1) * 2 + 1;
+        // A chain step whose search, replayed, does not find its chain again counts as failed.
+        if (e.technique >= korvane::Technique::x_chaine && r.branches.empty()) ++bilan.echecs;
         for (const korvane::Suite& s : r.branches)
             controle_suite(r, s, avant, r.branches.size() == 1, conclusion, bilan);
         // Sentences end with a period and a space before a capital.

@@ -6,6 +6,7 @@
 // propagation keeps, for every node it reaches, the nodes it follows from, so that the length
 // of the reasoning behind a conclusion (its ancestors) rates the step.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -38,7 +39,7 @@ struct ChaineBrute {
     struct Lien {
         int noeud = 0;
         Regle regle = Regle::hypothese;
-        int unite = -1;
+        int unite = -1, unite2 = -1;
         std::vector<int> ici, haut;
         int sous = -1; // a nested link: its chain in `sous`
     };
@@ -61,6 +62,9 @@ struct Propagation {
     // unit's strong link at once.
     const Moteur* grille = nullptr;
     int niveau = 0; // nested forcing chains tried when the singles stop
+    // Dynamic chains "plus": when the singles stop, the intersections and the pairs that the
+    // branch's removals make are applied too, each a link resting on those removals.
+    bool plus = false;
     std::uint16_t base[81];
     std::uint16_t cand[81];
     std::uint32_t marque[noeuds];
@@ -69,7 +73,17 @@ struct Propagation {
     std::uint8_t nb_parents[noeuds];
     std::uint8_t lien_y[noeuds]; // reached through a cell's last candidate
     std::uint8_t prof[noeuds];   // links from the start
-    int limite = 1000;           // nodes further than this are not set
+    // What a node weighs in the length of a chain: 1 for a link, the length of the sub-chain
+    // behind a node a nested chain set.
+    std::uint16_t poids[noeuds];
+    // A node a "plus" rule set: the rule (0 for none, else 1 + the kind below), its unit, and
+    // what the explanation needs to name its supports: the other unit of an intersection, the
+    // two cells of a pair and its digits.
+    enum : std::uint8_t { par_intersection = 1, par_paire_nue, par_paire_cachee };
+    std::uint8_t genre[noeuds];
+    std::uint8_t plus_u[noeuds], plus_a[noeuds], plus_b[noeuds];
+    std::uint16_t plus_chiffres[noeuds];
+    int limite = 1000; // nodes further than this are not set
     std::uint16_t reserve[noeuds * 10];
     int pris = 0;
     std::uint16_t file[noeuds];
@@ -87,6 +101,7 @@ struct Propagation {
     const std::uint16_t* avant = nullptr;
     std::vector<std::pair<int, ChaineBrute>> refutations;
     std::vector<int> rang; // each node's place in the queue
+    Moteur branche;        // the branch's candidates, for static sub-chains
 
     bool a(int n) const { return marque[n] == generation; }
 
@@ -111,15 +126,18 @@ struct Propagation {
     }
 
     // Sets node n with its parents; a node whose opposite is set is a contradiction.
-    void pose(int n, const std::uint16_t* parents, int k, bool par_case) {
+    void pose(int n, const std::uint16_t* parents, int k, bool par_case, int w = 1) {
         if (a(n) || contredit) return;
         int p = 0;
         for (int i = 0; i < k; ++i) p = std::max(p, prof[parents[i]] + 1);
         if (p > limite) return; // too long to beat the step already found
+        if (pris + k > static_cast<int>(std::size(reserve))) return;
         prof[n] = static_cast<std::uint8_t>(std::min(p, 255));
         marque[n] = generation;
         debut[n] = static_cast<std::uint16_t>(pris);
         nb_parents[n] = static_cast<std::uint8_t>(k);
+        poids[n] = static_cast<std::uint16_t>(w);
+        genre[n] = 0;
         lien_y[n] = par_case;
         for (int i = 0; i < k; ++i) reserve[pris++] = parents[i];
         file[fin++] = static_cast<std::uint16_t>(n);
@@ -219,9 +237,109 @@ struct Propagation {
                 else
                     traite_faux(n);
             }
-            if (contredit || niveau == 0 || !imbrique()) break;
+            if (contredit) break;
+            if (plus && regles_plus()) continue;
+            if (niveau == 0 || !imbrique()) break;
         }
         return contredit;
+    }
+
+    // The removals of this branch among the cells of `s` for the digits of `chiffres`, as
+    // parents: what a pattern found on the branch's candidates rests on.
+    int retires(Cases s, unsigned chiffres, std::uint16_t* parents, int k) {
+        pour_chaque(s, [&](int c) {
+            for (unsigned x = base[c] & ~cand[c] & chiffres; x && k < 24; x &= x - 1)
+                parents[k++] = static_cast<std::uint16_t>(noeud(c, std::countr_zero(x), false));
+        });
+        return k;
+    }
+
+    // Sets false digit d of the cells of `cibles` that still hold it, from `parents`, by the
+    // rule `g` of unit u (with `a1`, `b1` and `chiffres` as `genre` describes them).
+    bool retire(Cases cibles, int d, const std::uint16_t* parents, int k, std::uint8_t g, int u,
+                int a1, int b1 = 0, unsigned chiffres = 0) {
+        bool vu = false;
+        pour_chaque(cibles, [&](int q) {
+            const int n = noeud(q, d, false);
+            if (!(cand[q] >> d & 1) || a(n)) return;
+            pose(n, parents, k, false);
+            if (!a(n)) return; // a node too deep is not set
+            vu = true;
+            genre[n] = g;
+            plus_u[n] = static_cast<std::uint8_t>(u);
+            plus_a[n] = static_cast<std::uint8_t>(a1);
+            plus_b[n] = static_cast<std::uint8_t>(b1);
+            plus_chiffres[n] = static_cast<std::uint16_t>(chiffres);
+        });
+        return vu;
+    }
+
+    // The intersections (pointing, claiming), naked and hidden pairs that the branch's
+    // removals make, applied once the singles stop. True when any removes a candidate.
+    bool regles_plus() {
+        const Tables& t = tables();
+        bool vu = false;
+        std::uint16_t parents[24];
+        for (int u = 0; u < 27 && !contredit; ++u) {
+            unsigned ou_d[9] = {};
+            for (int i = 0; i < 9; ++i)
+                for (unsigned x = cand[unites[u][i]]; x; x &= x - 1)
+                    ou_d[std::countr_zero(x)] |= 1u << i;
+            for (int d = 0; d < 9 && !contredit; ++d) {
+                const unsigned p = ou_d[d];
+                if (nb(p) < 2) continue;
+                // A digit of unit u confined to its meeting with another unit leaves the other.
+                const Croisement* xs = u < 18 ? t.boites_de_ligne[u] : t.lignes_de_boite[u - 18];
+                for (int i = 0; i < (u < 18 ? 3 : 6); ++i) {
+                    const Croisement& x = xs[i];
+                    if (p & ~x.ici) continue;
+                    const int k = retires(t.dans[u].sauf(t.dans[x.autre]), 1u << d, parents, 0);
+                    if (!k) continue;
+                    vu = retire(t.dans[x.autre].sauf(t.dans[u]), d, parents, k, par_intersection, u,
+                                x.autre) ||
+                         vu;
+                }
+                // Hidden pair: two digits with the same two places.
+                for (int e = d + 1; e < 9; ++e) {
+                    if (ou_d[e] != p || nb(p) != 2) continue;
+                    const Cases deux = cases_unite(u, p);
+                    const int k = retires(t.dans[u].sauf(deux), (1u << d) | (1u << e), parents, 0);
+                    if (!k) continue;
+                    const int c1 = unites[u][std::countr_zero(p)];
+                    const int c2 = unites[u][31 - std::countl_zero(p)];
+                    for (int f = 0; f < 9; ++f)
+                        if (f != d && f != e)
+                            vu = retire(deux, f, parents, k, par_paire_cachee, u, c1, c2,
+                                        (1u << d) | (1u << e)) ||
+                                 vu;
+                }
+            }
+            // Naked pair: two cells with the same two candidates.
+            for (int i = 0; i < 9 && !contredit; ++i) {
+                const int a1 = unites[u][i];
+                if (nb(cand[a1]) != 2 || nb(base[a1]) < 2) continue;
+                for (int j = i + 1; j < 9; ++j) {
+                    const int b1 = unites[u][j];
+                    if (cand[b1] != cand[a1]) continue;
+                    Cases deux;
+                    deux.ajoute(a1);
+                    deux.ajoute(b1);
+                    const int k = retires(deux, 0x1ff, parents, 0);
+                    if (!k) continue;
+                    for (unsigned x = cand[a1]; x; x &= x - 1)
+                        vu = retire(t.dans[u].sauf(deux), std::countr_zero(x), parents, k,
+                                    par_paire_nue, u, a1, b1, cand[a1]) ||
+                             vu;
+                }
+            }
+        }
+        return vu;
+    }
+
+    static Cases cases_unite(int u, unsigned positions) {
+        Cases s;
+        for (unsigned x = positions; x; x &= x - 1) s.ajoute(unites[u][std::countr_zero(x)]);
+        return s;
     }
 
     // Nested chains: a candidate whose assumption leads, one level down, to a contradiction is
@@ -231,28 +349,48 @@ struct Propagation {
             dessous = std::make_unique<Propagation>();
         }
         Propagation& s = *dessous;
-        s.mode = Mode::dynamique;
-        s.niveau = niveau - 1;
+        // The sub-chains of each level: the grid's own links on the branch's candidates
+        // (alternating chains), then dynamic chains, then nested ones.
+        const bool statique = niveau == 1;
+        s.mode = statique ? Mode::statique : Mode::dynamique;
+        s.niveau = niveau <= 2 ? 0 : niveau - 1;
+        s.plus = s.niveau > 0;
         s.enregistre = enregistre;
         s.avant = avant;
-        // Every candidate is tried on the same state, then all those refuted are set false.
-        std::uint16_t refutes[81 * 9];
+        if (statique) {
+            for (int c = 0; c < 81; ++c) {
+                branche.valeur[c] = grille->valeur[c];
+                branche.cand[c] = grille->valeur[c] ? 0 : cand[c];
+            }
+            branche.prepare();
+            s.grille = &branche;
+        }
+        // Every candidate is tried on the same state, then all those refuted are set.
+        std::uint16_t refutes[81 * 9 * 2], longueurs[81 * 9 * 2];
         int n = 0;
         for (int c = 0; c < 81; ++c) {
             if (nb(cand[c]) < 2) continue;
             for (unsigned x = cand[c]; x; x &= x - 1) {
                 const int d = std::countr_zero(x);
                 if (a(noeud(c, d, true))) continue;
-                s.part_de(cand);
-                s.pose(noeud(c, d, true), nullptr, 0, false);
-                if (!s.avance()) continue;
-                refutes[n++] = static_cast<std::uint16_t>(noeud(c, d, false));
-                if (enregistre) refutations.emplace_back(noeud(c, d, false), s.extrait(nullptr));
+                for (const bool suppose : {true, false}) {
+                    if (!suppose && !statique) continue;
+                    s.part_de(cand);
+                    s.pose(noeud(c, d, suppose), nullptr, 0, false);
+                    if (!s.avance()) continue;
+                    // A sub-chain weighs a quarter of its length: counted whole, or as a
+                    // single link, the hardest grids rate far from the reference scale.
+                    longueurs[n] = static_cast<std::uint16_t>(
+                        1 + (std::min(s.ancetres_contradiction(), 60000) - 1) / 4);
+                    refutes[n++] = static_cast<std::uint16_t>(noeud(c, d, !suppose));
+                    if (enregistre)
+                        refutations.emplace_back(noeud(c, d, !suppose), s.extrait(nullptr));
+                }
             }
         }
-        // Each sub-chain counts as one link resting on this branch's start.
+        // Each sub-chain is one link resting on this branch's start, weighing with its length.
         const std::uint16_t p = file[0];
-        for (int i = 0; i < n; ++i) pose(refutes[i], &p, 1, false);
+        for (int i = 0; i < n; ++i) pose(refutes[i], &p, 1, false, longueurs[i]);
         return n > 0;
     }
 
@@ -274,7 +412,7 @@ struct Propagation {
             }
         while (h) {
             const int n = pile[--h];
-            ++total;
+            total += poids[n];
             // X: one digit throughout; Y: every true node found as a cell's last candidate
             if (chiffre_de(n) != chiffre_de(depart[0])) x = false;
             if (vrai(n) && nb_parents[n] && !lien_y[n]) y = false;
@@ -329,6 +467,33 @@ struct Propagation {
             if (q != c && (avant[q] >> d & 1)) appui_faux(q, d, ici, haut);
     }
 
+    // The link of node n set by a "plus" rule: every candidate the pattern needs gone.
+    void lien_plus(int n, ChaineBrute::Lien& l) const {
+        const Tables& t = tables();
+        const int d = chiffre_de(n), u = plus_u[n];
+        l.unite = u;
+        if (genre[n] == par_intersection) {
+            l.regle = Regle::intersection;
+            l.unite2 = plus_a[n];
+            pour_chaque(t.dans[u].sauf(t.dans[plus_a[n]]), [&](int q) {
+                if (avant[q] >> d & 1) appui_faux(q, d, l.ici, l.haut);
+            });
+            return;
+        }
+        l.regle = Regle::paire;
+        const unsigned chiffres = plus_chiffres[n];
+        if (genre[n] == par_paire_nue) {
+            for (const int q : {static_cast<int>(plus_a[n]), static_cast<int>(plus_b[n])})
+                for (unsigned y = avant[q] & ~chiffres; y; y &= y - 1)
+                    appui_faux(q, std::countr_zero(y), l.ici, l.haut);
+            return;
+        }
+        for (const int q : unites[u])
+            if (q != plus_a[n] && q != plus_b[n])
+                for (unsigned y = avant[q] & chiffres; y; y &= y - 1)
+                    appui_faux(q, std::countr_zero(y), l.ici, l.haut);
+    }
+
     // The link of node n with its rule and every support.
     ChaineBrute::Lien lien_de(int n) const {
         ChaineBrute::Lien l;
@@ -341,6 +506,10 @@ struct Propagation {
                 for (const int h : chaine.haut) (a(h) ? l.ici : l.haut).push_back(h);
                 return l;
             }
+        if (genre[n]) {
+            lien_plus(n, l);
+            return l;
+        }
         if (!vrai(n)) {
             const int p = reserve[debut[n]];
             l.regle = case_de(p) == c ? Regle::exclusion : Regle::voisin;
@@ -667,13 +836,22 @@ void cycles(const Moteur& m, Etape& meilleure, bool& trouve) {
     });
 }
 
+// The rating of dynamic chains before their length: 8.5, 9.0 with the intersections and pairs
+// along the way ("plus"), then each level of nesting above.
+int base_dynamique(int niveau, bool plus) {
+    if (niveau == 0) return plus ? 90 : 85;
+    return niveau == 1 ? 95 : 95 + 5 * niveau;
+}
+
 // From every candidate assumed true, then false, through the given mode: a contradiction
 // proves the opposite. Keeps the cheapest in `meilleure`.
-void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& trouve) {
+void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& trouve,
+                    bool plus = false) {
     Propagation& p = propagation(0);
     p.mode = mode;
     p.grille = &m;
     p.niveau = niveau;
+    p.plus = plus || niveau > 0;
     bool fini = false;
     pour_chaque(m.ouvertes, [&](int c) {
         for (unsigned x = m.cand[c]; x && !fini; x &= x - 1) {
@@ -684,7 +862,7 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
                 p.limite = mode == Mode::statique ? limite_pour(66, -2, meilleure, trouve)
                            : mode == Mode::nishio
                                ? limite_pour(75, -1, meilleure, trouve)
-                               : limite_pour(niveau ? 90 + 5 * niveau : 85, -1, meilleure, trouve);
+                               : limite_pour(base_dynamique(niveau, plus), -1, meilleure, trouve);
                 if (p.limite < 0) return;
                 p.pose(noeud(c, d, suppose), nullptr, 0, false);
                 if (!p.avance()) continue;
@@ -704,7 +882,7 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
                     t = Technique::nishio;
                     break;
                 default:
-                    v = (niveau ? 90 + 5 * niveau : 85) + supplement_longueur(n - 1);
+                    v = base_dynamique(niveau, plus) + supplement_longueur(n - 1);
                     t = niveau ? Technique::chaines_imbriquees : Technique::chaine_dynamique;
                 }
                 if (trouve && v >= meilleure.difficulte) continue;
@@ -712,6 +890,7 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
                 commence(meilleure, t, v);
                 meilleure.limite_chaines = p.limite;
                 meilleure.imbrication = niveau;
+                meilleure.plus = p.plus;
                 if (suppose)
                     meilleure.retraits[c] = static_cast<std::uint16_t>(1u << d);
                 else {
@@ -729,7 +908,8 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
 
 // Every branch of a cell's candidates or of a digit's places in a unit leads to the same
 // node: it holds. Keeps the cheapest in `meilleure`.
-void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& trouve) {
+void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& trouve,
+               bool plus = false) {
     std::uint16_t departs[9];
     auto essaie = [&](int k, Technique tech, int unite, int chiffre) {
         int limite = 1000;
@@ -738,11 +918,10 @@ void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& t
             p.mode = mode;
             p.grille = &m;
             p.niveau = niveau;
+            p.plus = plus || niveau > 0;
             p.part_de(m.cand);
-            p.limite = limite_pour(mode == Mode::statique ? 80
-                                   : niveau               ? 90 + 5 * niveau
-                                                          : 85,
-                                   -1, meilleure, trouve);
+            p.limite = limite_pour(mode == Mode::statique ? 80 : base_dynamique(niveau, plus), -1,
+                                   meilleure, trouve);
             if (p.limite < 0) return;
             limite = p.limite;
             p.pose(departs[i], nullptr, 0, false);
@@ -764,9 +943,7 @@ void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& t
                 const std::uint16_t x = static_cast<std::uint16_t>(n);
                 total += propagation(i).ancetres(&x, 1) - 1;
             }
-            const int v = (mode == Mode::statique ? 80
-                           : niveau               ? 90 + 5 * niveau
-                                                  : 85) +
+            const int v = (mode == Mode::statique ? 80 : base_dynamique(niveau, plus)) +
                           supplement_longueur(total);
             if (trouve && v >= meilleure.difficulte) continue;
             commence(meilleure,
@@ -775,6 +952,7 @@ void multiples(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bool& t
                                             : Technique::chaine_dynamique,
                      v);
             meilleure.limite_chaines = limite;
+            meilleure.plus = p0.plus;
             if (vrai(n)) {
                 meilleure.case_placee = c;
                 meilleure.chiffre = d + 1;
@@ -847,10 +1025,17 @@ bool cherche_nishio(const Moteur& m, Etape& e, int plafond) {
     return sous_plafond(e, trouve, plafond);
 }
 
+bool cherche_chaines_plus(const Moteur& m, Etape& e, int plafond) {
+    if (hors_plafond(90, plafond)) return false;
+    bool trouve = borne(e, plafond);
+    contradictions(m, Mode::dynamique, 0, e, trouve, true);
+    multiples(m, Mode::dynamique, 0, e, trouve, true);
+    return sous_plafond(e, trouve, plafond);
+}
+
 bool cherche_chaines_multiples(const Moteur& m, Etape& e, bool dynamique, int profondeur,
                                int plafond) {
-    if (hors_plafond(!dynamique ? 80 : profondeur ? 90 + 5 * profondeur : 85, plafond))
-        return false;
+    if (hors_plafond(!dynamique ? 80 : base_dynamique(profondeur, false), plafond)) return false;
     bool trouve = borne(e, plafond);
     if (dynamique) contradictions(m, Mode::dynamique, profondeur, e, trouve);
     // Nested chains are the last resort: the first contradiction found is the step.
@@ -900,6 +1085,7 @@ Suite ajoute_chaine(Raisonnement& r, const ChaineBrute& b,
         m.noeud = l.noeud;
         m.regle = l.regle;
         m.unite = l.unite;
+        m.unite2 = l.unite2;
         if (l.sous >= 0) {
             autour.push_back(&ici);
             const Suite sous = ajoute_chaine(r, b.sous[static_cast<std::size_t>(l.sous)], autour);
@@ -955,6 +1141,7 @@ Raisonnement raisonnement_de(const EtatRaisonnement& avant, const Etape& e) {
     p->mode = mode;
     p->grille = &m;
     p->niveau = e.imbrication;
+    p->plus = e.plus || e.imbrication > 0;
     p->enregistre = true;
     p->avant = m.cand;
     auto lance = [&](int depart) {
@@ -965,7 +1152,13 @@ Raisonnement raisonnement_de(const EtatRaisonnement& avant, const Etape& e) {
     };
     std::vector<const std::map<int, int>*> autour;
     if (contradiction) {
-        if (e.longueur == 0 || !lance(e.chaine[0])) return r;
+        // The assumption is the opposite of the conclusion: the step's chain, cut at 24 links
+        // from each end of the contradiction, may not reach back to it.
+        int depart = e.case_placee >= 0 ? noeud(e.case_placee, e.chiffre - 1, false) : -1;
+        for (int c = 0; c < 81 && depart < 0; ++c)
+            if (e.retraits[c])
+                depart = noeud(c, std::countr_zero(static_cast<unsigned>(e.retraits[c])), true);
+        if (e.longueur == 0 || depart < 0 || !lance(depart)) return r;
         r.branches.push_back(ajoute_chaine(r, p->extrait(nullptr), autour));
         return r;
     }

@@ -388,6 +388,13 @@ std::string maillon_texte(const Maillon& m) {
     if (m.appuis.size() > 1 && m.regle == Regle::case_seule) s += " (seul candidat)";
     if (m.appuis.size() > 1 && m.regle == Regle::unite_seule)
         s += " (seule place " + de_unite(m.unite) + ")";
+    // "L4C5 perd le 3 (pointage dans le carré 5)", "(intersection de la ligne 6 et du carré
+    // 5)", "(paire dans la ligne 2)".
+    if (m.regle == Regle::intersection)
+        s += m.unite >= 18
+                 ? " (pointage dans " + unite_texte(m.unite) + ")"
+                 : " (intersection " + de_unite(m.unite) + " et " + de_unite(m.unite2) + ")";
+    if (m.regle == Regle::paire) s += " (paire dans " + unite_texte(m.unite) + ")";
     return s;
 }
 

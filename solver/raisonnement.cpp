@@ -662,6 +662,11 @@ bool aile_als(const Moteur& m, Etape& e, int n, T t) {
         if (n == 5) return plus_grande == 3 ? 64 : plus_grande == 5 ? 62 : 63;
         return 66;
     };
+    // The easiest wing of the size is the step: a grid often holds several, rated apart by
+    // their largest cell, and the first found is not always the easiest.
+    const int plancher = n == 4 ? 55 : n == 5 ? 62 : 66;
+    Etape essai;
+    bool trouvee = false;
     for (int u = 0; u < 27; ++u) {
         std::uint8_t cases[9];
         int k = 0;
@@ -688,23 +693,28 @@ bool aile_als(const Moteur& m, Etape& e, int n, T t) {
                     Cases s = als;
                     s.ajoute(b);
                     const bool double_lien = ((als & m.ou[z]).sauf(vue_b)).vide();
-                    commence(e, t, note(plus_grande));
+                    const int v = note(plus_grande);
+                    if (trouvee && v >= e.difficulte) continue;
+                    commence(essai, t, v);
                     bool vu = false;
                     for (unsigned y = uni; y; y &= y - 1) {
                         const int d = std::countr_zero(y);
                         if (!double_lien && d != z) continue;
                         if (double_lien && !(m.cand[b] >> d & 1)) {
                             // the set alone keeps its other digits
-                            vu = retire_de(m, e, vues_communes(als & m.ou[d]).sauf(s), d + 1) || vu;
+                            vu = retire_de(m, essai, vues_communes(als & m.ou[d]).sauf(s), d + 1) ||
+                                 vu;
                             continue;
                         }
-                        vu = retire_de(m, e, vues_communes(s & m.ou[d]).sauf(s), d + 1) || vu;
+                        vu = retire_de(m, essai, vues_communes(s & m.ou[d]).sauf(s), d + 1) || vu;
                     }
                     if (!vu) continue;
-                    pour_chaque(s, [&](int c) { appuie(e, c, m.cand[c]); });
-                    e.unite = u;
-                    e.chiffres = static_cast<std::uint16_t>(double_lien ? m.cand[b] : 1u << z);
-                    pose = true;
+                    pour_chaque(s, [&](int c) { appuie(essai, c, m.cand[c]); });
+                    essai.unite = u;
+                    essai.chiffres = static_cast<std::uint16_t>(double_lien ? m.cand[b] : 1u << z);
+                    e = essai;
+                    trouvee = true;
+                    pose = v == plancher;
                 }
             });
             return pose;
@@ -712,7 +722,7 @@ bool aile_als(const Moteur& m, Etape& e, int n, T t) {
         const auto masque = [&](int j) { return m.cand[cases[j]]; };
         if (choix_bornes(k, n - 1, n, 0, masque, trouve)) return true;
     }
-    return false;
+    return trouvee;
 }
 
 // ---- Uniqueness ----
@@ -959,8 +969,10 @@ bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
            aile_als(m, e, 6, T::aile_6) || cherche_chaines_forcees(m, e, plafond) ||
            cherche_nishio(m, e, plafond) || cherche_chaines_multiples(m, e, false, 0, plafond) ||
            cherche_chaines_multiples(m, e, true, 0, plafond) ||
+           cherche_chaines_plus(m, e, plafond) ||
            cherche_chaines_multiples(m, e, true, 1, plafond) ||
-           cherche_chaines_multiples(m, e, true, 2, plafond);
+           cherche_chaines_multiples(m, e, true, 2, plafond) ||
+           cherche_chaines_multiples(m, e, true, 3, plafond);
 }
 
 // The step's changes cell by cell rather than the whole state again: a step touches a few

@@ -94,6 +94,7 @@ struct Etape {
     // depth past which links were not set, and how deep forcing chains nest.
     int limite_chaines = 1000;
     int imbrication = 0;
+    bool plus = false; // dynamic chains with the intersections and pairs along the way
 };
 
 // The next step from `etat`, the simplest that makes progress. False when the grid is solved,
@@ -141,19 +142,23 @@ std::string explique(const Etape& etape, const EtatRaisonnement& avant);
 
 // The rule a chain's link follows from.
 enum class Regle : std::uint8_t {
-    hypothese,   // assumed, at the start of a chain or a branch
-    voisin,      // a peer holds the digit
-    exclusion,   // the cell holds another digit
-    case_seule,  // the cell has no other candidate left
-    unite_seule, // the digit has no other place left in a unit
-    sous_chaine, // assuming the opposite leads a nested chain to a contradiction
+    hypothese,    // assumed, at the start of a chain or a branch
+    voisin,       // a peer holds the digit
+    exclusion,    // the cell holds another digit
+    case_seule,   // the cell has no other candidate left
+    unite_seule,  // the digit has no other place left in a unit
+    sous_chaine,  // assuming the opposite leads a nested chain to a contradiction
+    intersection, // the digit of `unite` has no place left outside `unite2`, which it leaves
+    paire,        // a naked or hidden pair of `unite` leaves the candidate
 };
 
 // One link: a candidate found true or false, by its rule, from earlier links.
 struct Maillon {
     int noeud = 0; // candidate (cell x 9 + digit - 1) x 2, + 1 when true
     Regle regle = Regle::hypothese;
-    int unite = -1;          // unite_seule: the unit where the digit has no other place
+    int unite = -1;          // unite_seule: the unit where the digit has no other place;
+                             // intersection, paire: the unit of the pattern
+    int unite2 = -1;         // intersection: the unit the digit leaves
     std::vector<int> appuis; // the links it rests on, by index in Raisonnement::maillons
     int sous_chaine = -1;    // sous_chaine: its index in Raisonnement::sous_chaines
 };

@@ -159,6 +159,8 @@ bool cherche_chaines_forcees(const Moteur& m, Etape& e, int plafond);
 bool cherche_nishio(const Moteur& m, Etape& e, int plafond);
 bool cherche_chaines_multiples(const Moteur& m, Etape& e, bool dynamique, int profondeur,
                                int plafond);
+// Dynamic chains that also apply the intersections and pairs the assumptions make.
+bool cherche_chaines_plus(const Moteur& m, Etape& e, int plafond);
 
 // The rating of a chain's length: 0.1 more each time it passes 4, 6, 8, 12, 16, 24, ...
 int supplement_longueur(int longueur);

@@ -110,7 +110,9 @@ constexpr const char* usage =
     "« fait » ([ligne, colonne, chiffre, true si le candidat est supposé ou trouvé vrai, sinon\n"
     "false]), « regle » (hypothese pour le départ ; voisin : une case voisine porte le\n"
     "chiffre ; exclusion : la case porte un autre chiffre ; case : la case n'a plus que ce\n"
-    "candidat ; unite : le chiffre n'a plus que cette place dans une unité ; ou, dans une\n"
+    "candidat ; unite : le chiffre n'a plus que cette place dans une unité ; intersection :\n"
+    "le chiffre d'une unité n'a plus de place hors d'une autre, qu'il quitte ; paire : une\n"
+    "paire nue ou cachée d'une unité écarte le candidat ; ou, dans une\n"
     "chaîne imbriquée, la sous-chaîne qui l'établit, {« liens », « contradiction »}),\n"
     "« appuis » (les id de tous les maillons dont il découle, donnés avant lui)} ;\n"
     "« contradiction » : les id des maillons qui ne peuvent tenir ensemble. Les chaînes\n"
@@ -597,6 +599,10 @@ const char* nom_regle(Regle r) {
         return "case";
     case Regle::unite_seule:
         return "unite";
+    case Regle::intersection:
+        return "intersection";
+    case Regle::paire:
+        return "paire";
     case Regle::sous_chaine:
         break;
     }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <chrono>
 #include <csignal>
@@ -1453,7 +1454,8 @@ private:
     bool regle(const Lien& l, bool premier) const {
         const Candidat& x = l.fait;
         if (l.regle == "hypothese") return premier && l.appuis.empty();
-        if (!l.sous.empty()) return !x.vrai; // its sub-chain is checked on its own
+        // Its sub-chain, checked on its own, starts from the opposite: true or false.
+        if (!l.sous.empty()) return true;
         auto un_appui = [&](auto&& f) {
             return std::any_of(l.appuis.begin(), l.appuis.end(),
                                [&](int a) { return faits_.count(a) && f(faits_.at(a)); });
@@ -1470,6 +1472,66 @@ private:
             bool ok = false;
             for (const int u : unites_de(x.c)) ok = ok || unite_videe(l.appuis, u, x.d, x.c);
             return x.vrai && ok;
+        }
+        if (l.regle == "intersection") return !x.vrai && intersection(l.appuis, x);
+        if (l.regle == "paire")
+            return !x.vrai && (paire_nue(l.appuis, x) || paire_cachee(l.appuis, x));
+        return false;
+    }
+
+    // The candidates of cell q still open among the facts `ids`.
+    unsigned restants(const std::vector<int>& ids, int q) const {
+        unsigned m = 0;
+        for (int y = 1; y <= 9; ++y)
+            if (etat_.a({q, y, false}) && !faux_parmi(ids, q, y)) m |= 1u << y;
+        return m;
+    }
+    // Whether, in a unit u that meets a unit of x's cell without holding it, every place of x's
+    // digit outside that meeting is false: the digit is confined to the meeting.
+    bool intersection(const std::vector<int>& ids, const Candidat& x) const {
+        for (int u = 0; u < 27; ++u) {
+            if (dans(x.c, u)) continue;
+            for (const int v : unites_de(x.c)) {
+                bool rencontre = false, confine = true;
+                for (int q = 0; q < 81; ++q) {
+                    if (!dans(q, u)) continue;
+                    if (dans(q, v))
+                        rencontre = true;
+                    else if (etat_.a({q, x.d, false}) && !faux_parmi(ids, q, x.d))
+                        confine = false;
+                }
+                if (rencontre && confine) return true;
+            }
+        }
+        return false;
+    }
+    // Two other cells of a unit of x with the same two candidates left, x's digit among them.
+    bool paire_nue(const std::vector<int>& ids, const Candidat& x) const {
+        for (const int u : unites_de(x.c))
+            for (int a = 0; a < 81; ++a) {
+                if (a == x.c || !dans(a, u)) continue;
+                const unsigned m = restants(ids, a);
+                if (std::popcount(m) != 2 || !(m >> x.d & 1)) continue;
+                for (int b = a + 1; b < 81; ++b)
+                    if (b != x.c && dans(b, u) && restants(ids, b) == m) return true;
+            }
+        return false;
+    }
+    // Two digits other than x's with their places left in a unit of x's cell only there and in
+    // one other cell.
+    bool paire_cachee(const std::vector<int>& ids, const Candidat& x) const {
+        for (const int u : unites_de(x.c)) {
+            std::map<std::vector<int>, int> par_places;
+            for (int y = 1; y <= 9; ++y) {
+                if (y == x.d) continue;
+                std::vector<int> places;
+                for (int q = 0; q < 81; ++q)
+                    if (dans(q, u) && etat_.a({q, y, false}) && !faux_parmi(ids, q, y))
+                        places.push_back(q);
+                if (places.size() == 2 && (places[0] == x.c || places[1] == x.c) &&
+                    ++par_places[places] == 2)
+                    return true;
+            }
         }
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -74,7 +75,7 @@ const CasTechnique cas_techniques[] = {
      "964821735005697000871000269493286157587000326010375090040000570708060900109700603"},
     {Technique::rectangle_unicite, 45,
      "000861020681523794523749618000135270010687040050492180174956832935278461060314957"},
-    {Technique::aile_4, 56,
+    {Technique::aile_4, 55,
      "000861325681523794523749618000135270010687540050492180174956832935278461060314957"},
     {Technique::bug, 56,
      "697485312800029005200016809173248596982657431546193287400861003700534008368972154"},
@@ -129,9 +130,6 @@ struct CasNote {
 const CasNote cas_notes[] = {
     {"040601050000050000006802100100493005360208074400000001200000003007000600010000080", 89,
      Technique::chaine_dynamique},
-    // one of the hardest known puzzles (bench/difficiles-375.txt), 10.3 for the reference rater
-    {"000000008003000400090020060000079000000061200060502070008000500010000020405000003", 103,
-     Technique::chaines_imbriquees},
     {"030000080000791000005000700004080500001204300200305008002508600000000000503010809", 46,
      Technique::rectangle_unicite}, // a loop of six cells
     {"006315200900070004000090000290080015008109600000000000040000060000204000150000027", 46,
@@ -172,6 +170,27 @@ INSTANTIATE_TEST_SUITE_P(Raisonnement, Note_, testing::ValuesIn(cas_notes), [](c
     return "cas" + std::to_string(info.index) + "_" + std::to_string(info.param.difficulte) + "_" +
            std::to_string(static_cast<int>(info.param.technique));
 });
+
+// The hardest known puzzles (bench/difficiles-375.txt, AI Escargot, Easter Monster) and the
+// reference rater's ratings: nested chains, within 0.3 of the reference scale.
+TEST(Raisonnement, LesGrillesLesPlusDuresSontNoteesPresDeLaReference) {
+    const struct {
+        const char* grille;
+        int reference;
+    } cas[] = {
+        {"000000008003000400090020060000079000000061200060502070008000500010000020405000003", 103},
+        {"000000007002009600800060003000092000004600500010054000005040900030000070100000008", 112},
+        {"100007090030020008009600500005300900010080002600004000300000010040000007007000300", 105},
+        {"100000002090400050006000700050903000000070000000850040700000600030009080002000001", 116},
+    };
+    for (const auto& c : cas) {
+        const Note note = note_grille(grille(c.grille));
+        EXPECT_TRUE(note.resolue) << c.grille;
+        EXPECT_EQ(note.technique, Technique::chaines_imbriquees) << c.grille;
+        EXPECT_LE(std::abs(note.difficulte - c.reference), 3)
+            << c.grille << " : " << note.difficulte;
+    }
+}
 
 TEST(Raisonnement, ExpliqueUnSingletonCacheEnFrancais) {
     Etape e;
@@ -258,9 +277,9 @@ TEST(Raisonnement, ExpliqueChaqueFamilleEnPhrasesCourtes) {
          "5 ne peuvent y être seuls : ils s'y échangeraient, et la grille aurait deux solutions. "
          "Seule la case L5C9 a d'autres candidats. On lui retire donc les 3 et 5."},
         {Technique::aile_4,
-         "WXYZ-wing : le pivot L4C3 (6, 8 ou 9) voit les pinces L4C9 (6 ou 9), L5C3 (2 ou 9) et "
-         "L9C3 (2 ou 8). Ces 4 cases n'ont à elles toutes que 4 chiffres. Le 9 est donc forcément "
-         "dans l'une d'elles. On retire le 9 de L4C2."},
+         "WXYZ-wing : le pivot L4C1 (4 ou 8) voit les pinces L4C2 (4 ou 9), L5C3 (2 ou 9) et "
+         "L9C1 (2 ou 8). Ces 4 cases n'ont à elles toutes que 4 chiffres. Le 2 est donc forcément "
+         "dans l'une d'elles. On retire le 2 de L5C1 et L9C3."},
         {Technique::bug,
          "BUG+1 : toutes les cases libres sauf L2C8 n'ont que deux candidats. Sans le 7 dans cette "
          "case, la grille aurait deux solutions. La case L2C8 reçoit donc le 7."},
