@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/grille.h"
+#include "solver/candidats.h"
 
 namespace korvane {
 
@@ -24,13 +25,10 @@ ListeTextes grille_de(const ListeTextes& jeu, const EtatRaisonnement& etat) {
             grille.ajoute(std::string(1, '0' + genre_valeur) +
                           static_cast<char>('0' + etat.valeur[u]));
         } else {
-            std::string note(1, '0' + genre_notes);
-            for (int d = 1; d <= 9; ++d)
-                if (etat.candidats[u] & 1u << (d - 1)) {
-                    if (note.size() > 1) note += ',';
-                    note += static_cast<char>('0' + d);
-                }
-            grille.ajoute(note.size() > 1 ? note : std::string(1, '0' + genre_vide));
+            const std::string liste = liste_candidats(etat.candidats[u]);
+            grille.ajoute(std::string(1, static_cast<char>(
+                                             '0' + (liste.empty() ? genre_vide : genre_notes))) +
+                          liste);
         }
     }
     return grille;
@@ -51,27 +49,16 @@ std::string intitule(const EtapeChemin& etape) {
 Chemin chemin_de(const Partie& partie) {
     Chemin chemin;
     // What stops a hint stops the path, with the same verdict, marks and message.
-    const Indice indice = indice_de(partie);
-    if (indice.issue != IssueIndice::trouve && indice.issue != IssueIndice::aucune_etape) {
-        chemin.issue = indice.issue;
-        chemin.verdict = indice.verdict;
-        chemin.marques = indice.marques;
-        chemin.texte = indice.texte;
-        chemin.genre = indice.genre;
+    EtatRaisonnement etat;
+    const Indice verdicts = verdicts_de(partie, etat);
+    if (verdicts.issue != IssueIndice::trouve) {
+        chemin.issue = verdicts.issue;
+        chemin.verdict = verdicts.verdict;
+        chemin.marques = verdicts.marques;
+        chemin.texte = verdicts.texte;
+        chemin.genre = verdicts.genre;
         return chemin;
     }
-
-    std::array<std::uint8_t, nombre_cases> valeurs{};
-    std::array<std::uint16_t, nombre_cases> masques{};
-    for (int i = 0; i < nombre_cases; ++i) {
-        const std::string& code = partie.grille.lit(i);
-        const auto u = static_cast<size_t>(i);
-        if (est_decidee(code))
-            valeurs[u] = static_cast<std::uint8_t>(chiffre_decide(code));
-        else
-            masques[u] = masque_note(code);
-    }
-    EtatRaisonnement etat = etat_de(valeurs, &masques);
     // Each step is read in the state it starts from, as --explain reads it.
     EtatRaisonnement avant = etat;
     for (const Etape& etape : etapes(etat)) {

@@ -20,8 +20,7 @@ std::string nom_case(int indice) {
             static_cast<char>('1' + colonne_de(indice))};
 }
 
-} // namespace
-
+// The note's digits as a candidate mask; 0 for a cell without a note.
 std::uint16_t masque_note(const std::string& code) {
     if (code.empty() || code[0] != '0' + genre_notes) return 0;
     std::uint16_t masque = 0;
@@ -30,8 +29,6 @@ std::uint16_t masque_note(const std::string& code) {
             masque = static_cast<std::uint16_t>(masque | 1u << (code[i] - '1'));
     return masque;
 }
-
-namespace {
 
 // The decided cells a single rests on, which the engine does not list: the rest of the unit for
 // the last free cell, the cells holding the digit that shut it out of the unit's other open cells
@@ -82,7 +79,7 @@ EtapeIndice etape_indice(const Etape& etape,
     return e;
 }
 
-Indice indice_de(const Partie& partie) {
+Indice verdicts_de(const Partie& partie, EtatRaisonnement& etat) {
     Indice indice;
     if (!partie.grille_presente) {
         indice.texte = "Il n'y a pas de grille à vérifier.";
@@ -159,7 +156,16 @@ Indice indice_de(const Partie& partie) {
         return indice;
     }
 
-    const EtatRaisonnement etat = etat_de(valeurs, &masques);
+    etat = etat_de(valeurs, &masques);
+    indice.issue = IssueIndice::trouve;
+    return indice;
+}
+
+Indice indice_de(const Partie& partie) {
+    EtatRaisonnement etat;
+    Indice indice = verdicts_de(partie, etat);
+    if (indice.issue != IssueIndice::trouve) return indice;
+    const std::array<std::uint8_t, nombre_cases>& valeurs = etat.valeur;
     const std::vector<Etape> suite = etapes_jusqu_au_placement(etat);
     if (suite.empty()) {
         indice.issue = IssueIndice::aucune_etape;

@@ -67,11 +67,14 @@ struct Indice {
 // ErreurTailleGrille.
 Indice indice_de(const Partie& partie);
 
+// What comes before any step: no grid, the givens' verdict, the wrong values, the wrong notes,
+// each with its marks and text as `indice_de` gives them. Otherwise the issue is `trouve` and
+// `etat` the player's position (values, and notes as candidates), which the hint and the path
+// of resolution reason from.
+Indice verdicts_de(const Partie& partie, EtatRaisonnement& etat);
+
 // The cells `etape` rests on and concludes on, from the decided cells `valeurs` it starts from
 // (the path of resolution marks its steps as the hint does).
 EtapeIndice etape_indice(const Etape& etape, const std::array<std::uint8_t, 81>& valeurs);
-
-// A player's note as a candidate mask (digit d is bit d - 1); 0 for a cell without a note.
-std::uint16_t masque_note(const std::string& code);
 
 } // namespace korvane
