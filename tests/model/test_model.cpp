@@ -9,6 +9,7 @@
 #include "model/erreurs.h"
 #include "model/grille.h"
 #include "model/historique.h"
+#include "model/symetrie.h"
 #include "model/texte.h"
 #include "model/voisinage.h"
 #include "support/impression.h"
@@ -73,6 +74,31 @@ TEST(Voisinage, TablesConcordantes) {
     for (const auto& unite : unites)
         EXPECT_EQ(std::adjacent_find(unite.begin(), unite.end(), std::greater_equal<>()),
                   unite.end());
+}
+
+TEST(Symetrie, OrbitesFermeesEtSurLAxe) {
+    // Each orbit is closed under the symmetry and holds its cell once; cells on an axis or the
+    // centre stand alone.
+    for (Symetrie s : toutes_symetries)
+        for (int i = 0; i < 81; ++i) {
+            const Orbite o = orbite(s, i);
+            ASSERT_GE(o.nombre, 1);
+            EXPECT_EQ(o.cases[0], i);
+            for (int k = 0; k < o.nombre; ++k) {
+                const int image = image_symetrique(s, o.cases[k]);
+                EXPECT_TRUE(std::find(o.cases.begin(), o.cases.begin() + o.nombre, image) !=
+                            o.cases.begin() + o.nombre);
+            }
+        }
+    EXPECT_EQ(orbite(Symetrie::aucune, 10).nombre, 1);
+    EXPECT_EQ(orbite(Symetrie::demi_tour, 40).nombre, 1);
+    EXPECT_EQ(orbite(Symetrie::demi_tour, 0).cases[1], 80);
+    EXPECT_EQ(orbite(Symetrie::quart_de_tour, 0).nombre, 4);
+    EXPECT_EQ(orbite(Symetrie::quart_de_tour, 0).cases[1], 8); // clockwise: top left to top right
+    EXPECT_EQ(orbite(Symetrie::diagonale, 10).nombre, 1);      // L2C2 lies on the diagonal
+    EXPECT_EQ(orbite(Symetrie::diagonale, 1).cases[1], 9);
+    EXPECT_EQ(orbite(Symetrie::miroir, 4).nombre, 1); // the middle column
+    EXPECT_EQ(orbite(Symetrie::miroir, 9).cases[1], 17);
 }
 
 TEST(Grille, DecodeCase) {
