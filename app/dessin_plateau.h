@@ -102,6 +102,18 @@ struct CandidatsCase {
     bool operator==(const CandidatsCase&) const = default;
 };
 
+// How one cell of the window's board looks: its kind and content, whether it is current, its
+// mark, its accent, and a hint's candidates shown in place of the content.
+struct AspectCase {
+    int genre = -1;
+    std::string contenu;
+    bool courante = false;
+    Surlignage marque = Surlignage::aucun;
+    AccentCase accent;
+    CandidatsCase candidats;
+    bool operator==(const AspectCase&) const = default;
+};
+
 // Over a cell drawn with an empty content in its fill `fond`.
 void dessine_candidats(Surface& surface, int indice, const CandidatsCase& candidats,
                        const Couleur& fond, const StyleDessin& style = {});

@@ -1,5 +1,6 @@
 #include "app/fenetre_qt.h"
 
+#include "app/accessibilite_qt.h"
 #include "app/chemin_qt.h"
 #include "app/dossier_travail.h"
 #include "app/fil_recherche.h"
@@ -242,6 +243,8 @@ private:
 class Toile : public QWidget {
 public:
     explicit Toile(FenetreQt& fenetre) : QWidget(&fenetre), fenetre_(fenetre) {
+        // Named before anything asks for its accessibility: screen readers read it as the board.
+        setObjectName(nom_plateau);
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -351,6 +354,7 @@ FenetreQt::FenetreQt(bool creation) : palette_systeme_(QApplication::palette()) 
     couleur_fond_ = QApplication::palette().color(QPalette::Button);
     setWindowTitle(QString::fromUtf8("Korvane"));
 
+    installe_accessibilite();
     toile_ = new Toile(*this);
     // The handlers draw on the backing image; what they touch is shown at once.
     peintre_ = std::make_unique<PeintreQt>(toile_->image, couleur_fond_,
@@ -633,6 +637,7 @@ void FenetreQt::place_barres() {
 
 void FenetreQt::transmet(const char*, const std::function<void()>& gestionnaire) {
     forme_.traite(gestionnaire);
+    annonce_plateau(*this);
     suit_affichage();
     montre_titre();
 }
@@ -781,6 +786,8 @@ void FenetreQt::texte_panneau(int panneau, const std::string& texte) {
 // ---- Dialogs ----
 
 Bouton FenetreQt::message_dlg(const std::string& texte, TypeMessage type, Boutons boutons) {
+    // The board as it stands is told before the box speaks over it (a game's last value).
+    annonce_plateau(*this);
     const PauseDialogue pause(forme_);
     BoiteMessage boite(this);
     switch (type) {

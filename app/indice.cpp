@@ -12,15 +12,6 @@
 
 namespace korvane {
 
-namespace {
-
-std::string nom_case(int indice) {
-    return {'L', static_cast<char>('1' + ligne_de(indice)), 'C',
-            static_cast<char>('1' + colonne_de(indice))};
-}
-
-} // namespace
-
 void TForm1::Indice1Click() {
     if (!partie.grille_presente) {
         boite().message_dlg("Il n'y a pas de grille à vérifier.", TypeMessage::Information, OK);

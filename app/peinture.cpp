@@ -49,9 +49,9 @@ Surlignage TForm1::surlignage(int indice) const {
     return marques_de_l_indice().at(static_cast<size_t>(indice));
 }
 
-TForm1::AspectCase TForm1::aspect(int indice, const ListeTextes& grille,
-                                  const std::array<Surlignage, nombre_cases>& marques,
-                                  const AccentCase& accent) const {
+AspectCase TForm1::aspect(int indice, const ListeTextes& grille,
+                          const std::array<Surlignage, nombre_cases>& marques,
+                          const AccentCase& accent) const {
     const CaseDecodee cellule = decode_case(grille, indice);
     AspectCase a{cellule.genre,
                  cellule.contenu,
@@ -87,6 +87,19 @@ std::array<Surlignage, nombre_cases> TForm1::marques() const {
     return m;
 }
 
+std::array<AspectCase, nombre_cases> TForm1::aspects() const {
+    std::array<AspectCase, nombre_cases> a{};
+    if (!partie.grille_presente) return a;
+    // The marks are about the game grid, not about a solution being shown.
+    const ListeTextes& grille = vue.montre_solution ? vue.grille_travail : partie.grille;
+    const std::array<AccentCase, nombre_cases> accent =
+        accents(grille, partie.case_courante, style_dessin());
+    const std::array<Surlignage, nombre_cases> m = marques();
+    for (int i = 0; i < nombre_cases; ++i)
+        a[static_cast<size_t>(i)] = aspect(i, grille, m, accent[static_cast<size_t>(i)]);
+    return a;
+}
+
 void TForm1::FormPaint() {
     montre_.valide = false;
     if (!partie.grille_presente) {
@@ -96,16 +109,12 @@ void TForm1::FormPaint() {
         return;
     }
     const StyleDessin style = style_dessin();
-    // The marks are about the game grid, not about a solution being shown.
-    const ListeTextes& grille = vue.montre_solution ? vue.grille_travail : partie.grille;
-    const std::array<AccentCase, nombre_cases> accent =
-        accents(grille, partie.case_courante, style);
-    const std::array<Surlignage, nombre_cases> m = marques();
+    const std::array<AspectCase, nombre_cases> nouveaux = aspects();
     Surface& surface = boite_.surface();
     dessine_fond_et_lignes(surface, style);
     for (int i = 0; i < nombre_cases; ++i) {
         AspectCase& a = montre_.cases[static_cast<size_t>(i)];
-        a = aspect(i, grille, m, accent[static_cast<size_t>(i)]);
+        a = nouveaux[static_cast<size_t>(i)];
         dessine(i, a, style);
     }
     montre_.surimpression = surimpression();
@@ -143,17 +152,8 @@ void TForm1::montre_etat() {
         FormPaint();
         return;
     } else if (partie.grille_presente) {
-        const ListeTextes& grille = vue.montre_solution ? vue.grille_travail : partie.grille;
-        const std::array<AccentCase, nombre_cases> accent =
-            accents(grille, partie.case_courante, style);
-        const std::array<Surlignage, nombre_cases> m = marques();
-        std::array<AspectCase, nombre_cases> aspects;
-        bool change = false;
-        for (int i = 0; i < nombre_cases; ++i) {
-            aspects[static_cast<size_t>(i)] = aspect(i, grille, m, accent[static_cast<size_t>(i)]);
-            change =
-                change || aspects[static_cast<size_t>(i)] != montre_.cases[static_cast<size_t>(i)];
-        }
+        const std::array<AspectCase, nombre_cases> nouveaux = aspects();
+        const bool change = nouveaux != montre_.cases;
         // What lies over the cells crosses them: it is drawn again with all of them.
         const Surimpression dessus = surimpression();
         if (dessus != montre_.surimpression || (change && !dessus.vide())) {
@@ -164,8 +164,8 @@ void TForm1::montre_etat() {
         montre_.valide = false;
         for (int i = 0; i < nombre_cases; ++i) {
             AspectCase& montre = montre_.cases[static_cast<size_t>(i)];
-            if (aspects[static_cast<size_t>(i)] == montre) continue;
-            montre = aspects[static_cast<size_t>(i)];
+            if (nouveaux[static_cast<size_t>(i)] == montre) continue;
+            montre = nouveaux[static_cast<size_t>(i)];
             dessine(i, montre, style);
         }
         montre_.valide = true;

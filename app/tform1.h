@@ -102,6 +102,10 @@ public:
     PanneauIndice panneau_indice() const;
     std::array<Surlignage, 81> marques_de_l_indice() const;
 
+    // How every cell of the board looks now, as it is drawn and as a screen reader reads it;
+    // each at its default when no grid is shown. Throws as decode_case for a code that is none.
+    std::array<AspectCase, nombre_cases> aspects() const;
+
     // New games: Ctrl+N deals a grid of the level last chosen (Moyen at first); each level of
     // the submenu deals one of its own (`nouvelle_partie`, away from the window's thread) and
     // becomes the level remembered. A grid pasted from the clipboard is taken as an imported one.
@@ -289,15 +293,6 @@ private:
     bool surlignage_pose_ = false; // the running event set the marks
     // What the window shows, as last drawn: compared with the state at the end of each event,
     // so that only the cells and panels that changed are drawn again.
-    struct AspectCase {
-        int genre = -1;
-        std::string contenu;
-        bool courante = false;
-        Surlignage marque = Surlignage::aucun;
-        AccentCase accent;
-        CandidatsCase candidats; // a hint's candidates shown in place of the content
-        bool operator==(const AspectCase&) const = default;
-    };
     struct Montre {
         bool valide = true; // false: what the window shows is not known, all is drawn again
         bool grille = false;

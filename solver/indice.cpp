@@ -12,13 +12,12 @@
 
 namespace korvane {
 
-namespace {
-
-// "L5C2", as the engine's sentences name cells.
 std::string nom_case(int indice) {
     return {'L', static_cast<char>('1' + ligne_de(indice)), 'C',
             static_cast<char>('1' + colonne_de(indice))};
 }
+
+namespace {
 
 // The note's digits as a candidate mask; 0 for a cell without a note.
 std::uint16_t masque_note(const std::string& code) {

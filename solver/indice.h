@@ -63,6 +63,9 @@ struct Indice {
     GenreMessage genre = GenreMessage::information;
 };
 
+// A cell's short name as the hint's sentences and players write it: "L5C2", row 5, column 2.
+std::string nom_case(int indice);
+
 // The hint on the game's grid, in its mode. A grid that is present but not 81 codes long throws
 // ErreurTailleGrille.
 Indice indice_de(const Partie& partie);
