@@ -147,6 +147,13 @@ public:
         }
     }
 
+    // The board has taken the focus back: the current cell has it.
+    void annonce_focus() {
+        if (!widget()->hasFocus() || courante() < 0) return;
+        QAccessibleEvent evenement(cellule(courante()), QAccessible::Focus);
+        dit(evenement);
+    }
+
     // The interface.
     int childCount() const override { return nombre_cases + QAccessibleWidget::childCount(); }
     QAccessibleInterface* child(int index) const override {
@@ -301,6 +308,13 @@ void annonce_plateau(FenetreQt& fenetre) {
     if (auto* plateau = dynamic_cast<PlateauAccessible*>(
             QAccessible::queryAccessibleInterface(fenetre.toile())))
         plateau->annonce();
+}
+
+void annonce_focus(FenetreQt& fenetre) {
+    if (!QAccessible::isActive() && !ecouteur) return;
+    if (auto* plateau = dynamic_cast<PlateauAccessible*>(
+            QAccessible::queryAccessibleInterface(fenetre.toile())))
+        plateau->annonce_focus();
 }
 
 } // namespace korvane

@@ -18,6 +18,9 @@ inline constexpr const char* nom_plateau = "Plateau";
 // current cell given the focus, and the hint told as the board's description.
 void annonce_plateau(FenetreQt& fenetre);
 
+// The board has taken the focus: the screen reader is led on to its current cell.
+void annonce_focus(FenetreQt& fenetre);
+
 // For the tests, where no screen reader can be active (offscreen): what annonce_plateau tells is
 // also handed to `ecouteur`, and told even while no screen reader is active. None: not.
 using EcouteurAnnonces = void (*)(QAccessibleEvent* evenement);

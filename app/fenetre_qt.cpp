@@ -328,6 +328,12 @@ protected:
     // Tab is a typed character here, not a focus move.
     bool focusNextPrevChild(bool) override { return false; }
 
+    // A screen reader follows the focus to the current cell, once Qt has told it of the board.
+    void focusInEvent(QFocusEvent* evenement) override {
+        QWidget::focusInEvent(evenement);
+        QTimer::singleShot(0, this, [this] { annonce_focus(fenetre_); });
+    }
+
 private:
     // The handlers hear of the pointer each time it is somewhere new, pressed or not.
     void souris(QPointF position) {

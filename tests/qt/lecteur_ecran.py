@@ -248,6 +248,11 @@ def joue(programme, dossier, processus, lanceur):
     subprocess.run(["xdotool", "windowfocus", "--sync", fenetres[0]], env=env, timeout=DELAI,
                    check=True)
 
+    # With the keyboard, the focus reaches the current cell, not only the board.
+    attend(lambda: any(t == "object:state-changed:focused" and d and n ==
+                       "L1C3, vide, case courante" for t, d, n in entendus),
+           f"le focus sur L1C3 (entendu : {entendus})")
+
     def touche(nom, attendu, evenement):
         del entendus[:]
         subprocess.run(["xdotool", "key", "--clearmodifiers", nom], env=env, timeout=DELAI,
@@ -311,7 +316,7 @@ if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     try:
-        sys.exit(principal(sys.argv[1]))
+        sys.exit(principal(os.path.abspath(sys.argv[1])))
     except Echec as erreur:
         print(f"échec : {erreur}", file=sys.stderr)
         sys.exit(1)

@@ -160,6 +160,13 @@ TEST_F(Accessibilite, DeplacementEtSaisieAnnonces) {
         EXPECT_EQ(noms(liste, QAccessible::NameChanged), c.noms) << c.touche;
     }
     EXPECT_EQ(fenetre.forme().partie.grille.lit(11), "21");
+    // The board takes the focus back (from the hint panel, another window): so does its cell.
+    fenetre.toile()->clearFocus();
+    QApplication::processEvents();
+    liste.clear();
+    fenetre.toile()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(noms(liste, QAccessible::Focus), QStringList{"L2C8, note 8, case courante"});
     // Without "Jouer au clavier", typing writes the note as it always did, and is heard once
     // what the cell shows changes.
     fenetre.forme().affichage.clavier = false;
