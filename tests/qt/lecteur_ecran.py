@@ -35,7 +35,7 @@ def passe(raison):
     sys.exit(PASSE)
 
 
-def lit_ligne(fd, delai, quoi):
+def lit_ligne(fd, delai):
     """One line written on `fd` by a process starting, or None after `delai` seconds."""
     fin = time.monotonic() + delai
     donnees = b""
@@ -118,7 +118,7 @@ def joue(programme, dossier, processus, lanceur):
                      "-nolisten", "tcp"], pass_fds=(ecriture,), stdout=subprocess.DEVNULL,
                     stderr=subprocess.DEVNULL)
     os.close(ecriture)
-    numero = lit_ligne(lecture, DELAI, "Xvfb")
+    numero = lit_ligne(lecture, DELAI)
     os.close(lecture)
     if not numero:
         passe("Xvfb n'a pas démarré")
@@ -130,7 +130,7 @@ def joue(programme, dossier, processus, lanceur):
                     pass_fds=(ecriture,), env=env, stdout=subprocess.DEVNULL,
                     stderr=subprocess.DEVNULL)
     os.close(ecriture)
-    adresse = lit_ligne(lecture, DELAI, "dbus-daemon")
+    adresse = lit_ligne(lecture, DELAI)
     os.close(lecture)
     if not adresse:
         passe("le bus de session n'a pas démarré")
