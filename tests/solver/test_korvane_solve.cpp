@@ -866,6 +866,26 @@ TEST(KorvaneSolve, InterruptionDitCombienDeFichiers) {
     EXPECT_EQ(fichiers, ecrits);
 }
 
+// --print stopped by Ctrl+C: whole lines only, as many as it says it printed, and no file.
+TEST(KorvaneSolve, InterruptionDeLAffichage) {
+    DossierTemporaire dossier;
+    ecrit_fichier_test("vide.txt", std::string(81, '.') + "\n");
+    Processus p({korvane_solve, "--print", "vide.txt"});
+    ASSERT_GT(p.pid, 0);
+    // The first line out: the search, and the handler of Ctrl+C before it, have started.
+    std::string sortie = Processus::ligne(p.sortie);
+    ASSERT_EQ(sortie.size(), 82u) << sortie;
+    ::kill(p.pid, SIGINT);
+    sortie += Processus::tout(p.sortie);
+    const std::string erreurs = Processus::tout(p.erreurs);
+    EXPECT_EQ(p.attend(), 130);
+    const auto lignes = static_cast<std::size_t>(std::count(sortie.begin(), sortie.end(), '\n'));
+    EXPECT_EQ(sortie.size(), lignes * 82);
+    EXPECT_EQ(erreurs, "korvane-solve : Interrompu : " + std::to_string(lignes) +
+                           (lignes > 1 ? " solutions affichées.\n" : " solution affichée.\n"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
 // On a terminal the progress says which grid of how many is being counted.
 TEST(KorvaneSolve, ProgressionSurUnTerminal) {
     if (::access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no script(1)";
