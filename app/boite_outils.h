@@ -17,7 +17,8 @@ namespace korvane {
 
 struct Chemin;
 
-enum class TypeMessage { Avertissement, Erreur, Information };
+// Question: a choice put to the player (Oui, Non, Annuler), with the question icon and title.
+enum class TypeMessage { Avertissement, Erreur, Information, Question };
 
 // A long task as its wait shows it. The counters belong to the task, which reads the flags.
 struct Progression {

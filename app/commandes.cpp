@@ -90,12 +90,14 @@ Commande nouvelle_partie() {
 }
 
 // A level of "Nouvelle partie": deals a grid of it, and is checked while it is the level last
-// chosen.
+// chosen; the levels are radio items, one of them always the one chosen.
 Commande niveau(std::string nom, std::string texte, Niveau niveau) {
-    return option(
+    Commande c = option(
         std::move(nom), "Nouvellepartie1", std::move(texte), "nouvelle_partie",
         [niveau](TForm1& forme) { forme.nouvelle_partie(niveau); },
         [niveau](const TForm1& forme) { return forme.niveau_choisi() == niveau; });
+    c.groupe = "niveaux";
+    return c;
 }
 
 } // namespace

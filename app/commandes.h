@@ -36,6 +36,8 @@ struct Commande {
     std::function<bool(const TForm1&)> coche;  // option
     std::function<std::vector<EntreeListe>(const TForm1&)> entrees; // liste
     std::string vide; // liste: the disabled item shown when `entrees` gives none
+    // option: the options of one group ("niveaux") are radio items, one checked at a time.
+    std::string groupe;
 };
 
 // Rows of the table. `dans` is the menu they go in; a handler may be a method of TForm1

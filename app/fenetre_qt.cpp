@@ -8,6 +8,7 @@
 #include "app/plateau.h"
 #include "app/reglages_qt.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -26,6 +27,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -470,6 +472,7 @@ void FenetreQt::cree_menus(const std::vector<Commande>& table) {
     // Each item bears its component's name, which tests find it by, and runs the handler that
     // its row names.
     std::map<std::string, QMenu*> menus;
+    std::map<std::string, QActionGroup*> groupes;
     for (const QAction* action : menuBar()->actions())
         if (action->menu()) menus[action->objectName().toStdString()] = action->menu();
     for (const Commande& c : table) {
@@ -503,6 +506,12 @@ void FenetreQt::cree_menus(const std::vector<Commande>& table) {
             action->setShortcuts(touches);
             if (c.sorte == Commande::Sorte::option) {
                 action->setCheckable(true);
+                if (!c.groupe.empty()) {
+                    QActionGroup*& groupe = groupes[c.groupe];
+                    if (!groupe) groupe = new QActionGroup(dans);
+                    groupe->setExclusive(true);
+                    action->setActionGroup(groupe);
+                }
                 // The mark shows the handlers' state whenever the menu opens, whatever set it.
                 const auto montre = [this, action, &c] { action->setChecked(c.coche(forme_)); };
                 montre();
@@ -755,11 +764,16 @@ bool FenetreQt::imprime(const Feuille& feuille) {
     imprimante.setDocName(texte_qt(feuille.titre));
     QPrintDialog dialogue(&imprimante, this);
     dialogue.setWindowTitle(QString::fromUtf8("Imprimer"));
+    // Printed to a PDF file, the sheet goes where Exporter would put it, under the same name.
+    if (auto* fichier = dialogue.findChild<QLineEdit*>("filename"))
+        fichier->setText(
+            QFileInfo(QFile::decodeName(QByteArray::fromStdString(feuille.fichier + ".pdf")))
+                .absoluteFilePath());
     // The choice of what to print, on a page of the dialog's own: givens alone by default.
     auto* onglet = new QWidget;
     onglet->setObjectName("Grille1");
     onglet->setWindowTitle(QString::fromUtf8("Grille"));
-    auto* valeurs = new QCheckBox(QString::fromUtf8("Imprimer aussi mes valeurs et mes notes"));
+    auto* valeurs = new QCheckBox(QString::fromUtf8("Imprimer aussi vos valeurs et vos notes"));
     valeurs->setObjectName("Valeurs1");
     auto* disposition = new QVBoxLayout(onglet);
     disposition->addWidget(valeurs);
@@ -808,6 +822,10 @@ Bouton FenetreQt::message_dlg(const std::string& texte, TypeMessage type, Bouton
     case TypeMessage::Information:
         boite.setWindowTitle("Information");
         boite.setIcon(QMessageBox::Information);
+        break;
+    case TypeMessage::Question:
+        boite.setWindowTitle("Question");
+        boite.setIcon(QMessageBox::Question);
         break;
     }
     boite.setTextFormat(Qt::PlainText);

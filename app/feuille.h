@@ -13,9 +13,12 @@ namespace korvane {
 
 struct Feuille {
     std::string titre;    // the grid's name, or "Grille sans nom"
-    std::string niveau;   // "Niveau : Facile (1.2)"; empty when not known
+    std::string niveau;   // "Niveau : Facile (1,2)"; empty when not known
     ListeTextes donnees;  // the 81 codes with the givens alone
     ListeTextes complete; // the 81 codes as played: values and notes too
+    // The file that Exporter and the print dialog's PDF propose, without its extension: the
+    // grid's name in the folder of its file, or in the working folder.
+    std::string fichier;
 
     bool operator==(const Feuille&) const = default;
 };

@@ -60,15 +60,6 @@ bool a_du_jeu(const ListeTextes& grille) {
     return false;
 }
 
-// `chemin` with its extension (after the last "." of its last component) replaced.
-std::string avec_extension(const std::string& chemin, const std::string& extension) {
-    const size_t barre = chemin.rfind('/');
-    const size_t point = chemin.rfind('.');
-    const bool a_extension =
-        point != std::string::npos && (barre == std::string::npos || point > barre + 1);
-    return (a_extension ? chemin.substr(0, point) : chemin) + extension;
-}
-
 // A file's name without its folder and extension ("facile" for "/home/x/facile.txt"); any
 // other name as it is ("Facile n° 42").
 std::string titre_de(const std::string& nom_grille) {
@@ -81,6 +72,21 @@ std::string titre_de(const std::string& nom_grille) {
     return nom.empty() ? "Grille sans nom" : nom;
 }
 
+// The folder of a file, its last "/" included; "" (the working folder) for none.
+std::string dossier_de(const std::string& chemin) {
+    const size_t barre = chemin.rfind('/');
+    return barre == std::string::npos ? "" : chemin.substr(0, barre + 1);
+}
+
+// A grid's name as a file's: a "/" or a control character would name another file or none.
+std::string nom_de_fichier(const std::string& titre) {
+    std::string nom = titre;
+    for (char& c : nom)
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '-';
+    if (nom.starts_with('.')) nom.insert(0, "grille ");
+    return nom;
+}
+
 } // namespace
 
 Feuille TForm1::feuille() const {
@@ -91,6 +97,8 @@ Feuille TForm1::feuille() const {
     for (int i = 0; i < f.donnees.nombre(); ++i)
         if (decode_case(f.donnees, i).genre != genre_donnee) f.donnees.remplace(i, "0");
     f.niveau = texte_niveau(f.donnees);
+    f.fichier = dossier_de(!chemin_grille_.empty() ? chemin_grille_ : chemin_partie_) +
+                nom_de_fichier(f.titre);
     return f;
 }
 
@@ -107,11 +115,8 @@ void TForm1::Exporter1Click() {
         boite().message_dlg("Il n'y a pas de grille à exporter.", TypeMessage::Information, OK);
         return;
     }
-    const std::string base = !chemin_grille_.empty()   ? chemin_grille_
-                             : !chemin_partie_.empty() ? chemin_partie_
-                                                       : "grille";
-    const auto chemin =
-        boite().dialogue_enregistrement(filtre_export, avec_extension(base, ".pdf"));
+    const Feuille f = feuille();
+    const auto chemin = boite().dialogue_enregistrement(filtre_export, f.fichier + ".pdf");
     if (!chemin) return;
     const auto format = format_export(*chemin);
     if (!format) {
@@ -120,11 +125,10 @@ void TForm1::Exporter1Click() {
                             TypeMessage::Erreur, OK);
         return;
     }
-    const Feuille f = feuille();
     bool valeurs = false;
     if (a_du_jeu(f.complete)) {
         const Bouton reponse = boite().message_dlg("Exporter aussi vos valeurs et vos notes ?",
-                                                   TypeMessage::Information, Oui | Non | Annuler);
+                                                   TypeMessage::Question, Oui | Non | Annuler);
         if (reponse == Annuler) return;
         valeurs = reponse == Oui;
     }

@@ -74,19 +74,68 @@ struct Pdf {
     std::string octets() const { return tampon.data().toStdString(); }
 };
 
+// On paper a note is a pencil mark: every digit 1 to 9 its text holds, at its place of the
+// 3 × 3 layout, whatever the screen shows of it.
+ListeTextes notes_au_crayon(const ListeTextes& grille) {
+    ListeTextes crayon = grille;
+    for (int i = 0; i < grille.nombre(); ++i) {
+        const CaseDecodee c = decode_case(grille, i);
+        if (c.genre != genre_notes) continue;
+        unsigned chiffres = 0;
+        for (const char ch : c.contenu)
+            if (ch >= '1' && ch <= '9') chiffres |= 1u << (ch - '0');
+        std::string liste = "3";
+        for (int d = 1; d <= 9; ++d)
+            if (chiffres & (1u << d)) {
+                if (liste.size() > 1) liste += ',';
+                liste += static_cast<char>('0' + d);
+            }
+        crayon.remplace(i, liste);
+    }
+    return crayon;
+}
+
+// The thinnest line paper keeps, in points: printers and PDF viewers at any zoom, pdftoppm at
+// 45 dots an inch included, draw it.
+constexpr double trait_min_points = 0.25;
+
+// The grid's lines once more over the cells, as strokes at least trait_min_points wide: a fill
+// narrower than a device pixel may vanish in a viewer, or be paled by the cells filled beside
+// it, where a stroke keeps its pixel. `par_point`: the painter's units in a point.
+void traits_imprimables(QPainter& peintre, double par_point) {
+    using namespace plateau;
+    peintre.save();
+    for (int i = 0; i <= 9; ++i) {
+        const double largeur = std::max<double>(epaisseur_ligne(i), trait_min_points * par_point);
+        peintre.setPen(QPen(Qt::black, largeur, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        // A line of width w covers the pixels from its position - (w - 1) / 2 on: its middle is
+        // half a pixel after its position.
+        const double p = cote * i + 0.5;
+        peintre.drawLine(QPointF(gauche + 0.5, haut + p), QPointF(droite + 0.5, haut + p));
+        peintre.drawLine(QPointF(gauche + p, haut + 0.5), QPointF(gauche + p, bas + 0.5));
+    }
+    peintre.restore();
+}
+
 } // namespace
 
 void dessine_grille(QPainter& peintre, const QRectF& cible, const ListeTextes& grille) {
     constexpr double cote = cote_png_defaut;
+    // The device's pixels in a point: a PDF's, a printer's, an image's.
+    const double par_point = peintre.device()->logicalDpiX() / 72.0;
+    const double echelle = cible.width() / cote;
     peintre.save();
     peintre.translate(cible.topLeft());
-    peintre.scale(cible.width() / cote, cible.height() / cote);
+    peintre.scale(echelle, cible.height() / cote);
     peintre.translate(-bord_gauche, -bord_haut);
     // The board's drawing fills its whole surface first: kept to the grid's square.
     peintre.setClipRect(QRect(bord_gauche, bord_haut, cote_png_defaut, cote_png_defaut),
                         Qt::IntersectClip);
     PeintreQt surface(peintre, papier);
-    dessine_plateau(surface, grille, -1);
+    StyleDessin style;
+    style.petits_chiffres = true;
+    dessine_plateau(surface, notes_au_crayon(grille), -1, {}, style);
+    traits_imprimables(peintre, par_point / peintre.deviceTransform().m11());
     peintre.restore();
 }
 

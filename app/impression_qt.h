@@ -40,7 +40,7 @@ std::string feuille_pdf(const Feuille& feuille, bool valeurs);
 std::string feuille_svg(const Feuille& feuille, bool valeurs);
 std::string feuille_png(const Feuille& feuille, bool valeurs, int cote);
 
-// A grid of a booklet: its name ("Facile n° 42"), its rating ("1.2"), the givens and the
+// A grid of a booklet: its name ("Facile n° 42"), its rating ("1,2"), the givens and the
 // solution as cell codes (givens "1d", the rest "2d").
 struct GrilleCahier {
     std::string nom;

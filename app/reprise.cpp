@@ -90,11 +90,12 @@ void TForm1::FormCloseQuery(bool& peut_fermer) {
     const auto echec = sauvegarde_->echec_en_cours();
     if (!echec) return;
     sauvegarde_->prend_erreur(); // told here, not once more after the question
+    // A choice of three, put as every such choice is: a question.
     const Bouton reponse =
         boite().message_dlg("La sauvegarde automatique a échoué : " + *echec +
                                 "\nLa partie en cours n'est enregistrée nulle part. "
                                 "L'enregistrer dans un autre fichier avant de quitter ?",
-                            TypeMessage::Avertissement, Oui | Non | Annuler);
+                            TypeMessage::Question, Oui | Non | Annuler);
     if (reponse == Non) return;
     peut_fermer = false;
     if (reponse == Oui && enregistre_partie_sous()) peut_fermer = true;

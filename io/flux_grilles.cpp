@@ -16,17 +16,31 @@ constexpr std::size_t ligne_max = 83;
 
 constexpr const char* pas_une_grille = "pas une grille de 81 caractères (0 à 9 ou .)";
 
-// After the 81 cells, a space or a tab may begin any text: a rating, a seed, a name, as
-// collections and `korvane-solve --generate` write them.
+bool est_case(char c) {
+    return (c >= '0' && c <= '9') || c == '.';
+}
+
+// After the 81 cells, any character that is not a cell may begin any text: a rating, a seed, a
+// name, as collections (";11.9;11.9;11.3") and `korvane-solve --generate` write them.
 bool suite_de_ligne(char c) {
-    return c == ' ' || c == '\t';
+    return !est_case(c);
+}
+
+// A line whose 82nd character is a cell again: what it holds, counted in the `longueur` bytes
+// at hand (`entiere`: the whole line, else only its start).
+std::string trop_longue(const char* ligne, std::size_t longueur, bool entiere) {
+    std::size_t cases = 0;
+    while (cases < longueur && est_case(ligne[cases])) ++cases;
+    const bool tout = cases == longueur && !entiere;
+    return "ligne trop longue : " + std::string(tout ? "au moins " : "") + std::to_string(cases) +
+           " cases (0 à 9 ou .) à la suite, là où une grille en a 81";
 }
 
 // The 81 cells of a puzzle line (without its LF) into `chiffres`; false when it is not one.
 // Byte arithmetic without branches, which the compiler turns into vector instructions.
 bool analyse_ligne(const char* ligne, std::size_t longueur, std::uint8_t* chiffres) {
-    if (longueur > 0 && ligne[longueur - 1] == '\r') --longueur;
     if (longueur > 81 && suite_de_ligne(ligne[81])) longueur = 81;
+    if (longueur > 0 && ligne[longueur - 1] == '\r') --longueur;
     if (longueur != 81) return false;
     const auto* octets = reinterpret_cast<const unsigned char*>(ligne);
     unsigned char mauvais = 0;
@@ -120,10 +134,8 @@ bool FluxGrilles::suivante(std::uint8_t* chiffres) {
             std::memchr(tampon_.get() + debut_, '\n', std::min(reste, ligne_max)));
         if (!lf && reste >= ligne_max) {
             const char* debut = tampon_.get() + debut_;
-            if (!suite_de_ligne(debut[81]))
-                faute(ligne_ + 1,
-                      "ligne trop longue (plus de 81 caractères) : " + std::string(pas_une_grille));
             if (!analyse_ligne(debut, 81, chiffres)) faute(ligne_ + 1, pas_une_grille);
+            if (!suite_de_ligne(debut[81])) faute(ligne_ + 1, trop_longue(debut, reste, false));
             // A grid followed by a long text: the text is passed over as it comes, in
             // bounded memory, up to its LF or the end of the file.
             ++ligne_;
@@ -151,6 +163,10 @@ bool FluxGrilles::suivante(std::uint8_t* chiffres) {
             return false;
         }
         ++ligne_;
+        if (longueur > 81 && !suite_de_ligne(debut[81]) && analyse_ligne(debut, 81, chiffres)) {
+            const bool cr = debut[longueur - 1] == '\r';
+            faute(ligne_, trop_longue(debut, longueur - cr, true));
+        }
         if (!analyse_ligne(debut, longueur, chiffres))
             faute(ligne_, ligne_ == 1 ? "ni une grille de 81 caractères (0 à 9 ou .) ni la "
                                         "première ligne d'une grille de 9 lignes de 9 chiffres"

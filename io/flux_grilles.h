@@ -4,9 +4,11 @@
 // - nine characters: a grid file as the window imports it (nine lines of nine digits, the
 //   rules of lecture_grille.h), one grid;
 // - otherwise one puzzle a line, as puzzle collections hold them: 81 characters, a digit 1 to
-//   9 for a given and "0" or "." for an empty cell, perhaps followed by a space or a tab and
-//   any text (a rating, a seed: what `korvane-solve --generate` prints), perhaps by a CR; the
-//   last line may lack its LF.
+//   9 for a given and "0" or "." for an empty cell, perhaps followed by any text that begins
+//   with a character that is not a cell (a space and a rating, a seed: what `korvane-solve
+//   --generate` prints; ";11.9;11.9;11.3"), perhaps by a CR; the last line may lack its LF. A
+//   line whose 82nd character is a cell again is refused as too long, with the number of
+//   cells found.
 //
 // The file is read in large blocks and each line is checked and turned into digits where it
 // lies, so that reading costs little beside solving.

@@ -447,6 +447,13 @@ std::string nom_tirage(Niveau niveau, std::uint64_t graine) {
     return std::string(nom_niveau(niveau)) + " n° " + std::to_string(graine);
 }
 
+std::uint64_t graine_du_niveau(Niveau niveau, std::uint64_t graine) {
+    std::uint64_t z = graine + (static_cast<std::uint64_t>(niveau) + 1) * 0x9E3779B97F4A7C15;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    return z ^ (z >> 31);
+}
+
 std::uint64_t graine_essai(std::uint64_t graine, std::uint64_t k) {
     return graine + k * 0xD1B54A32D192ED03;
 }
@@ -506,7 +513,10 @@ bool annule(const OptionsTirage& options) {
 
 } // namespace
 
-std::optional<Tirage> tire(Niveau niveau, std::uint64_t graine, const OptionsTirage& options) {
+std::optional<Tirage> tire(Niveau niveau, std::uint64_t graine_joueur,
+                           const OptionsTirage& options) {
+    // Mixed here, at the entry alone: the making of each grid stays that of a plain seed.
+    const std::uint64_t graine = graine_du_niveau(niveau, graine_joueur);
     Tirage t;
     const int fils = options.cotation ? fils_de_calcul(options.fils) : 1;
     if (fils == 1) {

@@ -118,13 +118,18 @@ struct Tirage {
 // of seed S + 1). Exposed for the benchmarks and the tests.
 std::uint64_t graine_essai(std::uint64_t graine, std::uint64_t k);
 
-// Deals the grid of `niveau` named by `graine`: grids are made from graine_essai(graine, 0),
-// graine_essai(graine, 1), ... and the first one whose rating falls in the level's band is
-// dealt. Each is dug to a minimal grid; when rated above the band and `minimale` is not set,
-// givens removed last are put back (one pair, two, four..., then by halves: the rating falls as
-// givens come back) to the most removed whose rating is still in the band. Nothing when cancelled
-// or out of tries. With several threads, grid k is dealt only once every grid before it is known to
-// fail, so the result is that of one thread.
+// The seed a level deals from: the player's seed with the level mixed in (splitmix64's
+// finaliser over both), so that one seed never gives two levels the same solution grid, while
+// a seed and a level still name one grid on every machine.
+std::uint64_t graine_du_niveau(Niveau niveau, std::uint64_t graine);
+
+// Deals the grid of `niveau` named by `graine`: with G = graine_du_niveau(niveau, graine),
+// grids are made from graine_essai(G, 0), graine_essai(G, 1), ... and the first one whose
+// rating falls in the level's band is dealt. Each is dug to a minimal grid; when rated above the
+// band and `minimale` is not set, givens removed last are put back (one pair, two, four..., then by
+// halves: the rating falls as givens come back) to the most removed whose rating is still in the
+// band. Nothing when cancelled or out of tries. With several threads, grid k is dealt only once
+// every grid before it is known to fail, so the result is that of one thread.
 std::optional<Tirage> tire(Niveau niveau, std::uint64_t graine, const OptionsTirage& options);
 
 // A seed for a new deal, from the system's entropy: 1 to 999999, short enough to say aloud.

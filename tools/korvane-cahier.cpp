@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QIODevice>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -90,7 +91,9 @@ std::optional<Ligne> lit_ligne(const std::string& ligne) {
 GrilleCahier grille_cahier(const Ligne& l, Niveau niveau) {
     GrilleCahier g;
     g.nom = nom_tirage(niveau, l.graine);
+    // Printed in French: "7,3", where the line has "7.3".
     g.cotation = l.cotation;
+    std::replace(g.cotation.begin(), g.cotation.end(), '.', ',');
     for (int i = 0; i < 81; ++i) {
         const bool donnee = l.grille[i] != '0';
         g.grille.ajoute(donnee ? std::string{'1', l.grille[i]} : std::string("0"));

@@ -1,7 +1,10 @@
 // korvane-solve: the window's solve without the window.
 //
-//   korvane-solve [--limit N] GRID_FILE       solves a grid file in the working directory,
-//                                             writing the solution files as the window does
+//   korvane-solve [--limit N] GRID_FILE       solves the first grid of a file in the working
+//                                             directory, writing the solution files as the
+//                                             window does
+//   korvane-solve [--limit N] --print FILE    the same solve, each solution a line of 81
+//                                             digits on standard output, no file written
 //   korvane-solve [--limit N] --count FILE    the number of solutions of each grid of FILE
 //   korvane-solve --check FILE                one verdict a grid: conflit, aucune, unique,
 //                                             plusieurs
@@ -70,7 +73,7 @@ using namespace korvane;
 using Horloge = std::chrono::steady_clock;
 
 constexpr const char* usage =
-    "Usage : korvane-solve [--limit N] FICHIER_GRILLE\n"
+    "Usage : korvane-solve [--limit N] [--print] FICHIER_GRILLE\n"
     "        korvane-solve [--limit N] [--threads N] --count FICHIER_GRILLES\n"
     "        korvane-solve [--threads N] --check FICHIER_GRILLES\n"
     "        korvane-solve [--threads N] --rate FICHIER_GRILLES\n"
@@ -80,9 +83,13 @@ constexpr const char* usage =
     "        korvane-solve --help | --version\n"
     "\n"
     "Sans autre option : résout la grille (neuf lignes de neuf chiffres, 0 pour une case\n"
-    "vide), écrit chaque solution dans SolutionNNNNNN.txt du dossier courant comme la fenêtre,\n"
-    "affiche le nombre de solutions sur la sortie standard et la durée sur la sortie d'erreur.\n"
+    "vide, ou la première ligne de 81 caractères du fichier, lue comme avec --count), écrit\n"
+    "chaque solution dans SolutionNNNNNN.txt du dossier courant comme la fenêtre, affiche le\n"
+    "nombre de solutions sur la sortie standard et la durée sur la sortie d'erreur.\n"
     "Ctrl+C arrête la recherche et dit combien de fichiers de solution sont écrits.\n"
+    "Avec --print : la même résolution, sans écrire de fichier : chaque solution sur la sortie\n"
+    "standard, une ligne de 81 chiffres, dans l'ordre des fichiers ; le nombre de solutions\n"
+    "et la durée sur la sortie d'erreur. FICHIER_GRILLE « - » est alors l'entrée standard.\n"
     "Avec --count : une grille de 81 caractères par ligne (0 ou . pour une case vide), ou un\n"
     "fichier de grille de neuf lignes comme ci-dessus ; affiche le nombre de solutions de\n"
     "chacune, une par ligne et dans l'ordre du fichier, dès qu'il est connu, sans écrire de\n"
@@ -92,9 +99,11 @@ constexpr const char* usage =
     "aucune (pas de solution), unique, ou plusieurs (deux solutions ou plus).\n"
     "Le fichier est lu au fur et à mesure, quelle que soit sa taille (un tube aussi) ; une\n"
     "ligne qui n'est pas une grille arrête la lecture avec le nom du fichier et le numéro de\n"
-    "la ligne. Après les 81 caractères, une espace ou une tabulation peut précéder n'importe\n"
-    "quel texte (ainsi les lignes de --generate se relisent). FICHIER_GRILLES « - » est\n"
-    "l'entrée standard.\n"
+    "la ligne. Après les 81 cases, n'importe quel texte peut suivre s'il commence par un\n"
+    "autre caractère qu'une case (une espace, une tabulation, « ; » : ainsi les lignes de\n"
+    "--generate et « grille;11.9;11.9;11.3 » se relisent) ; une ligne dont le 82e caractère\n"
+    "est encore une case est refusée comme trop longue, avec le nombre de cases trouvées.\n"
+    "FICHIER_GRILLES « - » est l'entrée standard.\n"
     "Avec --rate : lit les grilles comme --count et donne pour chacune, une par ligne, sa\n"
     "cotation (une décimale), une espace et la technique la plus difficile qu'elle demande\n"
     "(« 4.2 XY-wing ») ; une grille qui n'a pas exactement une solution reçoit le mot de\n"
@@ -122,7 +131,9 @@ constexpr const char* usage =
     "Avec --generate : N grilles nouvelles (1 par défaut) du NIVEAU facile, moyen,\n"
     "difficile, expert ou diabolique, une par ligne : 81 caractères (0 pour une case vide),\n"
     "une espace, sa cotation, une espace, sa graine. La grille i est celle de la graine S + i\n"
-    "(S tirée au hasard sans --seed) : la même graine donne la même grille partout.\n"
+    "(S tirée au hasard sans --seed) : la même graine et le même niveau donnent la même\n"
+    "grille partout ; le niveau entre dans la graine, si bien que deux niveaux ne partagent\n"
+    "jamais la grille pleine d'une graine.\n"
     "Avec --pdf CAHIER.pdf : ces grilles en cahier PDF au lieu des lignes, quatre par page,\n"
     "numérotées, puis leurs solutions en petit (par korvane-cahier, installé à côté). Le nom\n"
     "est vérifié avant le tirage ; les pages sont écrites au fur et à mesure dans un fichier\n"
@@ -208,9 +219,10 @@ private:
 // the line from the time elapsed; it runs on the progress thread.
 class Progression {
 public:
-    explicit Progression(std::function<std::string(double)> texte)
+    // `permise`: false when the line would mix with answers on the same terminal.
+    explicit Progression(std::function<std::string(double)> texte, bool permise = true)
         : texte_(std::move(texte)), debut_(Horloge::now()) {
-        if (::isatty(STDERR_FILENO)) fil_ = std::thread([this] { suit(); });
+        if (permise && ::isatty(STDERR_FILENO)) fil_ = std::thread([this] { suit(); });
     }
     ~Progression() { arrete(); }
 
@@ -761,18 +773,44 @@ std::string texte_interruption(std::uint64_t ecrits) {
            nom_solution(1) + " à " + nom_solution(ecrits) + ").";
 }
 
-int resout_fichier(const std::string& chemin, std::uint64_t limite) {
+// --print: each solution as one line of 81 digits on standard output, in the order the files
+// would be numbered.
+class SolutionsAffichees : public PuitsSolutions {
+public:
+    SolutionsAffichees(const Chiffres& grille, Sortie& sortie) : grille_(grille), sortie_(sortie) {}
+    void solution(std::uint64_t, const std::uint8_t* valeurs) override {
+        char ligne[82];
+        for (int i = 0; i < 81; ++i)
+            ligne[i] = static_cast<char>('0' + (grille_[i] ? grille_[i] : valeurs[i]));
+        ligne[81] = '\n';
+        sortie_.ajoute(std::string_view(ligne, sizeof ligne));
+        sortie_.vide_si_utile();
+    }
+
+private:
+    const Chiffres& grille_;
+    Sortie& sortie_;
+};
+
+std::string texte_interruption_affichees(std::uint64_t affichees) {
+    return "Interrompu : " + std::to_string(affichees) +
+           (affichees > 1 ? " solutions affichées." : " solution affichée.");
+}
+
+int resout_fichier(const std::string& chemin, std::uint64_t limite, bool affiche) {
+    // The first grid of the file, a grid file of nine lines or a line of 81 cells, as the other
+    // modes read it; a pipe is read as a file is (korvane-solve <(...)).
+    Chiffres chiffres{};
     ListeTextes grille;
     try {
-        // A pipe is read as a file is (korvane-solve <(...)).
-        grille = liste_grille(lit_grille(chemin, true));
-    } catch (const ErreurFormat& e) {
-        signale("Fichier " + chemin + " : " + e.what());
-        return 2;
+        FluxGrilles flux(chemin);
+        flux.suivante(chiffres.data());
     } catch (const Erreur& e) {
         signale(e.what());
         return 2;
     }
+    for (const std::uint8_t c : chiffres)
+        grille.ajoute(c ? std::string{'1', static_cast<char>('0' + c)} : std::string("0"));
     ListeTextes grille_travail;
     ControleRecherche controle;
     controle.limite = limite;
@@ -790,26 +828,43 @@ int resout_fichier(const std::string& chemin, std::uint64_t limite) {
     }
     const auto debut = Horloge::now();
     ResultatRecherche r;
+    Sortie sortie;
     try {
-        Progression progression([&](double t) {
-            const std::uint64_t n = controle.solutions.load();
-            return std::to_string(n) + " solutions, " +
-                   std::to_string(static_cast<std::uint64_t>(n / t)) + " solutions/s, " +
-                   une_decimale(t) + " s";
-        });
-        r = resout(grille, grille_travail, &controle);
+        Progression progression(
+            [&](double t) {
+                const std::uint64_t n = controle.solutions.load();
+                return std::to_string(n) + " solutions, " +
+                       std::to_string(static_cast<std::uint64_t>(n / t)) + " solutions/s, " +
+                       une_decimale(t) + " s";
+            },
+            !affiche || !::isatty(STDOUT_FILENO));
+        if (affiche) {
+            SolutionsAffichees puits(chiffres, sortie);
+            r = parcourt_solutions(grille, puits, &controle);
+            sortie.vide();
+        } else {
+            r = resout(grille, grille_travail, &controle);
+        }
     } catch (const Erreur& e) {
+        ::sigaction(SIGINT, &avant, nullptr);
         signale(e.what());
         return 1;
     }
     ::sigaction(SIGINT, &avant, nullptr);
     annulation = nullptr;
     if (interrompue && r.interrompue) {
-        signale(texte_interruption(r.solutions));
+        signale(affiche ? texte_interruption_affichees(r.solutions)
+                        : texte_interruption(r.solutions));
         return 130;
     }
+    if (affiche) {
+        // Standard output holds the solutions alone, for a pipe; the count goes with the time.
+        std::fprintf(stderr, "Durée : %g s, %llu solutions%s\n", secondes_depuis(debut),
+                     static_cast<unsigned long long>(r.solutions),
+                     r.interrompue ? " (arrêt à la limite)" : "");
+        return 0;
+    }
     try {
-        Sortie sortie;
         sortie.ecrit(std::to_string(r.solutions) + "\n");
     } catch (const Erreur& e) {
         signale(e.what());
@@ -838,8 +893,9 @@ struct Demande {
     // The values of --limit, --threads, --seed and --nombre, when given.
     std::optional<std::uint64_t> limite, fils, graine, nombre;
     std::string chemin;
-    std::string pdf;   // --pdf: the booklet of the grids dealt
-    bool json = false; // --json: the steps of --explain as JSON Lines
+    std::string pdf;      // --pdf: the booklet of the grids dealt
+    bool json = false;    // --json: the steps of --explain as JSON Lines
+    bool affiche = false; // --print: the solve's solutions on standard output, not in files
 };
 
 // The options that say what to do with the file; the last one given wins.
@@ -876,6 +932,9 @@ std::optional<int> refuse_ensemble(const Demande& d) {
         return erreur_usage("--pdf ne s'emploie qu'avec --generate");
     if (d.json && d.mode != Demande::explication)
         return erreur_usage("--json ne s'emploie qu'avec --explain");
+    if (d.affiche && d.mode != Demande::resolution)
+        return erreur_usage("--print ne s'emploie qu'avec la résolution d'une grille (sans "
+                            "--count, --check, --rate, --explain ni --generate)");
     const std::uint64_t nombre = d.nombre.value_or(1);
     if (d.mode == Demande::generation) {
         if (!d.chemin.empty()) return erreur_usage("--generate ne lit pas de fichier");
@@ -938,6 +997,8 @@ std::optional<int> lit_arguments(int argc, char** argv, Demande& demande) {
             demande.mode = Demande::generation;
         } else if (argument == "--json") {
             demande.json = true;
+        } else if (argument == "--print") {
+            demande.affiche = true;
         } else if (argument == "--pdf") {
             if (++i == argc || !*argv[i]) return erreur_usage("--pdf attend un fichier");
             demande.pdf = argv[i];
@@ -946,8 +1007,10 @@ std::optional<int> lit_arguments(int argc, char** argv, Demande& demande) {
         }
     }
     if (const auto statut = refuse_ensemble(demande)) return statut;
-    // "-" is the standard input, for a pipe from --generate or any other program.
-    if (demande.chemin == "-" && demande.mode != Demande::resolution) demande.chemin = "/dev/stdin";
+    // "-" is the standard input, for a pipe from --generate or any other program; the solve
+    // that writes files keeps it as a file's name.
+    if (demande.chemin == "-" && (demande.mode != Demande::resolution || demande.affiche))
+        demande.chemin = "/dev/stdin";
     return std::nullopt;
 }
 
@@ -989,7 +1052,7 @@ int main(int argc, char** argv) {
             return genere(niveau, depart, nombre, fils);
         }
         default:
-            return resout_fichier(chemin, limite);
+            return resout_fichier(chemin, limite, demande.affiche);
         }
     } catch (const std::bad_alloc&) {
         signale("mémoire insuffisante");

@@ -1,6 +1,7 @@
 // "Imprimer…" and "Exporter…" through the handlers: what goes on the sheet (name, level, givens
 // alone or the grid as played), the dialogs in their order, and the file written whole.
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/commandes.h"
@@ -162,8 +163,8 @@ TEST(Impression, ExporterSelonLExtension) {
         const fs::path chemin = banc.dossier.chemin() / c.fichier;
         banc.boite.script = {enregistrement(filtre_export, "*/facile.pdf", chemin.string())};
         if (c.reponse_valeurs)
-            banc.boite.script.push_back(
-                message(question_valeurs, info, Oui | Non | Annuler, *c.reponse_valeurs));
+            banc.boite.script.push_back(message(question_valeurs, TypeMessage::Question,
+                                                Oui | Non | Annuler, *c.reponse_valeurs));
         if (c.cote) banc.boite.script.push_back(question("Exporter", "543", c.cote));
         for (const Etape& e : c.suite) banc.boite.script.push_back(e);
         banc.form.traite([&] { banc.form.Exporter1Click(); });
@@ -195,6 +196,43 @@ TEST(Impression, CoteRetenuEtGrilleSansJeu) {
     banc.form.traite([&] { banc.form.Exporter1Click(); });
     EXPECT_EQ(banc.boite.rendus, std::vector<std::string>{"png donnees 1200 facile"});
     EXPECT_EQ(contenu_fichier(png), octets("png", banc.form.feuille().donnees));
+}
+
+// Exporter and the print dialog's PDF propose one file: the grid's name, in the folder of the
+// grid's file or game file, else in the working folder.
+TEST(Impression, ExporterEtImprimerProposentLeMemeFichier) {
+    Banc banc;
+    const std::string dossier = banc.dossier.chemin().string();
+    struct Cas {
+        std::function<void()> prepare;
+        std::string fichier; // proposed, without ".pdf"
+    };
+    const std::vector<Cas> cas{
+        {[&] { banc.importe(facile, "facile.txt"); }, dossier + "/facile"},
+        // A grid dealt after it: its own name, in the same folder.
+        {[&] { banc.form.traite([&] { commande("Facile1").gestionnaire(banc.form); }); },
+         dossier + "/" + std::string("Facile n° ")},
+        // A grid designed from nothing, then one pasted: the working folder.
+        {[&] {
+             banc.form.traite([&] { banc.form.Nouvellegrille1Click(); });
+             banc.boite.presse_papiers = facile;
+             banc.form.traite([&] { banc.form.Collergrille1Click(); });
+         },
+         "Grille collée"},
+    };
+    for (const Cas& c : cas) {
+        c.prepare();
+        const Feuille f = banc.form.feuille();
+        EXPECT_TRUE(f.fichier.starts_with(c.fichier)) << f.fichier;
+        EXPECT_EQ(f.fichier.substr(f.fichier.rfind('/') + 1), f.titre);
+        banc.boite.script = {impression(f.titre, false),
+                             enregistrement(filtre_export, f.fichier + ".pdf", std::nullopt)};
+        banc.form.traite([&] { banc.form.Imprimer1Click(); });
+        banc.form.traite([&] { banc.form.Exporter1Click(); });
+        banc.boite.verifie_script_fini();
+        ASSERT_FALSE(banc.boite.imprimees.empty());
+        EXPECT_EQ(banc.boite.imprimees.back().fichier, f.fichier);
+    }
 }
 
 // A file that cannot be written is named with the reason, and nothing is left behind.

@@ -235,17 +235,17 @@ TEST(Partie, PartieTropGrossePourLaSauvegarde) {
     const std::string question = trop_gros +
                                  "\nLa partie en cours n'est enregistrée nulle part. "
                                  "L'enregistrer dans un autre fichier avant de quitter ?";
-    const auto avertissement = TypeMessage::Avertissement;
+    const auto type_question = TypeMessage::Question; // a choice of three is a question
     const Boutons trois = Oui | Non | Annuler;
     bool peut_fermer = true;
-    banc.boite.script = {message(question, avertissement, trois, Annuler)};
+    banc.boite.script = {message(question, type_question, trois, Annuler)};
     banc.form.traite([&] { banc.form.FormCloseQuery(peut_fermer); });
     EXPECT_FALSE(peut_fermer);
-    banc.boite.script = {message(question, avertissement, trois, Oui),
+    banc.boite.script = {message(question, type_question, trois, Oui),
                          enregistrement(filtre_parties, "*", std::nullopt)};
     banc.form.traite([&] { banc.form.FormCloseQuery(peut_fermer); });
     EXPECT_FALSE(peut_fermer);
-    banc.boite.script = {message(question, avertissement, trois, Non)};
+    banc.boite.script = {message(question, type_question, trois, Non)};
     banc.form.traite([&] { banc.form.FormCloseQuery(peut_fermer); });
     EXPECT_TRUE(peut_fermer);
     banc.boite.verifie_script_fini();
@@ -282,7 +282,7 @@ TEST(Partie, QuitterApresEchecsDeLaSauvegardeProposeDEnregistrerAilleurs) {
     banc.boite.script = {message("La sauvegarde automatique a échoué : *\nLa partie en cours n'est "
                                  "enregistrée nulle part. L'enregistrer dans un autre fichier "
                                  "avant de quitter ?",
-                                 TypeMessage::Avertissement, Oui | Non | Annuler, Oui),
+                                 TypeMessage::Question, Oui | Non | Annuler, Oui),
                          enregistrement(filtre_parties, "*", ailleurs)};
     banc.form.traite([&] { banc.form.FormCloseQuery(peut_fermer); });
     EXPECT_TRUE(peut_fermer);

@@ -80,6 +80,11 @@ TEST(FluxGrilles, FormesAcceptees) {
         {facile + " 2.3 483120\n" + avec_points(facile) + "\tDiabolique n° 7\r\n" + facile + " ",
          {facile, facile, facile},
          F::lignes},
+        // After any character that is not a cell, too: the lists of ratings collections keep.
+        {facile + ";11.9;11.9;11.3\n" + avec_points(facile) + "x\r\n" + facile + "#" +
+             std::string(300, '9') + "\n" + facile + ",\n",
+         {facile, facile, facile, facile},
+         F::lignes},
         {facile + " " + std::string(3 << 20, 'x') + "\n" + facile + " " + std::string(200, 'y'),
          {facile, facile},
          F::lignes},
@@ -107,13 +112,21 @@ TEST(FluxGrilles, Refus) {
         {facile + "\n12345\n", 1, "Fichier g.txt, ligne 2 : " + pas_une},
         {facile + "\n\n" + facile + "\n", 1, "Fichier g.txt, ligne 2 : " + pas_une},
         {facile + "\n" + facile.substr(0, 80) + "x\n", 1, "Fichier g.txt, ligne 2 : " + pas_une},
-        {facile + "x\n", 0,
+        {facile.substr(0, 80) + "x\n", 0,
          "Fichier g.txt, ligne 1 : ni une grille de 81 caractères (0 à 9 ou .) ni la première "
          "ligne d'une grille de 9 lignes de 9 chiffres"},
         {facile + "\n" + facile.substr(0, 80) + "x " + std::string(100, 'z') + "\n", 1,
          "Fichier g.txt, ligne 2 : " + pas_une},
+        // A cell where the text would begin: the line is too long, and says what it holds.
         {facile + "\n" + facile + "\n" + facile + facile + "\n", 2,
-         "Fichier g.txt, ligne 3 : ligne trop longue (plus de 81 caractères) : " + pas_une},
+         "Fichier g.txt, ligne 3 : ligne trop longue : 162 cases (0 à 9 ou .) à la suite, là où "
+         "une grille en a 81"},
+        {facile + "5;1.2\r\n", 0,
+         "Fichier g.txt, ligne 1 : ligne trop longue : 82 cases (0 à 9 ou .) à la suite, là où "
+         "une grille en a 81"},
+        {facile + "\n" + facile + ".\r\n", 1,
+         "Fichier g.txt, ligne 2 : ligne trop longue : 82 cases (0 à 9 ou .) à la suite, là où "
+         "une grille en a 81"},
         {neuf_lignes(facile).substr(0, 80), 0,
          "Fichier g.txt : Erreur de format (pas 9 lignes de 9 caractères numériques)"},
         {neuf_lignes(facile) + "\n", 0,
@@ -130,9 +143,14 @@ TEST(FluxGrilles, Refus) {
     EXPECT_EQ(lit_tout("absent").erreur,
               "Impossible d'ouvrir le fichier absent : fichier ou dossier introuvable");
     // Input without end: refused on its first line, after reading no more than a line's worth.
-    EXPECT_EQ(lit_tout("/dev/zero").erreur,
-              "Fichier /dev/zero, ligne 1 : ligne trop longue (plus de 81 caractères) : " +
-                  pas_une);
+    EXPECT_EQ(lit_tout("/dev/zero").erreur, "Fichier /dev/zero, ligne 1 : " + pas_une);
+    // Cells without end: refused with as many as were read.
+    ecrit_fichier_test("g.txt", std::string(3 << 20, '1'));
+    const std::string sans_fin = lit_tout("g.txt").erreur;
+    EXPECT_TRUE(sans_fin.starts_with("Fichier g.txt, ligne 1 : ligne trop longue : au moins "))
+        << sans_fin;
+    EXPECT_TRUE(sans_fin.ends_with(" cases (0 à 9 ou .) à la suite, là où une grille en a 81"))
+        << sans_fin;
 }
 
 // Many more lines than one read takes: every grid, in order, across the reads' boundaries.

@@ -1,6 +1,8 @@
 // The Qt window offscreen: the painted board pixel by pixel, the menus, the status bar, real
 // mouse and keyboard input, the dialogs' answers, the watched search, and the real program.
+#include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -1073,6 +1075,78 @@ TEST_F(Fenetre, FermetureApresEchecDeLaSauvegarde) {
     EXPECT_TRUE(textes.last().endsWith(QString::fromUtf8("avant de quitter ?")))
         << textes.last().toStdString();
     EXPECT_TRUE(fenetre.isVisible());
+}
+
+// The levels of "Nouvelle partie" are radio items of one exclusive group, each as it was
+// written otherwise (caption, order, no shortcut); the one checked is the level chosen.
+TEST_F(Fenetre, NiveauxEnBoutonsRadio) {
+    const QStringList noms{"Facile1", "Moyen1", "Difficile1", "Expert1", "Diabolique1"};
+    const QStringList textes{"Facile", "Moyen", "Difficile", "Expert", "Diabolique"};
+    QActionGroup* groupe = nullptr;
+    for (int i = 0; i < noms.size(); ++i) {
+        auto* action = fenetre.findChild<QAction*>(noms[i]);
+        ASSERT_NE(action, nullptr) << noms[i].toStdString();
+        EXPECT_EQ(action->text(), textes[i]);
+        EXPECT_TRUE(action->shortcuts().isEmpty());
+        EXPECT_TRUE(action->isCheckable());
+        ASSERT_NE(action->actionGroup(), nullptr);
+        if (!groupe) groupe = action->actionGroup();
+        EXPECT_EQ(action->actionGroup(), groupe);
+    }
+    EXPECT_EQ(groupe->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+    EXPECT_EQ(groupe->actions().size(), noms.size());
+    EXPECT_EQ(groupe->checkedAction(), fenetre.findChild<QAction*>("Moyen1"));
+    // Choosing a level deals its grid and checks it alone; choosing it again deals again.
+    for (int fois = 0; fois < 2; ++fois) {
+        fenetre.findChild<QAction*>("Facile1")->trigger();
+        EXPECT_TRUE(fenetre.forme().partie.nom_grille.starts_with("Facile n° "));
+        EXPECT_EQ(groupe->checkedAction(), fenetre.findChild<QAction*>("Facile1"));
+    }
+}
+
+// A choice put to the player is a question: its icon, its title.
+TEST_F(Fenetre, QuestionOuiNonAnnuler) {
+    QString titre;
+    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    QStringList boutons;
+    repond<QMessageBox>([&](QMessageBox* boite) {
+        titre = boite->windowTitle();
+        icone = boite->icon();
+        boutons = libelles(boite);
+        boite->button(QMessageBox::Cancel) ? boite->button(QMessageBox::Cancel)->click()
+                                           : boite->reject();
+    });
+    const Bouton reponse = fenetre.message_dlg("Exporter aussi vos valeurs et vos notes ?",
+                                               TypeMessage::Question, Oui | Non | Annuler);
+    EXPECT_EQ(reponse, Annuler);
+    EXPECT_EQ(titre, "Question");
+    EXPECT_EQ(icone, QMessageBox::Question);
+    EXPECT_EQ(boutons, (QStringList{"&Non", "&Oui", "Annuler"}));
+}
+
+// The print dialog speaks as the program does ("vos valeurs"), and printed to a PDF file it
+// proposes the file Exporter proposes: the grid's name in its folder.
+TEST_F(Fenetre, ImprimerProposeLeFichierDExporter) {
+    QTemporaryDir dossier;
+    const QString grille = dossier.path() + "/facile.txt";
+    QFile fichier(grille);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write("530070000\n600195000\n098000060\n800060003\n400803001\n700020006\n"
+                  "060000280\n000419005\n000080079\n");
+    fichier.close();
+    fenetre.forme().traite([&] { fenetre.forme().ouvre(QFile::encodeName(grille).toStdString()); });
+    const Feuille feuille = fenetre.forme().feuille();
+    EXPECT_EQ(feuille.fichier, QFile::encodeName(dossier.path() + "/facile").toStdString());
+    QString propose, case_a_cocher;
+    repond<QDialog>([&](QDialog* dialogue) {
+        if (auto* nom = dialogue->findChild<QLineEdit*>("filename")) propose = nom->text();
+        if (auto* valeurs = dialogue->findChild<QCheckBox*>("Valeurs1"))
+            case_a_cocher = valeurs->text();
+        dialogue->reject();
+    });
+    EXPECT_FALSE(fenetre.imprime(feuille));
+    EXPECT_EQ(propose, dossier.path() + "/facile.pdf");
+    EXPECT_EQ(case_a_cocher, "Imprimer aussi vos valeurs et vos notes");
 }
 
 TEST(Programme, DemarreEtResteOuvert) {

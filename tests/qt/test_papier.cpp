@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
+#include <QtMath>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -157,6 +158,71 @@ TEST(Papier, PdfA4GrilleCentreeDouzeCentimetres) {
         EXPECT_NE(texte.sortie.find("facile"), std::string::npos) << texte.sortie;
         EXPECT_NE(texte.sortie.find("Niveau : Facile (1,2)"), std::string::npos) << texte.sortie;
     }
+}
+
+// A note's digits on paper: a pencil mark's green, not the black of lines and givens.
+bool verte(QRgb p) {
+    return qGreen(p) - qRed(p) > 20 && qGreen(p) - qBlue(p) > 20;
+}
+
+// Notes go on paper as pencil marks, and every line of the grid survives a coarse rendering: a
+// PDF at 45 dots an inch (as a viewer's thumbnail, or pdftoppm -r 45) shows the ten lines each
+// way along their whole length, and each note's digits in their ninths of the cell.
+TEST(Papier, PdfA45PppToutesLesLignesEtLesNotesAuCrayon) {
+    DossierTemporaire dossier;
+    Feuille f = feuille_facile();
+    struct Note {
+        int indice;
+        std::string code;
+        unsigned chiffres; // bit d: digit d shown
+    };
+    const std::vector<Note> notes{
+        {2, "31,5,9", 1u << 1 | 1u << 5 | 1u << 9},
+        {40, "32468", 1u << 2 | 1u << 4 | 1u << 6 | 1u << 8}, // typed without commas
+        {79, "3123456789", 0x3FEu},                           // the screen shows "12345.."
+        {11, "3", 0},
+    };
+    for (const Note& n : notes) f.complete.remplace(n.indice, n.code);
+    const fs::path pdf = dossier.chemin() / "notes.pdf";
+    ecrit_atomiquement(pdf.string(), feuille_pdf(f, true));
+    const QImage page = page_pdf(pdf, 1, 45).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    const Lecture l = lit_grille(page);
+    ASSERT_TRUE(l.cadre.isValid());
+    EXPECT_NEAR(l.cadre.width(), 120 / 25.4 * 45, 3);
+    const double cote = l.cadre.width() / 9.0;
+    // Line i, at each cell it runs along (sampled at the cell's middle): a dark pixel within a
+    // pixel or two of where it should be.
+    const auto sombre_pres = [&](double x, double y, bool verticale) {
+        int plus_sombre = 255;
+        for (int d = -2; d <= 2; ++d) {
+            const int px = qRound(verticale ? x + d : x), py = qRound(verticale ? y : y + d);
+            if (page.valid(px, py)) plus_sombre = std::min(plus_sombre, qGray(page.pixel(px, py)));
+        }
+        return plus_sombre;
+    };
+    for (int i = 0; i <= 9; ++i)
+        for (int k = 0; k < 9; ++k) {
+            const double le_long = (k + 0.5) * cote;
+            const double x = l.cadre.left() + i * cote, y = l.cadre.top() + i * cote;
+            EXPECT_LT(sombre_pres(x, l.cadre.top() + le_long, true), 128)
+                << "ligne verticale " << i << ", case " << k;
+            EXPECT_LT(sombre_pres(l.cadre.left() + le_long, y, false), 128)
+                << "ligne horizontale " << i << ", case " << k;
+        }
+    // Each digit of a note green in its own ninth of the cell (1 top left, 9 bottom right), and
+    // nothing green elsewhere in the cell.
+    for (const Note& n : notes)
+        for (int chiffre = 1; chiffre <= 9; ++chiffre) {
+            const double x0 = l.cadre.left() + (n.indice % 9) * cote + (chiffre - 1) % 3 * cote / 3;
+            const double y0 = l.cadre.top() + (n.indice / 9) * cote + (chiffre - 1) / 3 * cote / 3;
+            int vertes = 0;
+            for (int y = qCeil(y0 + 1); y < y0 + cote / 3 - 1; ++y)
+                for (int x = qCeil(x0 + 1); x < x0 + cote / 3 - 1; ++x)
+                    vertes += verte(page.pixel(x, y));
+            EXPECT_EQ(vertes > 0, (n.chiffres >> chiffre & 1) != 0)
+                << "case " << n.indice << ", chiffre " << chiffre << ": " << vertes;
+        }
 }
 
 TEST(Papier, ImpressionSurUneImprimantePdf) {

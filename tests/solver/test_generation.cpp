@@ -101,13 +101,36 @@ TEST(Generation, AleasSousRestentDansLIntervalleEtLeCouvrent) {
 }
 
 // The promise of a seed: the same grid on every machine, with every compiler and library. If
-// this changes, every grid name players have kept now names another grid.
+// this changes, every grid name players have kept now names another grid. (Pinned again when
+// the level came into the seed: "Moyen n° 1" has named this grid since.)
 TEST(Generation, LaGraineUnDonneToujoursLaMemeGrille) {
     Tirage t = tire(Niveau::moyen, 1, {}).value();
     EXPECT_EQ(texte(t.solution),
-              "174936528826451397935827641267348159318795264459612873781269435693584712542173986");
+              "126948357379256814548713962215834679784695231963172485432561798891327546657489123");
     EXPECT_EQ(texte(t.grille),
-              "000906500000401300905000040060000009010705060400000070080000405003504000002103000");
+              "026008000009056004500013960005000000780000031000000400032560008800320500000400120");
+}
+
+// A seed names one grid a level: the levels never start from the same solution grid, and the
+// level is mixed into the seed before the making of grids, which stays that of a plain seed.
+TEST(Generation, ChaqueNiveauSaGrillePourUneGraine) {
+    for (std::uint64_t graine : {0ull, 1ull, 9ull, 483120ull, 18446744073709551615ull}) {
+        std::set<std::string> solutions;
+        for (int n = 0; n < nombre_niveaux; ++n) {
+            const Niveau niveau = static_cast<Niveau>(n);
+            const Tirage t = tire(niveau, graine, {}).value();
+            solutions.insert(texte(t.solution));
+            Aleas aleas(graine_essai(graine_du_niveau(niveau, graine), 0));
+            EXPECT_EQ(texte(grille_pleine(aleas)), texte(t.solution)) << n << " " << graine;
+        }
+        EXPECT_EQ(solutions.size(), static_cast<std::size_t>(nombre_niveaux)) << graine;
+    }
+    // Over many seeds too: no two (seed, level) pairs begin from one seed of the generator.
+    std::set<std::uint64_t> vues;
+    for (std::uint64_t graine = 0; graine < 2000; ++graine)
+        for (int n = 0; n < nombre_niveaux; ++n)
+            vues.insert(graine_du_niveau(static_cast<Niveau>(n), graine));
+    EXPECT_EQ(vues.size(), 2000u * nombre_niveaux);
 }
 
 TEST(Generation, GrillePleineValide) {
@@ -212,8 +235,8 @@ TEST(Generation, HorsBandeNonDistribuee) {
     EXPECT_EQ(controle.essais.load(), 3u);
     EXPECT_EQ(t.cotation, 12);
     verifie_minimale(t.grille, Symetrie::demi_tour);
-    // The third grid of seed 9, made on its own, is the one dealt.
-    Aleas aleas(graine_essai(9, 2));
+    // The third grid of seed 9 at its level, made on its own, is the one dealt.
+    Aleas aleas(graine_essai(graine_du_niveau(Niveau::facile, 9), 2));
     EXPECT_EQ(texte(grille_pleine(aleas)), texte(t.solution));
 }
 

@@ -87,6 +87,145 @@ TEST(KorvaneSolve, ResoutUnFichierDeGrille) {
     EXPECT_FALSE(fs::exists("Solution000002.txt"));
 }
 
+// The first grid of a file of puzzle lines is solved as a grid file is, its solutions written
+// in the same files: the line may end with any text that does not begin with a cell.
+TEST(KorvaneSolve, ResoutUneGrilleEnLigne) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    std::string ligne;
+    for (char c : std::string(deux_solutions))
+        if (c != '\n') ligne += c;
+    ecrit_fichier_test("grille.txt", fichier_deux_solutions());
+    ASSERT_EQ(lance("grille.txt", autre).statut, 0);
+    const std::string premiere = contenu_fichier("Solution000001.txt");
+    const std::string seconde = contenu_fichier("Solution000002.txt");
+    for (const std::string& texte :
+         {ligne + "\n", ligne + ";11.9;11.9;11.3\r\n" + std::string(81, '.') + "\n",
+          ligne + " 2.3 7"}) {
+        fs::remove("Solution000001.txt");
+        fs::remove("Solution000002.txt");
+        ecrit_fichier_test("ligne.txt", texte);
+        const Sortie s = lance("ligne.txt", autre);
+        EXPECT_EQ(s.statut, 0) << texte << s.erreurs;
+        EXPECT_EQ(s.sortie, "2\n") << texte;
+        EXPECT_EQ(contenu_fichier("Solution000001.txt"), premiere) << texte;
+        EXPECT_EQ(contenu_fichier("Solution000002.txt"), seconde) << texte;
+    }
+    // A line that is no grid is refused as --count refuses it, and nothing is written.
+    fs::remove("Solution000001.txt");
+    ecrit_fichier_test("longue.txt", ligne + "5;1.2\n");
+    const Sortie longue = lance("longue.txt", autre);
+    EXPECT_EQ(longue.statut, 2);
+    EXPECT_EQ(longue.erreurs,
+              "korvane-solve : Fichier longue.txt, ligne 1 : ligne trop longue : 82 "
+              "cases (0 à 9 ou .) à la suite, là où une grille en a 81\n");
+    EXPECT_FALSE(fs::exists("Solution000001.txt"));
+    EXPECT_EQ(lance("--count longue.txt", autre).erreurs, longue.erreurs);
+}
+
+// --print: each solution a line of 81 digits on standard output, in the order of the files, and
+// no file; the count and the time on standard error.
+TEST(KorvaneSolve, AfficheLesSolutions) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    ecrit_fichier_test("grille.txt", fichier_deux_solutions());
+    ASSERT_EQ(lance("grille.txt", autre).statut, 0);
+    // The digits of a solution file's nine rows, after its two first lines (fields of nine
+    // characters, "1d" or "2d").
+    const auto chiffres = [](const std::string& fichier) {
+        std::string texte;
+        std::istringstream lignes(contenu_fichier(fichier));
+        std::string ligne;
+        for (int i = 0; i < 2; ++i) std::getline(lignes, ligne);
+        for (int rang = 0; rang < 9 && std::getline(lignes, ligne); ++rang)
+            for (int c = 0; c < 9; ++c) {
+                const std::string champ = ligne.substr(static_cast<size_t>(c) * 9, 9);
+                texte += champ[champ.find_first_not_of(' ') + 1];
+            }
+        return texte;
+    };
+    const std::string attendu =
+        chiffres("Solution000001.txt") + "\n" + chiffres("Solution000002.txt") + "\n";
+    ASSERT_EQ(attendu.size(), 164u) << attendu;
+    fs::remove("Solution000001.txt");
+    fs::remove("Solution000002.txt");
+    std::string ligne;
+    for (char c : std::string(deux_solutions))
+        if (c != '\n') ligne += c;
+    ecrit_fichier_test("ligne.txt", ligne + ";plusieurs\n");
+    for (const char* arguments :
+         {"--print grille.txt", "--print ligne.txt", "ligne.txt --print", "--print - <ligne.txt"}) {
+        const Sortie s = lance(arguments, autre);
+        EXPECT_EQ(s.statut, 0) << arguments << s.erreurs;
+        EXPECT_EQ(s.sortie, attendu) << arguments;
+        EXPECT_TRUE(s.erreurs.starts_with("Durée : ")) << s.erreurs;
+        EXPECT_TRUE(s.erreurs.ends_with(" s, 2 solutions\n")) << s.erreurs;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+    const Sortie une = lance("--limit 1 --print grille.txt", autre);
+    EXPECT_EQ(une.sortie, attendu.substr(0, 82));
+    EXPECT_TRUE(une.erreurs.ends_with(" s, 1 solutions (arrêt à la limite)\n")) << une.erreurs;
+    // The lines read back: each is a grid of one solution, and 711 distinct ones for centaines.
+    const Sortie centaines =
+        lance("--print " + std::string(KORVANE_SOURCE_DIR) + "/grids/centaines.txt", autre);
+    ASSERT_EQ(centaines.statut, 0) << centaines.erreurs;
+    ecrit_fichier_test("solutions.txt", centaines.sortie);
+    const Sortie verdicts = lance("--check solutions.txt", autre);
+    std::string uniques;
+    for (int i = 0; i < 711; ++i) uniques += "unique\n";
+    EXPECT_EQ(verdicts.sortie, uniques);
+    std::istringstream lues(centaines.sortie);
+    std::set<std::string> distinctes;
+    for (std::string l; std::getline(lues, l);) distinctes.insert(l);
+    EXPECT_EQ(distinctes.size(), 711u);
+}
+
+// The counts, checks and ratings read the lists of ratings that collections keep after each
+// grid; a cell where such a text would begin is a line too long, told with what it holds.
+TEST(KorvaneSolve, TexteApresLesCases) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    const std::string facile =
+        "530070000600195000098000060800060003400803001700020006060000280000419005000080079";
+    ecrit_fichier_test("liste.txt",
+                       facile + ";11.9;11.9;11.3\n" + facile + "|1.2\n" + facile + "\n");
+    EXPECT_EQ(lance("--count liste.txt", autre).sortie, "1\n1\n1\n");
+    EXPECT_EQ(lance("--check liste.txt", autre).sortie, "unique\nunique\nunique\n");
+    EXPECT_EQ(lance("--rate liste.txt", autre).sortie,
+              "1.2 singleton caché\n1.2 singleton caché\n1.2 singleton caché\n");
+    ecrit_fichier_test("longue.txt", facile + "\n" + facile + facile.substr(0, 9) + ";1.2\n");
+    for (const char* mode : {"--count ", "--check ", "--rate "}) {
+        const Sortie s = lance(mode + std::string("longue.txt"), autre);
+        EXPECT_EQ(s.statut, 2) << mode;
+        EXPECT_EQ(s.erreurs, "korvane-solve : Fichier longue.txt, ligne 2 : ligne trop longue : "
+                             "90 cases (0 à 9 ou .) à la suite, là où une grille en a 81\n")
+            << mode;
+    }
+}
+
+// One seed, two levels: two solution grids, each the same every time.
+TEST(KorvaneSolve, UneGraineDeuxNiveauxDeuxGrilles) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    std::set<std::string> solutions;
+    for (const char* niveau : {"facile", "moyen"}) {
+        const Sortie tirage = lance(std::string("--generate ") + niveau + " --seed 9", autre);
+        ASSERT_EQ(tirage.statut, 0) << tirage.erreurs;
+        EXPECT_EQ(lance(std::string("--generate ") + niveau + " --seed 9", autre).sortie,
+                  tirage.sortie);
+        ecrit_fichier_test("tirage.txt", tirage.sortie);
+        const Sortie solution = lance("--print tirage.txt", autre);
+        ASSERT_EQ(solution.statut, 0) << solution.erreurs;
+        ASSERT_EQ(solution.sortie.size(), 82u) << solution.sortie;
+        solutions.insert(solution.sortie);
+    }
+    EXPECT_EQ(solutions.size(), 2u);
+}
+
 TEST(KorvaneSolve, FichierRefuseNeToucheRien) {
     DossierTemporaire sorties;
     const fs::path autre = sorties.chemin();
@@ -154,8 +293,8 @@ TEST(KorvaneSolve, LecturesEnEchecSignalees) {
     DossierTemporaire dossier;
     fs::create_directory("sous");
     ecrit_fichier_test("vide.txt", "");
-    const std::string trop_longue = "Fichier /dev/zero, ligne 1 : ligne trop longue (plus de 81 "
-                                    "caractères) : pas une grille de 81 caractères (0 à 9 ou .)";
+    const std::string trop_longue =
+        "Fichier /dev/zero, ligne 1 : pas une grille de 81 caractères (0 à 9 ou .)";
     const struct {
         const char* fichier;
         std::string erreur;
@@ -285,8 +424,9 @@ TEST(KorvaneSolve, Arguments) {
         const Sortie aide = lance(option, autre);
         EXPECT_EQ(aide.statut, 0);
         EXPECT_EQ(aide.sortie.rfind("Usage : korvane-solve", 0), 0u);
-        for (const char* mot : {"--count", "--check", "--rate", "--explain", "--json", "--generate",
-                                "--seed", "--nombre", "--threads", "--limit", "--version"})
+        for (const char* mot :
+             {"--count", "--check", "--rate", "--explain", "--json", "--generate", "--seed",
+              "--nombre", "--threads", "--limit", "--version", "--print"})
             EXPECT_NE(aide.sortie.find(mot), std::string::npos) << mot;
     }
     const Sortie version = lance("--version", autre);
@@ -428,6 +568,14 @@ TEST(KorvaneSolve, MessagesDUsage) {
         {"--explain --json --count g.txt", "--json ne s'emploie qu'avec --explain"},
         {"--json --generate facile", "--json ne s'emploie qu'avec --explain"},
         {"--explain --json", "fichier manquant"},
+        // --print only changes where the solve writes its solutions.
+        {"--print --count g.txt", "--print ne s'emploie qu'avec la résolution d'une grille (sans "
+                                  "--count, --check, --rate, --explain ni --generate)"},
+        {"--rate --print g.txt", "--print ne s'emploie qu'avec la résolution d'une grille (sans "
+                                 "--count, --check, --rate, --explain ni --generate)"},
+        {"--print --generate facile", "--print ne s'emploie qu'avec la résolution d'une grille "
+                                      "(sans --count, --check, --rate, --explain ni --generate)"},
+        {"--print", "fichier manquant"},
     };
     for (const auto& c : cas) {
         const Sortie s = lance(c.arguments, autre);
@@ -716,6 +864,26 @@ TEST(KorvaneSolve, InterruptionDitCombienDeFichiers) {
     std::uint64_t fichiers = 0;
     pour_chaque_solution([&](const std::string&) { return ++fichiers, true; });
     EXPECT_EQ(fichiers, ecrits);
+}
+
+// --print stopped by Ctrl+C: whole lines only, as many as it says it printed, and no file.
+TEST(KorvaneSolve, InterruptionDeLAffichage) {
+    DossierTemporaire dossier;
+    ecrit_fichier_test("vide.txt", std::string(81, '.') + "\n");
+    Processus p({korvane_solve, "--print", "vide.txt"});
+    ASSERT_GT(p.pid, 0);
+    // The first line out: the search, and the handler of Ctrl+C before it, have started.
+    std::string sortie = Processus::ligne(p.sortie);
+    ASSERT_EQ(sortie.size(), 82u) << sortie;
+    ::kill(p.pid, SIGINT);
+    sortie += Processus::tout(p.sortie);
+    const std::string erreurs = Processus::tout(p.erreurs);
+    EXPECT_EQ(p.attend(), 130);
+    const auto lignes = static_cast<std::size_t>(std::count(sortie.begin(), sortie.end(), '\n'));
+    EXPECT_EQ(sortie.size(), lignes * 82);
+    EXPECT_EQ(erreurs, "korvane-solve : Interrompu : " + std::to_string(lignes) +
+                           (lignes > 1 ? " solutions affichées.\n" : " solution affichée.\n"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
 // On a terminal the progress says which grid of how many is being counted.

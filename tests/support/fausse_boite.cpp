@@ -43,6 +43,8 @@ const char* nom_type(TypeMessage type) {
         return "erreur";
     case TypeMessage::Information:
         return "information";
+    case TypeMessage::Question:
+        return "question";
     }
     return "?";
 }
