@@ -77,6 +77,7 @@ private:
     const plan::Regles regles_;
     const plan::Plan ouvertes_;
     const bool par_bandes_; // every unit must show every digit: bandes.h applies
+    bool triades_ = false;  // bandes::triades at the upper levels
     Options options_;
     std::uint64_t n_ = 0, noeuds_ = 0;
     bool arret_ = false, epuisee_ = false;
