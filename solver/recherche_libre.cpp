@@ -47,7 +47,7 @@ std::uint64_t RechercheLibre::compte(const Noeud& racine, const Options& options
     // The triads change the branches taken, so the order in which solutions are found: a caller
     // that keeps the first ones found in their digits (the completions of a check) gets the same
     // ones as before them.
-    triades_ = !options_.tampon;
+    triades_ = options_.triades && !options_.tampon;
     if (par_bandes_)
         explore_bandes(0, bandes::toutes_les_bandes);
     else

@@ -49,6 +49,9 @@ public:
         // Stop, as at the node bound, once `estimation_des` solutions are found and the tree
         // explored so far says the whole holds more than `estimation_max` (0: never).
         std::uint64_t estimation_max = 0, estimation_des = 0;
+        // The triads at the upper levels (bandes::triades); never where `tampon` keeps the first
+        // solutions found.
+        bool triades = true;
     };
 
     // Counts the solutions under `racine` (its last choice placed, not propagated).
