@@ -1,5 +1,6 @@
 // The search in the order that suits it: hidden and naked singles to a fixed point at upper
-// nodes (with pointing and claiming, band by band, when every unit must show every digit),
+// nodes (with pointing and claiming, band by band, when every unit must show every digit, and
+// the triads at the three upper levels),
 // then a branch on an open cell with the fewest candidates. It finds the same solutions
 // as the ordered search (recherche.h), in another order, and proves most subtrees empty long
 // before their leaves: the count, the checks and the ordered search's first look use it.
