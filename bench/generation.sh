@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The dealing of grids beside qqwing's generator, each program alone on core 1:
 #   bench/generation.sh [DOSSIER_BUILD] [N] [N_NIVEAU] [N_SEPARES]   (defaults: build, 500, N, 0)
-# For Korvane: median, 90th percentile and worst time per grid (korvane-tirage), first for
+# For Korvane: median, 90th percentile, worst and mean time per grid (korvane-tirage), first for
 # unrated minimal grids (N), then for real deals of each level rated by the reasoning engine
 # (N_NIVEAU each), each level beside qqwing's nearest level (Facile: simple, Moyen: easy,
-# Difficile: intermediate, Expert and Diabolique: expert). For qqwing:
+# Difficile: intermediate, Expert: expert), and a line per level with Korvane's mean and median
+# per dealt grid, qqwing's mean per grid and the ratio of the means (both processor time, one
+# core, one run). For qqwing:
 # the processor time of the whole run (user + system, so that other work on the core does not
 # count) divided by N, what a dealt grid costs with the grids it threw away, and the median of
 # the times it prints per grid (--timer: the grid kept only). With N_SEPARES, also the median
@@ -21,10 +23,20 @@ trap 'rm -f "$sortie"' EXIT
 
 taskset -c 1 "$build/bench/korvane-tirage" --nombre "$n" 2>&1
 TIMEFORMAT='%3U %3S'
+resume=$(mktemp)
+trap 'rm -f "$sortie" "$resume"' EXIT
 for paire in facile:simple moyen:easy difficile:intermediate expert:expert diabolique:; do
-    taskset -c 1 "$build/bench/korvane-tirage" --niveau "${paire%%:*}" --nombre "$n_niveau" 2>&1
+    ligne=$(taskset -c 1 "$build/bench/korvane-tirage" --niveau "${paire%%:*}" --nombre "$n_niveau" 2>&1)
+    echo "$ligne"
+    # "Expert, 500 grilles : médiane 1.05 ms, ... moyenne 1.80 ms par grille tirée ; ..."
+    k_mediane=$(sed -n 's/.*médiane \([0-9.]*\) ms.*/\1/p' <<<"$ligne")
+    k_moyenne=$(sed -n 's/.*moyenne \([0-9.]*\) ms.*/\1/p' <<<"$ligne")
+    nom=${ligne%%,*}
     niveau=${paire#*:}
-    [ -n "$niveau" ] || continue
+    if [ -z "$niveau" ]; then
+        echo "$nom : Korvane moyenne $k_moyenne ms, médiane $k_mediane ms par grille tirée" >>"$resume"
+        continue
+    fi
     temps=$({ time taskset -c 1 qqwing --generate "$n" --difficulty "$niveau" --one-line \
         --timer >"$sortie"; } 2>&1)
     mediane=$(sed -n 's/^Time: \([0-9.]*\) milliseconds$/\1/p' "$sortie" | sort -g |
@@ -33,7 +45,14 @@ for paire in facile:simple moyen:easy difficile:intermediate expert:expert diabo
         split(t, c, " ")
         printf "qqwing %s : %.2f ms par grille (tout compris), médiane par grille gardée %.2f ms\n",
             q, (c[1] + c[2]) * 1000 / n, m }'
+    awk -v n="$n" -v t="$temps" -v q="$niveau" -v nom="$nom" -v km="$k_moyenne" \
+        -v kd="$k_mediane" 'BEGIN {
+        split(t, c, " "); qm = (c[1] + c[2]) * 1000 / n
+        printf "%s : Korvane moyenne %s ms, médiane %s ms par grille tirée ; qqwing %s " \
+            "moyenne %.2f ms par grille ; moyenne ÷ moyenne %.3f\n", nom, km, kd, q, qm, km / qm }' >>"$resume"
 done
+echo "--- par niveau (temps processeur, un cœur) ---"
+cat "$resume"
 [ "$n_separes" -gt 0 ] || exit 0
 # One process a grid: the processor time of each run, in ms, one per line.
 par_processus() {

@@ -163,6 +163,133 @@ inline bool pas_colonnes(Noeud& e, int d, AFaire& a_faire) {
     return true;
 }
 
+// The triads: the three cells where a row (or a column) crosses a box hold three distinct digits.
+// A digit certainly stands in a triad when its row (column) or its box has no other triad left
+// for it. Three digits certain in a triad leave no room there for the others; a triad with only
+// three digits possible holds all three, which then leave the rest of its row (column) and box.
+// Neither follows from the digits one at a time, as above: the triads read the nine at once.
+
+// For a 3 x 3 matrix of triads with a place for a digit (bit 3r + k: row r, column k), the
+// triads where it certainly stands: alone in their row or in their column of the matrix.
+inline constexpr auto triades_certaines = [] {
+    std::array<std::uint16_t, 512> t{};
+    for (unsigned m = 0; m < 512; ++m)
+        for (unsigned r = 0; r < 3; ++r)
+            for (unsigned k = 0; k < 3; ++k) {
+                if (!(m >> (3 * r + k) & 1)) continue;
+                const unsigned ligne = m >> (3 * r) & 7;
+                const unsigned n_colonne = (m >> k & 1) + (m >> (k + 3) & 1) + (m >> (k + 6) & 1);
+                if ((ligne & (ligne - 1)) == 0 || n_colonne == 1)
+                    t[m] |= static_cast<std::uint16_t>(1u << (3 * r + k));
+            }
+    return t;
+}();
+
+// For the row triads of a band (bit 3r + k: row r, box k), the band's cells of those triads.
+inline constexpr auto cases_des_triades = [] {
+    std::array<std::uint32_t, 512> t{};
+    for (unsigned m = 0; m < 512; ++m)
+        for (unsigned i = 0; i < 9; ++i)
+            if (m >> i & 1) t[m] |= 7u << (9 * (i / 3) + 3 * (i % 3));
+    return t;
+}();
+
+// For the row triads of a band (same bits), the cells of their rows and boxes outside them.
+inline constexpr auto autour_des_triades = [] {
+    std::array<std::uint32_t, 512> t{};
+    for (unsigned m = 0; m < 512; ++m) {
+        for (unsigned i = 0; i < 9; ++i) {
+            if (!(m >> i & 1)) continue;
+            const unsigned r = i / 3, k = i % 3;
+            t[m] |= 0x1FFu << (9 * r) | (7u | 7u << 9 | 7u << 18) << (3 * k);
+        }
+        t[m] &= ~cases_des_triades[m];
+    }
+    return t;
+}();
+
+// Bit-sliced counts of up to nine 27-bit sets: `un`, `deux`, `trois`, `quatre` hold the
+// positions counted at least once... four times.
+struct Comptes27 {
+    std::uint32_t un = 0, deux = 0, trois = 0, quatre = 0;
+    void ajoute(std::uint32_t x) {
+        quatre |= trois & x;
+        trois |= deux & x;
+        deux |= un & x;
+        un |= x;
+    }
+    std::uint32_t exactement_trois() const { return trois & ~quatre; }
+};
+
+// The triads on the rows and on the columns of `e`. Removes what they rule out and adds the
+// digit-bands it changed to `a_faire`. False when a triad cannot be filled.
+inline bool triades(Noeud& e, AFaire& a_faire) {
+    Voie* const places = reinterpret_cast<Voie*>(e.place);
+    const Voie* const ouvertes = reinterpret_cast<const Voie*>(&e.ouvertes);
+    // Per digit, its possible and certain triads: rows (band b at bits 9b to 9b + 8, bit
+    // 3r + k there for row r and box k) and columns (band b at bits 9b + j for column j).
+    std::uint32_t lp[9], lc[9], cp[9], cc[9];
+    Comptes27 lpos, lcer, cpos, ccer;
+    for (int d = 0; d < 9; ++d) {
+        std::uint32_t l = 0, c = 0, lcert = 0;
+        for (int b = 0; b < 3; ++b) {
+            const std::uint32_t s = places[4 * d + b];
+            const std::uint32_t m = boites_de_ligne[s & 0x1FF] |
+                                    boites_de_ligne[s >> 9 & 0x1FF] << 3 |
+                                    boites_de_ligne[s >> 18] << 6;
+            l |= m << (9 * b);
+            lcert |= static_cast<std::uint32_t>(triades_certaines[m]) << (9 * b);
+            c |= plie(s) << (9 * b);
+        }
+        // Columns: the matrix of stack k has the bands as rows, the stack's columns as columns.
+        std::uint32_t ccert = 0;
+        for (int k = 0; k < 3; ++k) {
+            const unsigned m =
+                (c >> (3 * k) & 7) | (c >> (9 + 3 * k) & 7) << 3 | (c >> (18 + 3 * k) & 7) << 6;
+            const unsigned t = triades_certaines[m];
+            ccert |= ((t & 7) | (t >> 3 & 7) << 9 | (t >> 6 & 7) << 18) << (3 * k);
+        }
+        lp[d] = l, lc[d] = lcert, cp[d] = c, cc[d] = ccert;
+        lpos.ajoute(l), lcer.ajoute(lcert), cpos.ajoute(c), ccer.ajoute(ccert);
+    }
+    constexpr std::uint32_t tout = (1u << 27) - 1;
+    if ((lpos.trois & cpos.trois) != tout || (lcer.quatre | ccer.quatre)) return false;
+    // Triads full of certain digits, and triads with three digits possible: all certain.
+    const std::uint32_t lpleines = lcer.exactement_trois(), cpleines = ccer.exactement_trois();
+    const std::uint32_t ltrois = lpos.exactement_trois() & ~lpleines,
+                        ctrois = cpos.exactement_trois() & ~cpleines;
+    if (!(lpleines | cpleines | ltrois | ctrois)) return true;
+    for (int d = 0; d < 9; ++d) {
+        // Row triads: d leaves full triads where it is not certain; d certain in a triad of
+        // three leaves the rest of the triad's row and box.
+        const std::uint32_t lhors = lp[d] & lpleines & ~lc[d];
+        const std::uint32_t lnouv = lp[d] & ltrois & ~lc[d];
+        const std::uint32_t chors = cp[d] & cpleines & ~cc[d];
+        const std::uint32_t cnouv = cp[d] & ctrois & ~cc[d];
+        if (!(lhors | lnouv | chors | cnouv)) continue;
+        std::uint32_t enleve[3] = {};
+        for (int b = 0; b < 3; ++b) {
+            enleve[b] = cases_des_triades[lhors >> (9 * b) & 0x1FF] |
+                        autour_des_triades[lnouv >> (9 * b) & 0x1FF] |
+                        colonnes(chors >> (9 * b) & 0x1FF);
+            // A column triad certain: the column in the other bands, the box's other columns.
+            const std::uint32_t n = cnouv >> (9 * b) & 0x1FF;
+            const std::uint32_t autres =
+                ((n & 0xDB) << 1 | (n & 0x124) >> 2) | ((n & 0x49) << 2 | (n & 0x1B6) >> 1);
+            enleve[b] |= colonnes(autres & ~n);
+            for (int a = 0; a < 3; ++a)
+                if (a != b) enleve[a] |= colonnes(n);
+        }
+        for (int b = 0; b < 3; ++b) {
+            const std::uint32_t t = places[4 * d + b] & enleve[b] & ouvertes[b];
+            if (!t) continue;
+            places[4 * d + b] ^= t;
+            a_faire |= AFaire{1} << (4 * d + b);
+        }
+    }
+    return true;
+}
+
 // Everything above, then the naked singles, to a fixed point on `e`, starting with the
 // digit-bands of `a_faire`. False when no completion is left; no open cell left in `e` when
 // exactly one is. Leaves in `deux` and `trois` the open cells with at least two and three

@@ -166,31 +166,48 @@ public:
         return false;
     }
 
-    // The givens have exactly one completion: the free search stops at the second one. Its
-    // root comes from the given cells alone: no unit of a grid taken from a full grid breaks
-    // the rules, so the rules are those of the full grid and plan::charge's checks are spared.
-    bool unique(const plan::Regles& regles) const {
+    // The givens, just without open cells c and p (possibly the same), have exactly one
+    // completion. The givens with c and p had only the solution: another completion differs
+    // from it at c, or agrees at c and differs at p. So the grid is unique when both of these
+    // have no completion at all, which the free search mostly proves at its root, instead of
+    // finding the solution again and proving it alone. The root comes from the given cells
+    // alone: no unit of a grid taken from a full grid breaks the rules, so the rules are those
+    // of the full grid and plan::charge's checks are spared.
+    bool unique(int c, int p, const plan::Regles& regles) const {
         plan::Racine depart;
         for (std::uint64_t x = bas; x; x &= x - 1) {
-            const int c = std::countr_zero(x);
-            depart.ajoute(c, solution_[c]);
+            const int q = std::countr_zero(x);
+            depart.ajoute(q, solution_[q]);
         }
         for (std::uint64_t x = haut; x; x &= x - 1) {
-            const int c = 64 + std::countr_zero(x);
-            depart.ajoute(c, solution_[c]);
+            const int q = 64 + std::countr_zero(x);
+            depart.ajoute(q, solution_[q]);
         }
-        plan::Noeud racine;
-        depart.remplit(racine);
-        RechercheLibre libre(regles, racine.ouvertes);
-        RechercheLibre::Options options;
-        options.limite = 2;
-        return libre.compte(racine, options) == 1;
+        // Another digit at c.
+        if (autre_completion(depart, c, regles)) return false;
+        if (p == c) return true;
+        // The solution's digit at c, another at p.
+        depart.ajoute(c, solution_[c]);
+        return !autre_completion(depart, p, regles);
     }
 
     std::uint64_t bas = ~std::uint64_t{0}, haut = (std::uint64_t{1} << 17) - 1; // given cells
 
 private:
     unsigned vus(int c) const { return unites_.vus(c); }
+
+    // The grid of `depart`'s cells has a completion whose digit at open cell c is not the
+    // solution's.
+    bool autre_completion(const plan::Racine& depart, int c, const plan::Regles& regles) const {
+        plan::Noeud racine;
+        depart.remplit(racine);
+        racine.place[solution_[c] - 1] &= ~plan::tables.cellule[c];
+        RechercheLibre libre(regles, racine.ouvertes);
+        RechercheLibre::Options options;
+        options.limite = 1;
+        options.triades = false;
+        return libre.compte(racine, options) != 0;
+    }
 
     const Chiffres& solution_;
     ChiffresDesUnites unites_{0x3FE};
@@ -409,7 +426,7 @@ int creuse(const Chiffres& solution, Aleas& aleas, Symetrie symetrie, Chiffres& 
         else if (inevitables.touche_vide(donnees))
             seule = false;
         else
-            seule = donnees.deduites(c, p) || donnees.unique(regles);
+            seule = donnees.deduites(c, p) || donnees.unique(c, p, regles);
         if (seule) {
             ordre[retires++] = static_cast<std::uint8_t>(c);
         } else {

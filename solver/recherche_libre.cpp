@@ -15,6 +15,12 @@ constexpr int seuil_caches = 36;
 // and hardest puzzles, and grids of tens of thousands of solutions).
 constexpr int seuil_bandes = 32;
 
+// The triads (bandes::triades) are read at the upper levels of the tree, down to this depth: at
+// the root they settle most of the puzzles whose tree was far larger than the strongest solvers'
+// (on the odd half of the 17-clue collection, trees past ten times tdoku's fell from 133 to 46,
+// and the whole set's tree by a tenth), and below it they cost more than the subtrees they cut.
+constexpr int niveaux_triades = 3;
+
 // Once a count has visited this many nodes, its tree is large and its upper nodes branch by
 // choix_libre<true>: the large trees shrink, the small ones, the most common, stay as they are
 // (measured on the hardest puzzles; 200 nodes makes some small trees larger, 400 saves less).
@@ -38,6 +44,10 @@ std::uint64_t RechercheLibre::compte(const Noeud& racine, const Options& options
     pile_[0] = racine;
     part_[0] = 1;
     visite_ = 0;
+    // The triads change the branches taken, so the order in which solutions are found: a caller
+    // that keeps the first ones found in their digits (the completions of a check) gets the same
+    // ones as before them.
+    triades_ = options_.triades && !options_.tampon;
     if (par_bandes_)
         explore_bandes(0, bandes::toutes_les_bandes);
     else
@@ -119,7 +129,18 @@ void RechercheLibre::explore_bandes(int niveau, bandes::AFaire a_faire) {
     ++noeuds_;
     Plan deux, trois;
     // Below the root few rows settle at once: the bands are narrowed in batches (bandes.h).
-    if (!bandes::resserre(e, a_faire, deux, trois, niveau > 0)) {
+    bool sain = bandes::resserre(e, a_faire, deux, trois, niveau > 0);
+    // The triads only where the singles and the bands leave a choice to make.
+    if (sain && triades_ && niveau < niveaux_triades && !vide(e.ouvertes)) {
+        for (;;) {
+            bandes::AFaire changees = 0;
+            sain = bandes::triades(e, changees);
+            if (!sain || !changees) break;
+            sain = bandes::resserre(e, changees, deux, trois, true);
+            if (!sain || vide(e.ouvertes)) break;
+        }
+    }
+    if (!sain) {
         visite_ += part_[niveau];
         return;
     }

@@ -1,5 +1,6 @@
 // The search in the order that suits it: hidden and naked singles to a fixed point at upper
-// nodes (with pointing and claiming, band by band, when every unit must show every digit),
+// nodes (with pointing and claiming, band by band, when every unit must show every digit, and
+// the triads at the three upper levels),
 // then a branch on an open cell with the fewest candidates. It finds the same solutions
 // as the ordered search (recherche.h), in another order, and proves most subtrees empty long
 // before their leaves: the count, the checks and the ordered search's first look use it.
@@ -49,6 +50,9 @@ public:
         // Stop, as at the node bound, once `estimation_des` solutions are found and the tree
         // explored so far says the whole holds more than `estimation_max` (0: never).
         std::uint64_t estimation_max = 0, estimation_des = 0;
+        // The triads at the upper levels (bandes::triades); never where `tampon` keeps the first
+        // solutions found.
+        bool triades = true;
     };
 
     // Counts the solutions under `racine` (its last choice placed, not propagated).
@@ -77,6 +81,7 @@ private:
     const plan::Regles regles_;
     const plan::Plan ouvertes_;
     const bool par_bandes_; // every unit must show every digit: bandes.h applies
+    bool triades_ = false;  // bandes::triades at the upper levels
     Options options_;
     std::uint64_t n_ = 0, noeuds_ = 0;
     bool arret_ = false, epuisee_ = false;

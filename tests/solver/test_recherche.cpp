@@ -15,6 +15,7 @@
 #include "solver/compte.h"
 #include "solver/plan.h"
 #include "solver/recherche.h"
+#include "solver/recherche_libre.h"
 #include "solver/resout.h"
 #include "solver/verification.h"
 #include "support/grilles.h"
@@ -220,6 +221,48 @@ TEST(Compte, Annulee) {
         compte.join();
         EXPECT_TRUE(r.interrompue) << fils;
         EXPECT_GE(r.solutions, 100000u) << fils;
+    }
+}
+
+// Three 17-clue puzzles whose trees took 43, 151 and 128 nodes without the triads: with them,
+// settled at the root, no digit of the solution lost on the way, the same count either way.
+TEST(Compte, TriadesALaRacine) {
+    const char* puzzles[] = {
+        "................12..3.45.........3.6.7.......81...2......1...8....7.......4.3.5..",
+        "................12..3.45......1..4...2.6..3..5...........7.8....3.......495......",
+        "........1.......23..4.56........3.....7.....2.4.58........7....1....2...3.....5..",
+    };
+    for (const char* p : puzzles) {
+        const GrilleDepart d = depart_de(grille_codes(p));
+        const Completions solution = completions(d);
+        ASSERT_EQ(solution.nombre, 1) << p;
+        plan::Noeud racine;
+        plan::Regles regles;
+        plan::charge(d, racine, regles);
+        for (const bool triades : {false, true}) {
+            RechercheLibre libre(regles, racine.ouvertes);
+            RechercheLibre::Options options;
+            options.triades = triades;
+            EXPECT_EQ(libre.compte(racine, options), 1u) << p;
+            if (triades)
+                EXPECT_EQ(libre.noeuds(), 1u) << p;
+            else
+                EXPECT_GT(libre.noeuds(), 40u) << p;
+        }
+        // The triads to a fixed point by hand: every cell keeps its digit of the solution.
+        plan::Noeud e = racine;
+        plan::Plan deux, trois;
+        bool sain = bandes::resserre(e, bandes::toutes_les_bandes, deux, trois, false);
+        for (bandes::AFaire changees = 1; sain && changees && !plan::vide(e.ouvertes);) {
+            changees = 0;
+            sain = bandes::triades(e, changees) &&
+                   (!changees || bandes::resserre(e, changees, deux, trois, true));
+        }
+        ASSERT_TRUE(sain) << p;
+        EXPECT_TRUE(plan::vide(e.ouvertes)) << p;
+        for (int c = 0; c < 81; ++c)
+            EXPECT_EQ(e.place[solution.premiere[c] - 1][c / 27] >> (c % 27) & 1, 1u)
+                << p << ", case " << c;
     }
 }
 
