@@ -111,11 +111,29 @@ std::optional<ToucheJeu> touche_de_jeu(const QKeyEvent& evenement) {
     return std::nullopt;
 }
 
+// The window whose session is `forme`, once a dialog over it has closed: active again, so that
+// its keys (shortcuts, F10 and Alt with a menu's letter) work without the mouse even where no
+// window manager gives it the focus back.
+void reprend_le_clavier(TForm1& forme) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* fenetre = dynamic_cast<FenetreQt*>(widget);
+        if (!fenetre || &fenetre->forme() != &forme) continue;
+        QTimer::singleShot(0, fenetre, [fenetre] {
+            if (fenetre->isVisible() && !QApplication::activeModalWidget() &&
+                !QApplication::activePopupWidget() && !QApplication::activeWindow())
+                fenetre->activateWindow();
+        });
+    }
+}
+
 // The clock of the grid stops while a dialog of the window is open.
 class PauseDialogue {
 public:
     explicit PauseDialogue(TForm1& forme) : forme_(forme) { forme_.dialogue_ouvert(true); }
-    ~PauseDialogue() { forme_.dialogue_ouvert(false); }
+    ~PauseDialogue() {
+        forme_.dialogue_ouvert(false);
+        reprend_le_clavier(forme_);
+    }
     PauseDialogue(const PauseDialogue&) = delete;
     PauseDialogue& operator=(const PauseDialogue&) = delete;
 
