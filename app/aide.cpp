@@ -165,9 +165,6 @@ std::string ancre_technique(const std::string& nom) {
     for (const Explication& e : explications)
         if (nom == nom_technique(e.technique))
             return "technique-" + std::to_string(static_cast<int>(e.technique));
-    // The hidden single of a line is that of a box.
-    if (nom == nom_technique(Technique::singleton_cache_ligne))
-        return ancre_technique(nom_technique(Technique::singleton_cache_carre));
     return {};
 }
 

@@ -126,7 +126,6 @@ TEST(Aide, TechniquesAvecLeursExemples) {
         ASSERT_FALSE(ouverte.ancre.empty()) << nom;
         EXPECT_NE(ouverte.html.find("<a name=\"" + ouverte.ancre + "\">"), std::string::npos);
     }
-    EXPECT_EQ(ancre_technique("singleton caché"), ancre_technique("singleton caché"));
     EXPECT_TRUE(ancre_technique("inconnue").empty());
 }
 
