@@ -1,7 +1,8 @@
 // Finds a worked example of each technique in files of puzzles: the position (as the board's
 // cell codes: givens, values the earlier steps placed, candidates as notes) from which the
-// reasoning engine's next step is the first of that technique met. Prints the rows of
-// solver/exemples_techniques.cpp's table; techniques met nowhere are named on standard error.
+// reasoning engine's next step is the first of that technique met. Prints each row of
+// solver/exemples_techniques.inc as it is found (so that a long run can be stopped), the
+// technique by its number; at the end, the techniques met nowhere on standard error.
 //
 //   korvane-exemples tests/solver/notees/*.txt bench/difficiles-375.txt
 #include <array>
@@ -57,16 +58,16 @@ int main(int argc, char** argv) {
             Etape etape;
             while (prochaine_etape(etat, etape)) {
                 const int t = static_cast<int>(etape.technique);
-                if (trouves[t].empty()) trouves[t] = position(donnees, etat);
+                if (trouves[t].empty()) {
+                    trouves[t] = position(donnees, etat);
+                    std::cout << "    {Technique::" << t << ", \"" << trouves[t] << "\"},"
+                              << std::endl;
+                }
                 applique(etat, etape);
             }
         }
     }
-    for (int t = 0; t < nombre_techniques; ++t) {
-        if (trouves[t].empty()) {
+    for (int t = 0; t < nombre_techniques; ++t)
+        if (trouves[t].empty())
             std::cerr << "aucun exemple : " << nom_technique(static_cast<Technique>(t)) << '\n';
-            continue;
-        }
-        std::cout << "    {Technique::" << t << ", \"" << trouves[t] << "\"},\n";
-    }
 }
