@@ -16,6 +16,7 @@
 namespace korvane {
 
 struct Chemin;
+struct PageAide;
 
 // Question: a choice put to the player (Oui, Non, Annuler), with the question icon and title.
 enum class TypeMessage { Avertissement, Erreur, Information, Question };
@@ -45,6 +46,7 @@ struct PanneauIndice {
     std::string texte;
     bool suivante = false;  // "Étape suivante" may be pressed
     bool appliquer = false; // "Appliquer l'indice" may be pressed
+    std::string technique;  // the step's technique, which "Voir la technique" opens; "" for none
 
     bool operator==(const PanneauIndice&) const = default;
 };
@@ -114,6 +116,10 @@ public:
     // The path of resolution, a modal dialog: its steps in a list; the one chosen shows the board
     // as it stands at that step, with the step's marks and its sentence.
     virtual void montre_chemin(const Chemin& chemin) = 0;
+
+    // A page of help (app/page_aide.h), modal: its rich text and small boards, opened at its
+    // anchor; Escape or "Fermer" closes it.
+    virtual void montre_page(const PageAide& page) = 0;
 };
 
 } // namespace korvane

@@ -2,6 +2,8 @@
 // key leads. Without the option these keys do what they always did.
 #pragma once
 
+#include <array>
+
 namespace korvane {
 
 struct ToucheJeu {
@@ -21,6 +23,19 @@ struct ToucheJeu {
 
     bool operator==(const ToucheJeu&) const = default;
 };
+
+// The keys above as the help lists them, in the player's words.
+struct DescriptionTouche {
+    const char* touches;
+    const char* effet;
+};
+inline constexpr std::array<DescriptionTouche, 5> touches_jeu{{
+    {"Flèches", "déplacent la case courante d'une case (d'un bord à l'autre)"},
+    {"Tab, Maj+Tab", "case suivante, case précédente dans l'ordre de lecture"},
+    {"1 à 9", "pose ce chiffre comme valeur (en conception : comme donnée)"},
+    {"Ctrl+1 à Ctrl+9", "ajoute ce chiffre à la note de la case, ou l'en retire"},
+    {"Suppr, Retour arrière", "vide la case"},
+}};
 
 // The cell one step from `depuis` (0 to 80) in the direction of a move key, wrapping at the
 // edges; `depuis` itself for a key that does not move.

@@ -165,7 +165,15 @@ const std::vector<Commande>& commandes() {
         for (const DescriptionOption& o : options_affichage) t.push_back(option_affichage(o));
         t.insert(t.end(),
                  {
+                     separateur("Toutconfort2", "Affichage1"),
+                     article("Toutconfort1", "Affichage1", "Tout le confort de jeu",
+                             "tout_le_confort", tout_le_confort),
                      menu("Aide1", "Aide"),
+                     article("Premierspas1", "Aide1", "Premiers pas", "premiers_pas", premiers_pas),
+                     article("Raccourcis1", "Aide1", "Raccourcis clavier", "raccourcis_clavier",
+                             raccourcis_clavier),
+                     article("Techniques1", "Aide1", "Techniques", "techniques", techniques),
+                     separateur("Apropos2", "Aide1"),
                      article("Apropos1", "Aide1", "À propos de Korvane", "a_propos", a_propos),
                  });
         return t;
@@ -179,6 +187,28 @@ const Commande& commande(const std::string& nom) {
     for (const Commande& c : commandes())
         if (c.nom == nom) return c;
     throw std::out_of_range("pas de commande " + nom);
+}
+
+std::vector<LettreMenu> lettres_menus(const std::vector<Commande>& table) {
+    std::vector<LettreMenu> lettres;
+    std::string prises;
+    for (const Commande& c : table) {
+        if (c.sorte != Sorte::menu || !c.menu.empty()) continue;
+        LettreMenu l{c.nom, c.texte};
+        // Plain letters only: an accented one has no key of its own on every keyboard.
+        for (const char car : c.texte) {
+            const char majuscule =
+                car >= 'a' && car <= 'z' ? static_cast<char>(car - 'a' + 'A') : car;
+            if (majuscule >= 'A' && majuscule <= 'Z' &&
+                prises.find(majuscule) == std::string::npos) {
+                l.lettre = majuscule;
+                prises += majuscule;
+                break;
+            }
+        }
+        lettres.push_back(std::move(l));
+    }
+    return lettres;
 }
 
 } // namespace korvane

@@ -59,4 +59,14 @@ const std::vector<Commande>& commandes();
 // The row named `nom`; throws std::out_of_range when there is none.
 const Commande& commande(const std::string& nom);
 
+// The letter that opens a menu of the menu bar with Alt, the captions staying as they are
+// written: the first letter of its caption that no menu before it took ("Aide" after
+// "Affichage": I), as a capital; '\0' when none is left.
+struct LettreMenu {
+    std::string nom;   // the menu's row
+    std::string texte; // its caption
+    char lettre = '\0';
+};
+std::vector<LettreMenu> lettres_menus(const std::vector<Commande>& table);
+
 } // namespace korvane

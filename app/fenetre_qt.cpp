@@ -1,9 +1,11 @@
 #include "app/fenetre_qt.h"
 
 #include "app/accessibilite_qt.h"
+#include "app/aide_qt.h"
 #include "app/chemin_qt.h"
 #include "app/dossier_travail.h"
 #include "app/fil_recherche.h"
+#include "app/gestes.h"
 #include "app/impression_qt.h"
 #include "app/plateau.h"
 #include "app/reglages_qt.h"
@@ -37,6 +39,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
@@ -111,11 +114,29 @@ std::optional<ToucheJeu> touche_de_jeu(const QKeyEvent& evenement) {
     return std::nullopt;
 }
 
+// The window whose session is `forme`, once a dialog over it has closed: active again, so that
+// its keys (shortcuts, F10 and Alt with a menu's letter) work without the mouse even where no
+// window manager gives it the focus back.
+void reprend_le_clavier(TForm1& forme) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* fenetre = dynamic_cast<FenetreQt*>(widget);
+        if (!fenetre || &fenetre->forme() != &forme) continue;
+        QTimer::singleShot(0, fenetre, [fenetre] {
+            if (fenetre->isVisible() && !QApplication::activeModalWidget() &&
+                !QApplication::activePopupWidget() && !QApplication::activeWindow())
+                fenetre->activateWindow();
+        });
+    }
+}
+
 // The clock of the grid stops while a dialog of the window is open.
 class PauseDialogue {
 public:
     explicit PauseDialogue(TForm1& forme) : forme_(forme) { forme_.dialogue_ouvert(true); }
-    ~PauseDialogue() { forme_.dialogue_ouvert(false); }
+    ~PauseDialogue() {
+        forme_.dialogue_ouvert(false);
+        reprend_le_clavier(forme_);
+    }
     PauseDialogue(const PauseDialogue&) = delete;
     PauseDialogue& operator=(const PauseDialogue&) = delete;
 
@@ -387,6 +408,7 @@ FenetreQt::FenetreQt(bool creation) : palette_systeme_(QApplication::palette()) 
             : std::string(KORVANE_GRILLES_INSTALLEES);
 
     cree_menus(commandes());
+    cree_touches_menus();
     cree_barres();
     cree_panneau_indice();
     resize(plateau::largeur_client, menuBar()->sizeHint().height() + plateau::hauteur_client);
@@ -557,6 +579,31 @@ void FenetreQt::cree_menus(const std::vector<Commande>& table) {
     }
 }
 
+void FenetreQt::cree_touches_menus() {
+    // F10 opens the first menu, Alt and a menu's letter that menu; the arrows then go through
+    // all of them. The captions carry no mnemonic, so that they look as they always have, Alt
+    // held or not.
+    const auto ouvre = [this](const QString& nom) {
+        for (QAction* action : menuBar()->actions())
+            if (action->objectName() == nom) {
+                menuBar()->setActiveAction(action);
+                return;
+            }
+    };
+    const std::vector<LettreMenu> lettres = lettres_menus(commandes());
+    if (lettres.empty()) return;
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this,
+            [ouvre, nom = texte_qt(lettres.front().nom)] { ouvre(nom); });
+    for (const LettreMenu& l : lettres) {
+        if (!l.lettre) continue;
+        const auto touche = static_cast<Qt::Key>(Qt::Key_A + (l.lettre - 'A'));
+        auto* raccourci = new QShortcut(QKeySequence(Qt::ALT | touche), this);
+        connect(raccourci, &QShortcut::activated, this,
+                [ouvre, nom = texte_qt(l.nom)] { ouvre(nom); });
+    }
+}
+
 void FenetreQt::cree_barres() {
     // Both strips lie over the canvas: the mouse over them is theirs, not the board's.
     barre_outils_ = new QWidget(toile_);
@@ -606,6 +653,14 @@ void FenetreQt::cree_panneau_indice() {
     appliquer_ =
         bouton("Appliquer l'indice", "Appliquerindice1Click", &TForm1::Appliquerindice1Click);
     bouton("Fermer", "Fermerindice1Click", &TForm1::Fermerindice1Click);
+    // The step's technique in "Aide › Techniques".
+    technique_ = new QPushButton(QString::fromUtf8("Voir la technique"), contenu);
+    technique_->setObjectName("Voirtechnique1");
+    technique_->setFocusPolicy(Qt::NoFocus);
+    connect(technique_, &QPushButton::clicked, this, [this] {
+        transmet("technique_de_l_indice", [this] { technique_de_l_indice(forme_); });
+    });
+    disposition->insertWidget(disposition->count() - 1, technique_);
     indice_->setWidget(contenu);
     indice_->setFixedWidth(largeur_panneau_indice);
     addDockWidget(Qt::RightDockWidgetArea, indice_);
@@ -624,6 +679,7 @@ void FenetreQt::panneau_indice(const PanneauIndice& panneau) {
     texte_indice_->setPlainText(texte_qt(panneau.texte));
     suivante_->setEnabled(panneau.suivante);
     appliquer_->setEnabled(panneau.appliquer);
+    technique_->setEnabled(!panneau.technique.empty());
     if (indice_->isVisible()) return;
     // Beside the board, never over it: the window widens by the panel, the board keeps its place
     // and size.
@@ -1017,6 +1073,14 @@ void FenetreQt::attend(const std::function<void()>& travail, const Progression& 
 void FenetreQt::montre_chemin(const Chemin& chemin) {
     const PauseDialogue pause(forme_);
     DialogueChemin dialogue(chemin, forme_.style_dessin(), couleur_fond_, this);
+    dialogue.exec();
+}
+
+// ---- Help ----
+
+void FenetreQt::montre_page(const PageAide& page) {
+    const PauseDialogue pause(forme_);
+    DialogueAide dialogue(page, forme_.style_dessin(), couleur_fond_, this);
     dialogue.exec();
 }
 

@@ -90,6 +90,7 @@ public:
     std::string reglage(const std::string& cle) const override;
     void ecrit_reglage(const std::string& cle, const std::string& valeur) override;
     void montre_chemin(const Chemin& chemin) override;
+    void montre_page(const PageAide& page) override;
 
 protected:
     // Runs the handler of a window event or menu command; `evenement` names the handler.
@@ -106,6 +107,8 @@ private:
     friend class Toile;
 
     void cree_barres();
+    // F10 and Alt with a menu's letter open the menus from the keyboard.
+    void cree_touches_menus();
     void cree_panneau_indice();
     void place_barres();
     // The window follows the "Affichage" options once a handler has changed them: its colours
@@ -124,6 +127,7 @@ private:
     QTextBrowser* texte_indice_ = nullptr;
     QPushButton* suivante_ = nullptr;
     QPushButton* appliquer_ = nullptr;
+    QPushButton* technique_ = nullptr;
     int largeur_sans_indice_ = 0;
     QColor couleur_fond_;
     bool peinture_demandee_ = false;

@@ -10,6 +10,19 @@ namespace korvane {
 // "À propos de Korvane": the program, its version and what it is for.
 void a_propos(TForm1& session);
 
+// The "Aide" menu's pages, each in a dialog of its own: how to play here, the keys (from the
+// command table), and each technique of the hints with a worked example on a small board;
+// "Voir la technique" of the hint panel opens that page at the hint's technique.
+void premiers_pas(TForm1& session);
+void raccourcis_clavier(TForm1& session);
+void techniques(TForm1& session);
+void technique_de_l_indice(TForm1& session);
+
+// "Tout le confort de jeu": turns on at once the options a player expects (Jouer au clavier,
+// Notes en petits chiffres, Signaler les conflits, Surligner la case courante, Chronomètre);
+// each stays its own item.
+void tout_le_confort(TForm1& session);
+
 // "Chemin de résolution": every step from the player's position, each shown on the board as it
 // stands then, with its marks and its sentence; the wrong values or notes first, as the hint
 // names them.

@@ -140,6 +140,7 @@ PanneauIndice TForm1::panneau_indice() const {
         panneau.texte = etape.texte + (jeu ? "\n\nCtrl+I : appliquer cette étape." : "");
         break;
     }
+    panneau.technique = nom_technique(etape.etape.technique);
     panneau.suivante = indice_.etape + 1 < nombre;
     panneau.appliquer = jeu;
     return panneau;

@@ -29,7 +29,7 @@ const std::vector<std::string> textes{
 std::vector<const Commande*> articles_affichage() {
     std::vector<const Commande*> articles;
     for (const Commande& c : commandes())
-        if (c.menu == "Affichage1") articles.push_back(&c);
+        if (c.menu == "Affichage1" && c.sorte == Commande::Sorte::option) articles.push_back(&c);
     return articles;
 }
 

@@ -44,8 +44,12 @@ TEST(AffichageFenetre, MenuApresConceptionCochableEtRetenu) {
             << barre.join(' ').toStdString();
         QMenu* menu = menu_affichage(fenetre);
         ASSERT_NE(menu, nullptr);
-        const QList<QAction*> actions = menu->actions();
+        // The options, before the commands that follow them.
+        QList<QAction*> actions;
+        for (QAction* action : menu->actions())
+            if (action->isCheckable()) actions << action;
         ASSERT_EQ(actions.size(), static_cast<qsizetype>(options_affichage.size()));
+        EXPECT_EQ(menu->actions().mid(0, actions.size()), actions);
         for (size_t i = 0; i < options_affichage.size(); ++i) {
             QAction* action = actions[static_cast<qsizetype>(i)];
             EXPECT_EQ(action->text(), QString::fromUtf8(options_affichage[i].texte));

@@ -13,6 +13,7 @@
 #include "model/grille.h"
 #include "model/voisinage.h"
 #include "solver/chemin.h"
+#include "solver/exemples_techniques.h"
 #include "support/dossier_temporaire.h"
 #include "support/grilles.h"
 #include "support/marques.h"
@@ -219,6 +220,24 @@ TEST(CheminDe, PasDeChemin) {
         EXPECT_EQ(marquees(chemin.marques, Marque::fausse), c.fausses);
     }
     EXPECT_EQ(chemin_de(partie(test::deux_solutions)).verdict, Verdict::plusieurs);
+}
+
+// The help's worked examples: from each position the engine's next step is the example's
+// technique, one example a technique, with the cells it rests on and concludes on.
+TEST(Chemin, ExemplesDesTechniques) {
+    std::set<Technique> vues;
+    for (const ExempleTechnique& exemple : exemples_techniques()) {
+        SCOPED_TRACE(nom_technique(exemple.technique));
+        EXPECT_TRUE(vues.insert(exemple.technique).second);
+        const EtapeChemin etape = etape_exemple(exemple);
+        EXPECT_EQ(etape.etape.technique, exemple.technique);
+        EXPECT_EQ(etape.grille.nombre(), 81);
+        EXPECT_TRUE(std::count(etape.marques.begin(), etape.marques.end(), Marque::conclusion) > 0);
+        EXPECT_FALSE(etape.texte.empty());
+    }
+    EXPECT_GE(vues.size(), 25u);
+    const ExempleTechnique faux{Technique::x_wing, exemples_techniques()[0].position};
+    EXPECT_THROW(etape_exemple(faux), std::invalid_argument);
 }
 
 } // namespace

@@ -203,6 +203,12 @@ void FausseBoite::montre_chemin(const Chemin& chemin) {
     chemins.push_back(chemin);
 }
 
+void FausseBoite::montre_page(const PageAide& page) {
+    dialogues.push_back("page: " + page.titre);
+    if (pendant_dialogue) pendant_dialogue();
+    pages.push_back(page);
+}
+
 std::string FausseBoite::rend_feuille(const Feuille& feuille, bool valeurs, FormatExport format,
                                       int cote) {
     const char* const noms[] = {"pdf", "svg", "png"};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/boite_outils.h"
+#include "app/page_aide.h"
 #include "app/plateau.h"
 #include "solver/chemin.h"
 
@@ -135,6 +136,10 @@ public:
     // no script row answers (it has nothing to answer).
     std::vector<Chemin> chemins;
     void montre_chemin(const Chemin& chemin) override;
+    // Pages of help shown, as handed over; each is a dialog "page: " + its title, which no
+    // script row answers.
+    std::vector<PageAide> pages;
+    void montre_page(const PageAide& page) override;
 
 private:
     std::optional<Etape> prochaine(Etape::Sorte sorte, const std::string& texte);
