@@ -14,6 +14,7 @@ struct OptionsAffichage {
     bool clavier = false;           // arrows, Tab, digits and Suppr play
     bool surligne_courante = false; // the current cell's row, column, box and digit shaded
     bool conflits = false;          // a value or given repeating a digit drawn in red
+    bool notes_a_jour = false;      // a value placed leaves the notes of its row, column, box
     bool chronometre = false;       // the time spent on the grid, in the window title
     bool theme_sombre = false;      // dark colours for the board and the window
     bool reprise_demarrage = false; // start on the last game
@@ -30,7 +31,7 @@ struct DescriptionOption {
 };
 
 // The options in the order of their menu.
-inline constexpr std::array<DescriptionOption, 8> options_affichage{{
+inline constexpr std::array<DescriptionOption, 9> options_affichage{{
     {&OptionsAffichage::petits_chiffres, "affichage/petits_chiffres", "Petitschiffres1",
      "Notes en petits chiffres"},
     {&OptionsAffichage::taille_fenetre, "affichage/taille_fenetre", "Taillefenetre1",
@@ -39,6 +40,8 @@ inline constexpr std::array<DescriptionOption, 8> options_affichage{{
     {&OptionsAffichage::surligne_courante, "affichage/surligne_courante", "Surlignecourante1",
      "Surligner la case courante"},
     {&OptionsAffichage::conflits, "affichage/conflits", "Conflits1", "Signaler les conflits"},
+    {&OptionsAffichage::notes_a_jour, "affichage/notes_a_jour", "Notesajour1",
+     "Mettre à jour les notes"},
     {&OptionsAffichage::chronometre, "affichage/chronometre", "Chronometre1", "Chronomètre"},
     {&OptionsAffichage::theme_sombre, "affichage/theme_sombre", "Themesombre1", "Thème sombre"},
     {&OptionsAffichage::reprise_demarrage, "affichage/reprise_demarrage", "Reprisedemarrage1",

@@ -16,6 +16,7 @@
 namespace korvane {
 
 struct Chemin;
+struct TableauStatistiques;
 
 enum class TypeMessage { Avertissement, Erreur, Information };
 
@@ -113,6 +114,10 @@ public:
     // The path of resolution, a modal dialog: its steps in a list; the one chosen shows the board
     // as it stands at that step, with the step's marks and its sentence.
     virtual void montre_chemin(const Chemin& chemin) = 0;
+
+    // The statistics, a modal dialog: their table, "Effacer les statistiques…" and "Fermer".
+    // True when the player asks to erase them (the session confirms it with a question).
+    virtual bool montre_statistiques(const TableauStatistiques& tableau) = 0;
 };
 
 } // namespace korvane

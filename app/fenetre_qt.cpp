@@ -6,6 +6,7 @@
 #include "app/impression_qt.h"
 #include "app/plateau.h"
 #include "app/reglages_qt.h"
+#include "app/statistiques_qt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -987,6 +988,13 @@ void FenetreQt::montre_chemin(const Chemin& chemin) {
     const PauseDialogue pause(forme_);
     DialogueChemin dialogue(chemin, forme_.style_dessin(), couleur_fond_, this);
     dialogue.exec();
+}
+
+// ---- Statistics ----
+
+bool FenetreQt::montre_statistiques(const TableauStatistiques& tableau) {
+    const PauseDialogue pause(forme_);
+    return dialogue_statistiques(this, tableau);
 }
 
 } // namespace korvane

@@ -10,6 +10,9 @@ namespace korvane {
 // "À propos de Korvane": the program, its version and what it is for.
 void a_propos(TForm1& session);
 
+// "Statistiques": the record per level in a dialog, which may erase it once the player confirms.
+void statistiques(TForm1& session);
+
 // "Chemin de résolution": every step from the player's position, each shown on the board as it
 // stands then, with its marks and its sentence; the wrong values or notes first, as the hint
 // names them.

@@ -71,6 +71,7 @@ bool TForm1::nouvel_indice() {
         return false;
     }
     const bool trouve = indice.issue == IssueIndice::trouve;
+    if (trouve) statistiques.indice(partie);
     indice_ = {true, partie.grille, std::move(indice), 0, 1, ""};
     return trouve;
 }

@@ -21,6 +21,7 @@ const std::vector<std::string> textes{
     "Jouer au clavier",
     "Surligner la case courante",
     "Signaler les conflits",
+    "Mettre à jour les notes",
     "Chronomètre",
     "Thème sombre",
     "Reprendre la partie au démarrage",

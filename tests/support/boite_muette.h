@@ -5,6 +5,7 @@
 #include "app/boite_outils.h"
 #include "app/fil_recherche.h"
 #include "app/plateau.h"
+#include "app/statistiques.h"
 
 namespace korvane::test {
 
@@ -51,6 +52,7 @@ public:
     std::string reglage(const std::string&) const override { return {}; }
     void ecrit_reglage(const std::string&, const std::string&) override {}
     void montre_chemin(const Chemin&) override {}
+    bool montre_statistiques(const TableauStatistiques&) override { return false; }
 };
 
 } // namespace korvane::test

@@ -14,6 +14,7 @@
 
 #include "app/boite_outils.h"
 #include "app/plateau.h"
+#include "app/statistiques.h"
 #include "solver/chemin.h"
 
 namespace korvane::test {
@@ -135,6 +136,12 @@ public:
     // no script row answers (it has nothing to answer).
     std::vector<Chemin> chemins;
     void montre_chemin(const Chemin& chemin) override;
+    // Statistics dialogs shown, as handed over; each is a dialog "statistiques", answered by
+    // the front of `effacer_statistiques` (true: "Effacer les statistiques…"), or closed when
+    // it is empty.
+    std::vector<TableauStatistiques> tableaux_statistiques;
+    std::deque<bool> effacer_statistiques;
+    bool montre_statistiques(const TableauStatistiques& tableau) override;
 
 private:
     std::optional<Etape> prochaine(Etape::Sorte sorte, const std::string& texte);
