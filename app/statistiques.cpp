@@ -75,8 +75,8 @@ TableauStatistiques tableau_statistiques(const Statistiques& statistiques) {
     tableau.remarque =
         "Seules les grilles tirées par niveau (Nouvelle partie) sont comptées. Les temps sont "
         "ceux des grilles finies avec le Chronomètre en marche du début à la fin ; le temps "
-        "médian porte sur les " +
-        std::to_string(temps_gardes_max) + " derniers de chaque niveau.";
+        "médian porte sur les 10\u00a0000 derniers de chaque niveau.";
+    static_assert(temps_gardes_max == 10'000, "the remark names the number");
     return tableau;
 }
 

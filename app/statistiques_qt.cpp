@@ -44,7 +44,7 @@ bool dialogue_statistiques(QWidget* parent, const TableauStatistiques& tableau) 
     for (int c = 0; c < table->columnCount(); ++c) largeur += table->columnWidth(c);
     int hauteur = table->frameWidth() * 2 + table->horizontalHeader()->height();
     for (int r = 0; r < table->rowCount(); ++r) hauteur += table->rowHeight(r);
-    table->setMinimumSize(largeur, hauteur);
+    table->setFixedSize(largeur, hauteur);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     disposition->addWidget(table);

@@ -36,7 +36,7 @@ void TForm1::fin_evenement() {
     evenement_saisie_ = false;
     sauvegarde_automatique();
     if (auto avertissement = statistiques.prend_avertissement())
-        boite_.message_dlg(*avertissement, TypeMessage::Avertissement, OK);
+        boite().message_dlg(*avertissement, TypeMessage::Avertissement, OK);
     // What the event changed, drawn; a grid that cannot be drawn is told as a handler's error.
     try {
         montre_etat();

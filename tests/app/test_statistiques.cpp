@@ -6,6 +6,7 @@
 #include "app/commandes.h"
 #include "app/gestes.h"
 #include "io/fichier_statistiques.h"
+#include "model/voisinage.h"
 #include "support/banc.h"
 
 namespace korvane::test {
@@ -101,6 +102,51 @@ TEST(NotesAJour, LeChiffrePoseQuitteLesNotesDeSesVoisinesEnUnPas) {
             EXPECT_EQ(banc.codes(), place);
             banc.verifie_plateau_a_jour();
         }
+}
+
+// A hint's value placed is a value placed too.
+TEST(NotesAJour, AussiPourLaValeurDUnIndice) {
+    Banc banc;
+    banc.form.affichage.notes_a_jour = true;
+    banc.importe(facile);
+    // Every open cell's note holds its own digit and those of its peers in the solution: any
+    // value placed is in the notes of all its open peers.
+    std::vector<std::pair<int, std::string>> notes;
+    for (int i = 0; i < nombre_cases; ++i) {
+        if (facile[static_cast<std::size_t>(i)] != '0') continue;
+        bool chiffres[10] = {};
+        chiffres[solution_facile[static_cast<std::size_t>(i)] - '0'] = true;
+        for (const int voisine : pairs[static_cast<std::size_t>(i)])
+            chiffres[solution_facile[static_cast<std::size_t>(voisine)] - '0'] = true;
+        std::string note;
+        for (int d = 1; d <= 9; ++d)
+            if (chiffres[d]) note += (note.empty() ? "" : ",") + std::to_string(d);
+        notes.emplace_back(i, "3" + note);
+    }
+    banc.pose(notes);
+    banc.form.traite([] {});
+    // The hint's steps applied until one places a value.
+    for (int essai = 0; essai < 20; ++essai) {
+        const std::string avant = banc.codes();
+        const ListeTextes grille = banc.form.partie.grille;
+        banc.form.traite([&] { banc.form.Appliquerindice1Click(); });
+        int placee = -1;
+        for (int i = 0; i < nombre_cases; ++i)
+            if (grille.lit(i)[0] == '3' && banc.form.partie.grille.lit(i)[0] == '2') placee = i;
+        if (placee < 0) continue;
+        const char chiffre = banc.form.partie.grille.lit(placee)[1];
+        int retirees = 0;
+        for (const int voisine : pairs[static_cast<std::size_t>(placee)]) {
+            const std::string& code = banc.form.partie.grille.lit(voisine);
+            if (code[0] == '3') EXPECT_EQ(code.find(chiffre), std::string::npos) << voisine;
+            retirees += code != grille.lit(voisine);
+        }
+        EXPECT_GT(retirees, 0);
+        banc.form.traite([&] { banc.form.Annuler1Click(); });
+        EXPECT_EQ(banc.codes(), avant) << "one step of undo";
+        return;
+    }
+    ADD_FAILURE() << "no value placed";
 }
 
 TEST(NotesAJour, CoupsEtSauvegardeCommeAvant) {
