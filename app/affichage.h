@@ -14,10 +14,10 @@ struct OptionsAffichage {
     bool clavier = false;           // arrows, Tab, digits and Suppr play
     bool surligne_courante = false; // the current cell's row, column, box and digit shaded
     bool conflits = false;          // a value or given repeating a digit drawn in red
-    bool notes_a_jour = false;      // a value placed leaves the notes of its row, column, box
     bool chronometre = false;       // the time spent on the grid, in the window title
     bool theme_sombre = false;      // dark colours for the board and the window
     bool reprise_demarrage = false; // start on the last game
+    bool notes_a_jour = false;      // a value placed leaves the notes of its row, column, box
 
     bool operator==(const OptionsAffichage&) const = default;
 };
@@ -40,12 +40,12 @@ inline constexpr std::array<DescriptionOption, 9> options_affichage{{
     {&OptionsAffichage::surligne_courante, "affichage/surligne_courante", "Surlignecourante1",
      "Surligner la case courante"},
     {&OptionsAffichage::conflits, "affichage/conflits", "Conflits1", "Signaler les conflits"},
-    {&OptionsAffichage::notes_a_jour, "affichage/notes_a_jour", "Notesajour1",
-     "Mettre à jour les notes"},
     {&OptionsAffichage::chronometre, "affichage/chronometre", "Chronometre1", "Chronomètre"},
     {&OptionsAffichage::theme_sombre, "affichage/theme_sombre", "Themesombre1", "Thème sombre"},
     {&OptionsAffichage::reprise_demarrage, "affichage/reprise_demarrage", "Reprisedemarrage1",
      "Reprendre la partie au démarrage"},
+    {&OptionsAffichage::notes_a_jour, "affichage/notes_a_jour", "Notesajour1",
+     "Mettre à jour les notes"},
 }};
 
 // A remembered choice as it is kept: "1" for on, anything else (never set included) for off.

@@ -21,10 +21,10 @@ const std::vector<std::string> textes{
     "Jouer au clavier",
     "Surligner la case courante",
     "Signaler les conflits",
-    "Mettre à jour les notes",
     "Chronomètre",
     "Thème sombre",
     "Reprendre la partie au démarrage",
+    "Mettre à jour les notes",
 };
 
 std::vector<const Commande*> articles_affichage() {
