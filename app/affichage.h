@@ -17,6 +17,7 @@ struct OptionsAffichage {
     bool chronometre = false;       // the time spent on the grid, in the window title
     bool theme_sombre = false;      // dark colours for the board and the window
     bool reprise_demarrage = false; // start on the last game
+    bool notes_a_jour = false;      // a value placed leaves the notes of its row, column, box
 
     bool operator==(const OptionsAffichage&) const = default;
 };
@@ -30,7 +31,7 @@ struct DescriptionOption {
 };
 
 // The options in the order of their menu.
-inline constexpr std::array<DescriptionOption, 8> options_affichage{{
+inline constexpr std::array<DescriptionOption, 9> options_affichage{{
     {&OptionsAffichage::petits_chiffres, "affichage/petits_chiffres", "Petitschiffres1",
      "Notes en petits chiffres"},
     {&OptionsAffichage::taille_fenetre, "affichage/taille_fenetre", "Taillefenetre1",
@@ -43,6 +44,8 @@ inline constexpr std::array<DescriptionOption, 8> options_affichage{{
     {&OptionsAffichage::theme_sombre, "affichage/theme_sombre", "Themesombre1", "Thème sombre"},
     {&OptionsAffichage::reprise_demarrage, "affichage/reprise_demarrage", "Reprisedemarrage1",
      "Reprendre la partie au démarrage"},
+    {&OptionsAffichage::notes_a_jour, "affichage/notes_a_jour", "Notesajour1",
+     "Mettre à jour les notes"},
 }};
 
 // A remembered choice as it is kept: "1" for on, anything else (never set included) for off.

@@ -17,6 +17,7 @@ namespace korvane {
 
 struct Chemin;
 struct PageAide;
+struct TableauStatistiques;
 
 // Question: a choice put to the player (Oui, Non, Annuler), with the question icon and title.
 enum class TypeMessage { Avertissement, Erreur, Information, Question };
@@ -120,6 +121,9 @@ public:
     // A page of help (app/page_aide.h), modal: its rich text and small boards, opened at its
     // anchor; Escape or "Fermer" closes it.
     virtual void montre_page(const PageAide& page) = 0;
+    // The statistics, a modal dialog: their table, "Effacer les statistiques…" and "Fermer".
+    // True when the player asks to erase them (the session confirms it with a question).
+    virtual bool montre_statistiques(const TableauStatistiques& tableau) = 0;
 };
 
 } // namespace korvane

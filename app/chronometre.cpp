@@ -43,8 +43,11 @@ std::string texte_duree(long long secondes) {
 }
 
 void TForm1::compte_temps() {
-    const bool marche =
-        affichage.chronometre && partie.grille_presente && !reduite_ && dialogues_ == 0;
+    // A finished grid keeps its time.
+    const bool marche = affichage.chronometre && partie.grille_presente && !reduite_ &&
+                        dialogues_ == 0 && !grille_finie(partie);
+    // A grid played a while without the clock has no time to record.
+    if (!affichage.chronometre && partie.grille_presente) statistiques.sans_chronometre(partie);
     chronometre_.compte(partie.temps, marche, temps_max_partie);
 }
 
@@ -62,6 +65,7 @@ void TForm1::dialogue_ouvert(bool ouvert) {
 
 std::string TForm1::titre() const {
     if (!affichage.chronometre || !partie.grille_presente) return "Korvane";
+    if (grille_finie(partie)) return "Korvane — " + texte_duree(partie.temps) + " (grille finie)";
     return "Korvane — " + texte_duree(partie.temps);
 }
 

@@ -148,6 +148,8 @@ const std::vector<Commande>& commandes() {
                     chemin_de_resolution),
             article("Verifiervaleurs1", "Jeu1", "Vérifier mes valeurs",
                     GESTIONNAIRE(Verifiervaleurs1Click)),
+            separateur("Statistiques2", "Jeu1"),
+            article("Statistiques1", "Jeu1", "Statistiques", "statistiques", statistiques),
 
             menu("Coception1", "Conception"),
             article("Nouvellegrille1", "Coception1", "Nouvelle grille",

@@ -42,6 +42,10 @@ void TForm1::FormDblClick() {
     if (texte.empty() || texte.find(',') != std::string::npos) return;
 
     partie.valide(courante, texte);
+    // "Mettre à jour les notes": the digit leaves the notes around it, in the same step of
+    // undo as the value, since the event records the whole change as one.
+    if (affichage.notes_a_jour && texte.size() == 1)
+        partie.retire_des_notes_voisines(courante, texte[0] - '0');
     conclut_valeur(courante);
 }
 
@@ -51,6 +55,7 @@ void TForm1::conclut_valeur(int courante) {
         return;
     case Avancement::resolue:
         deplace_case_courante(courante);
+        statistiques.finit(partie, affichage.chronometre);
         boite().message_dlg("Solution trouvée, Bravo !!!!!", TypeMessage::Information, OK);
         return;
     case Avancement::fausse:

@@ -9,6 +9,7 @@
 #include "app/impression_qt.h"
 #include "app/plateau.h"
 #include "app/reglages_qt.h"
+#include "app/statistiques_qt.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -1082,6 +1083,11 @@ void FenetreQt::montre_page(const PageAide& page) {
     const PauseDialogue pause(forme_);
     DialogueAide dialogue(page, forme_.style_dessin(), couleur_fond_, this);
     dialogue.exec();
+// ---- Statistics ----
+
+bool FenetreQt::montre_statistiques(const TableauStatistiques& tableau) {
+    const PauseDialogue pause(forme_);
+    return dialogue_statistiques(this, tableau);
 }
 
 } // namespace korvane

@@ -91,6 +91,7 @@ public:
     void ecrit_reglage(const std::string& cle, const std::string& valeur) override;
     void montre_chemin(const Chemin& chemin) override;
     void montre_page(const PageAide& page) override;
+    bool montre_statistiques(const TableauStatistiques& tableau) override;
 
 protected:
     // Runs the handler of a window event or menu command; `evenement` names the handler.

@@ -22,6 +22,8 @@ void technique_de_l_indice(TForm1& session);
 // Notes en petits chiffres, Signaler les conflits, Surligner la case courante, Chronomètre);
 // each stays its own item.
 void tout_le_confort(TForm1& session);
+// "Statistiques": the record per level in a dialog, which may erase it once the player confirms.
+void statistiques(TForm1& session);
 
 // "Chemin de résolution": every step from the player's position, each shown on the board as it
 // stands then, with its marks and its sentence; the wrong values or notes first, as the hint

@@ -62,6 +62,7 @@ bool TForm1::nouvel_indice() {
         return false;
     }
     const bool trouve = indice.issue == IssueIndice::trouve;
+    if (trouve) statistiques.indice(partie);
     indice_ = {true, partie.grille, std::move(indice), 0, 1, ""};
     return trouve;
 }
@@ -78,6 +79,7 @@ void TForm1::applique_etape() {
         // is logged, and this one when it is left in turn.
         deplace_case_courante(e.case_placee);
         partie.valide(e.case_placee, texte);
+        if (affichage.notes_a_jour) partie.retire_des_notes_voisines(e.case_placee, e.chiffre);
         vue.texte_case = texte;
         indice_.grille = partie.grille;
         conclut_valeur(e.case_placee);

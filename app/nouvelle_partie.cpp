@@ -30,6 +30,13 @@ Niveau TForm1::niveau_choisi() const {
 }
 
 void TForm1::Nouvellepartie1Click() {
+    // After a finished grid, the next one of its level, whichever level was chosen last (the
+    // grid may have been resumed, or opened from a file).
+    if (grille_finie(partie))
+        if (const auto niveau = niveau_de_partie(partie)) {
+            nouvelle_partie(*niveau);
+            return;
+        }
     nouvelle_partie(niveau_choisi());
 }
 
@@ -51,6 +58,7 @@ void TForm1::nouvelle_partie(Niveau niveau) {
     partie.remplace_grille(liste_tirage(tirage->grille), nom_tirage(niveau, graine));
     partie.reinitialise(); // play mode, whatever the mode was
     suit_grille();
+    statistiques.commence(niveau, partie);
 }
 
 void TForm1::Collergrille1Click() {

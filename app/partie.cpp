@@ -25,6 +25,7 @@ std::string autre_extension(const std::string& chemin, const std::string& extens
 } // namespace
 
 void TForm1::active_sauvegardes(const std::string& dossier) {
+    statistiques.active(dossier + "/statistiques.txt");
     sauvegarde_.reset();
     sauvegardes_ = std::make_unique<DossierSauvegardes>(dossier);
     // Checked as the reader will read it: a save that could not be opened again never replaces

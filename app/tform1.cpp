@@ -35,6 +35,8 @@ void TForm1::fin_evenement() {
     if (!evenement_saisie_) historique_.note(partie);
     evenement_saisie_ = false;
     sauvegarde_automatique();
+    if (auto avertissement = statistiques.prend_avertissement())
+        boite().message_dlg(*avertissement, TypeMessage::Avertissement, OK);
     // What the event changed, drawn; a grid that cannot be drawn is told as a handler's error.
     try {
         montre_etat();

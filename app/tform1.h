@@ -16,6 +16,7 @@
 #include "app/couleurs.h"
 #include "app/dessin_plateau.h"
 #include "app/feuille.h"
+#include "app/statistiques.h"
 #include "io/fichiers_solution.h"
 #include "io/parties_recentes.h"
 #include "io/sauvegarde_auto.h"
@@ -175,6 +176,10 @@ public:
     void sauvegarde_finale();
     // The clock's time source, replaced by tests.
     void change_horloge(Chronometre::Horloge horloge) { chronometre_.change_horloge(horloge); }
+
+    // The record per level of grids dealt, finished and hinted ("Statistiques"), kept beside
+    // the automatic saves once they are active. A grid finished stops its clock: its time stays.
+    CarnetStatistiques statistiques;
 
     // Closing the window: true in `peut_fermer` unless the player, told that the game could
     // not be saved automatically, chooses to stay (or to save it elsewhere and that fails).

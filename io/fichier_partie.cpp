@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include "io/fichiers.h"
+#include "io/lignes.h"
 #include "model/grille.h"
 #include "model/texte.h"
 
@@ -49,6 +50,10 @@ constexpr int version_partie = 2;
 constexpr std::size_t taille_min_coup = 4;
 
 constexpr char chiffres_hexa[] = "0123456789ABCDEF";
+
+using lignes::cite;
+using lignes::Lecteur;
+using lignes::nombre;
 
 std::string echappe(std::string_view texte) {
     std::string sortie;
@@ -88,38 +93,6 @@ int valeur_hexa(char c) {
     return -1;
 }
 
-// A text quoted in a message, cut so that a hostile file cannot make the message huge (and
-// never in the middle of a character); a byte that is no UTF-8 is quoted by its value, so that
-// the message stays UTF-8.
-std::string cite(std::string_view texte) {
-    constexpr std::size_t garde = 40;
-    std::size_t fin = 0;
-    while (fin < texte.size()) {
-        const std::size_t taille = caractere_utf8(texte, fin).taille;
-        if (fin + taille > garde) break;
-        fin += taille;
-    }
-    return "« " + citation(texte.substr(0, fin)) + (fin < texte.size() ? "… »" : " »");
-}
-
-// A whole number as this format writes it: "0", or digits without a leading zero, perhaps after
-// a "-". Nothing for anything else or beyond `maximum`.
-std::optional<long long> nombre(std::string_view texte, long long maximum) {
-    const bool negatif = !texte.empty() && texte[0] == '-';
-    const std::string_view chiffres = texte.substr(negatif ? 1 : 0);
-    if (chiffres.empty() || chiffres.size() > 12 || (chiffres[0] == '0' && chiffres.size() > 1) ||
-        (negatif && chiffres == "0"))
-        return std::nullopt;
-    long long n = 0;
-    for (const char c : chiffres) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    if (negatif) n = -n;
-    if (n > maximum) return std::nullopt;
-    return n;
-}
-
 // What is wrong with the game as a whole, if anything, beyond each code's own validity.
 std::optional<std::string> faute_case_courante(const Partie& partie) {
     if (partie.case_courante < -1 || partie.case_courante >= nombre_cases)
@@ -156,62 +129,6 @@ std::optional<std::string> faute_coup(std::string_view coup) {
                " n'est pas un code de case valide";
     return std::nullopt;
 }
-
-// The lines of a text, one at a time, with the number of the current one.
-class Lecteur {
-public:
-    Lecteur(std::string_view texte, const std::string& nom) : texte_(texte), nom_(nom) {}
-
-    [[noreturn]] void faute(const std::string& quoi) const { faute_ligne(ligne_, quoi); }
-    [[noreturn]] void faute_ligne(long long ligne, const std::string& quoi) const {
-        throw ErreurContenu(nom_, ligne, quoi);
-    }
-
-    // The next line, without its line end; the file must not end before it.
-    std::string_view suivante(const char* attendu) {
-        if (position_ >= texte_.size()) {
-            ++ligne_;
-            faute(std::string("fin du fichier inattendue, ") + attendu +
-                  " attendu (fichier tronqué ?)");
-        }
-        ++ligne_;
-        const std::size_t fin = texte_.find('\n', position_);
-        std::string_view ligne = texte_.substr(
-            position_, fin == std::string_view::npos ? std::string_view::npos : fin - position_);
-        position_ = fin == std::string_view::npos ? texte_.size() : fin + 1;
-        if (fin != std::string_view::npos && ligne.ends_with('\r')) ligne.remove_suffix(1);
-        for (const char c : ligne) {
-            const auto octet = static_cast<unsigned char>(c);
-            if (octet == 0) faute("octet nul : ce n'est pas un fichier texte");
-            if (octet < 32 || octet == 127) {
-                std::string code = "0x";
-                code += chiffres_hexa[octet >> 4];
-                code += chiffres_hexa[octet & 15];
-                faute("caractère de contrôle " + code + " : ce n'est pas un fichier de partie");
-            }
-        }
-        return ligne;
-    }
-
-    // The value of the line "cle VALUE", or of "cle" alone when `vide_permis` (then "").
-    std::string_view valeur(std::string_view cle, bool vide_permis) {
-        const std::string attendu = "« " + std::string(cle) + " »";
-        const std::string_view ligne = suivante(attendu.c_str());
-        if (ligne == cle && vide_permis) return {};
-        if (ligne.size() > cle.size() + 1 && ligne.starts_with(cle) && ligne[cle.size()] == ' ')
-            return ligne.substr(cle.size() + 1);
-        faute(attendu + " attendu, " + cite(ligne) + " trouvé");
-    }
-
-    long long ligne() const { return ligne_; }
-    bool fini() const { return position_ >= texte_.size(); }
-
-private:
-    std::string_view texte_;
-    const std::string& nom_;
-    std::size_t position_ = 0;
-    long long ligne_ = 0;
-};
 
 std::string desechappe(std::string_view texte, const Lecteur& lecteur) {
     std::string sortie;
@@ -447,25 +364,7 @@ bool est_texte_partie(std::string_view debut) {
 }
 
 Partie lit_partie(const std::string& chemin) {
-    const Descripteur fd = ouvre_en_lecture(chemin);
-    // One byte past the limit is enough to know the file is too big.
-    constexpr std::size_t limite = taille_max_partie + 1;
-    struct stat infos;
-    std::size_t prevue = 64 * 1024;
-    if (::fstat(fd.get(), &infos) == 0 && S_ISREG(infos.st_mode) && infos.st_size >= 0)
-        prevue = std::min(limite, static_cast<std::size_t>(infos.st_size) + 1);
-    std::string texte;
-    texte.resize(std::max<std::size_t>(prevue, 1));
-    std::size_t lu_total = 0;
-    while (lu_total < limite) {
-        if (lu_total == texte.size()) texte.resize(std::min(limite, texte.size() * 2));
-        const std::size_t lu =
-            lit_morceau(fd.get(), texte.data() + lu_total, texte.size() - lu_total, chemin);
-        if (lu == 0) break;
-        lu_total += lu;
-    }
-    texte.resize(lu_total);
-    return lit_texte_partie(texte, chemin);
+    return lit_texte_partie(lignes::lit_borne(chemin, taille_max_partie), chemin);
 }
 
 void enregistre_partie(const std::string& chemin, const Partie& partie) {

@@ -1,9 +1,11 @@
 #include "model/partie.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "model/conversion.h"
 #include "model/grille.h"
+#include "model/voisinage.h"
 
 namespace korvane {
 
@@ -57,6 +59,37 @@ int Partie::ecrit(int indice, const std::string& contenu) {
 
 void Partie::valide(int indice, const std::string& valeur) {
     grille.remplace(indice, "2" + valeur);
+}
+
+int Partie::retire_des_notes_voisines(int indice, int chiffre) {
+    if (indice < 0 || indice >= nombre_cases || grille.nombre() != nombre_cases || chiffre < 1 ||
+        chiffre > 9)
+        return 0;
+    const char retire = static_cast<char>('0' + chiffre);
+    int changees = 0;
+    for (const std::uint8_t voisine : pairs[static_cast<std::size_t>(indice)]) {
+        const std::string& code = grille.lit(voisine);
+        if (code.empty() || code[0] != '3') continue;
+        // A note's parts are separated by commas, each empty or one digit; the parts kept are
+        // the non-empty ones that are not the digit placed.
+        std::string reste;
+        bool trouve = false;
+        std::string_view contenu = std::string_view(code).substr(1);
+        while (true) {
+            const std::size_t virgule = contenu.find(',');
+            const std::string_view morceau = contenu.substr(0, virgule);
+            if (morceau.size() == 1 && morceau[0] == retire)
+                trouve = true;
+            else if (!morceau.empty())
+                reste += (reste.empty() ? "" : ",") + std::string(morceau);
+            if (virgule == std::string_view::npos) break;
+            contenu.remove_prefix(virgule + 1);
+        }
+        if (!trouve) continue;
+        grille.remplace(voisine, reste.empty() ? "0" : "3" + reste);
+        ++changees;
+    }
+    return changees;
 }
 
 void Partie::vide_sauf_donnees() {

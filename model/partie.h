@@ -65,6 +65,11 @@ struct Partie : EntetePartie {
     int ecrit(int indice, const std::string& contenu);
     // Commits `valeur` (one digit) in cell `indice` as a placed value.
     void valide(int indice, const std::string& valeur);
+    // Takes `chiffre` (1 to 9) out of the notes of the cells that share a row, a column or a box
+    // with `indice`: a note keeps its other digits, in their order, and a note left without any
+    // empties its cell. Other cells, and notes without that digit, stay as they are. Returns how
+    // many cells changed.
+    int retire_des_notes_voisines(int indice, int chiffre);
 
     // A grid read from a file, in the current mode: an empty move log, the first cell that is not
     // a given current, the grid named `nom`, its time at zero.

@@ -24,6 +24,7 @@ const std::vector<std::string> textes{
     "Chronomètre",
     "Thème sombre",
     "Reprendre la partie au démarrage",
+    "Mettre à jour les notes",
 };
 
 std::vector<const Commande*> articles_affichage() {

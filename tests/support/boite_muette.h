@@ -5,6 +5,7 @@
 #include "app/boite_outils.h"
 #include "app/fil_recherche.h"
 #include "app/plateau.h"
+#include "app/statistiques.h"
 
 namespace korvane::test {
 
@@ -52,6 +53,7 @@ public:
     void ecrit_reglage(const std::string&, const std::string&) override {}
     void montre_chemin(const Chemin&) override {}
     void montre_page(const PageAide&) override {}
+    bool montre_statistiques(const TableauStatistiques&) override { return false; }
 };
 
 } // namespace korvane::test

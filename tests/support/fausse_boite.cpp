@@ -197,6 +197,16 @@ bool FausseBoite::imprime(const Feuille& feuille) {
     return true;
 }
 
+bool FausseBoite::montre_statistiques(const TableauStatistiques& tableau) {
+    dialogues.push_back("statistiques");
+    if (pendant_dialogue) pendant_dialogue();
+    tableaux_statistiques.push_back(tableau);
+    if (effacer_statistiques.empty()) return false;
+    const bool effacer = effacer_statistiques.front();
+    effacer_statistiques.pop_front();
+    return effacer;
+}
+
 void FausseBoite::montre_chemin(const Chemin& chemin) {
     dialogues.push_back("chemin: " + chemin.texte);
     if (pendant_dialogue) pendant_dialogue();

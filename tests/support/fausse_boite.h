@@ -15,6 +15,7 @@
 #include "app/boite_outils.h"
 #include "app/page_aide.h"
 #include "app/plateau.h"
+#include "app/statistiques.h"
 #include "solver/chemin.h"
 
 namespace korvane::test {
@@ -140,6 +141,12 @@ public:
     // script row answers.
     std::vector<PageAide> pages;
     void montre_page(const PageAide& page) override;
+    // Statistics dialogs shown, as handed over; each is a dialog "statistiques", answered by
+    // the front of `effacer_statistiques` (true: "Effacer les statistiques…"), or closed when
+    // it is empty.
+    std::vector<TableauStatistiques> tableaux_statistiques;
+    std::deque<bool> effacer_statistiques;
+    bool montre_statistiques(const TableauStatistiques& tableau) override;
 
 private:
     std::optional<Etape> prochaine(Etape::Sorte sorte, const std::string& texte);
