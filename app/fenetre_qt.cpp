@@ -1083,6 +1083,8 @@ void FenetreQt::montre_page(const PageAide& page) {
     const PauseDialogue pause(forme_);
     DialogueAide dialogue(page, forme_.style_dessin(), couleur_fond_, this);
     dialogue.exec();
+}
+
 // ---- Statistics ----
 
 bool FenetreQt::montre_statistiques(const TableauStatistiques& tableau) {
