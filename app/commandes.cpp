@@ -98,6 +98,14 @@ Commande niveau(std::string nom, std::string texte, Niveau niveau) {
         [niveau](const TForm1& forme) { return forme.niveau_choisi() == niveau; });
 }
 
+// A symmetry of "Conception › Symétrie": chooses it, and is checked while it is the one chosen.
+Commande symetrie(std::string nom, Symetrie s) {
+    return option(
+        std::move(nom), "Symetrie1", std::string(nom_symetrie(s)), "choisit_symetrie",
+        [s](TForm1& forme) { choisit_symetrie(forme, s); },
+        [s](const TForm1& forme) { return symetrie_choisie(forme) == s; });
+}
+
 } // namespace
 
 // The handler's name written once, beside the method it names.
@@ -157,6 +165,15 @@ const std::vector<Commande>& commandes() {
             separateur("Verifiergrille2", "Coception1"),
             article("Verifiergrille1", "Coception1", "Vérifier la grille",
                     GESTIONNAIRE(Verifiergrille1Click)),
+            separateur("Symetrie2", "Coception1"),
+            menu("Symetrie1", "Symétrie", "Coception1"),
+            symetrie("Symetrieaucune1", Symetrie::aucune),
+            symetrie("Symetriedemitour1", Symetrie::demi_tour),
+            symetrie("Symetriequart1", Symetrie::quart_de_tour),
+            symetrie("Symetriediagonale1", Symetrie::diagonale),
+            symetrie("Symetriemiroir1", Symetrie::miroir),
+            option("Analysedirect1", "Coception1", "Analyse en direct",
+                   "bascule_analyse_en_direct", bascule_analyse_en_direct, analyse_en_direct),
 
             menu("Affichage1", "Affichage"),
         };

@@ -90,6 +90,7 @@ public:
     std::string reglage(const std::string& cle) const override;
     void ecrit_reglage(const std::string& cle, const std::string& valeur) override;
     void montre_chemin(const Chemin& chemin) override;
+    void plus_tard(std::function<void()> action) override;
 
 protected:
     // Runs the handler of a window event or menu command; `evenement` names the handler.

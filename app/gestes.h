@@ -15,4 +15,11 @@ void a_propos(TForm1& session);
 // names them.
 void chemin_de_resolution(TForm1& session);
 
+// The design tools of the "Conception" menu (app/conception.cpp). "Symétrie": the symmetry the
+// givens keep, remembered; in design mode the empty cells it asks a given for are framed.
+// "Analyse en direct": an option, remembered, that analyses the givens after each change away
+// from the window's thread and shows what it found in the hint panel's place.
+void choisit_symetrie(TForm1& session, Symetrie symetrie);
+void bascule_analyse_en_direct(TForm1& session);
+
 } // namespace korvane

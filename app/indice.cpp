@@ -3,6 +3,7 @@
 // candidate by candidate, and applied on demand.
 #include <string>
 
+#include "app/conception.h"
 #include "app/marques.h"
 #include "app/tform1.h"
 #include "model/grille.h"
@@ -113,7 +114,7 @@ void TForm1::applique_etape() {
 }
 
 PanneauIndice TForm1::panneau_indice() const {
-    if (!indice_.ouvert) return {};
+    if (!indice_.ouvert) return panneau_analyse(*this);
     PanneauIndice panneau{true, "Indice", "", false, false};
     const Indice& indice = indice_.indice;
     if (indice.issue != IssueIndice::trouve) {

@@ -3,6 +3,7 @@
 // opens over it.
 #include <string>
 
+#include "app/conception.h"
 #include "app/dessin_plateau.h"
 #include "app/tform1.h"
 #include "model/grille.h"
@@ -46,7 +47,9 @@ std::array<std::string, 4> TForm1::panneaux() const {
 Surlignage TForm1::surlignage(int indice) const {
     for (const Surlignage& marque : surlignage_)
         if (marque != Surlignage::aucun) return surlignage_.at(static_cast<size_t>(indice));
-    return marques_de_l_indice().at(static_cast<size_t>(indice));
+    const Surlignage du_indice = marques_de_l_indice().at(static_cast<size_t>(indice));
+    if (du_indice != Surlignage::aucun) return du_indice;
+    return marque_de_l_analyse(*this, indice);
 }
 
 TForm1::AspectCase TForm1::aspect(int indice, const ListeTextes& grille,
@@ -98,8 +101,8 @@ void TForm1::FormPaint() {
     const StyleDessin style = style_dessin();
     // The marks are about the game grid, not about a solution being shown.
     const ListeTextes& grille = vue.montre_solution ? vue.grille_travail : partie.grille;
-    const std::array<AccentCase, nombre_cases> accent =
-        accents(grille, partie.case_courante, style);
+    std::array<AccentCase, nombre_cases> accent = accents(grille, partie.case_courante, style);
+    marque_attente(*this, accent);
     const std::array<Surlignage, nombre_cases> m = marques();
     Surface& surface = boite_.surface();
     dessine_fond_et_lignes(surface, style);
@@ -144,8 +147,9 @@ void TForm1::montre_etat() {
         return;
     } else if (partie.grille_presente) {
         const ListeTextes& grille = vue.montre_solution ? vue.grille_travail : partie.grille;
-        const std::array<AccentCase, nombre_cases> accent =
+        std::array<AccentCase, nombre_cases> accent =
             accents(grille, partie.case_courante, style);
+        marque_attente(*this, accent);
         const std::array<Surlignage, nombre_cases> m = marques();
         std::array<AspectCase, nombre_cases> aspects;
         bool change = false;

@@ -1,6 +1,7 @@
 // Creation and closing of the main window.
 #include "app/tform1.h"
 
+#include "app/conception.h"
 #include "io/fichiers_solution.h"
 
 namespace korvane {
@@ -35,6 +36,7 @@ void TForm1::fin_evenement() {
     if (!evenement_saisie_) historique_.note(partie);
     evenement_saisie_ = false;
     sauvegarde_automatique();
+    suit_conception(*this);
     // What the event changed, drawn; a grid that cannot be drawn is told as a handler's error.
     try {
         montre_etat();

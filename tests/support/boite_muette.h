@@ -51,6 +51,7 @@ public:
     std::string reglage(const std::string&) const override { return {}; }
     void ecrit_reglage(const std::string&, const std::string&) override {}
     void montre_chemin(const Chemin&) override {}
+    void plus_tard(std::function<void()>) override {}
 };
 
 } // namespace korvane::test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/fil_recherche.h"
 
 namespace korvane::test {
@@ -199,6 +201,25 @@ void FausseBoite::montre_chemin(const Chemin& chemin) {
     dialogues.push_back("chemin: " + chemin.texte);
     if (pendant_dialogue) pendant_dialogue();
     chemins.push_back(chemin);
+}
+
+void FausseBoite::plus_tard(std::function<void()> action) {
+    {
+        const std::lock_guard<std::mutex> verrou(mutex_plus_tard_);
+        plus_tard_.push_back(std::move(action));
+    }
+    poste_.notify_all();
+}
+
+int FausseBoite::execute_plus_tard() {
+    std::vector<std::function<void()>> actions;
+    {
+        std::unique_lock<std::mutex> verrou(mutex_plus_tard_);
+        poste_.wait_for(verrou, std::chrono::seconds(10), [&] { return !plus_tard_.empty(); });
+        actions.swap(plus_tard_);
+    }
+    for (const std::function<void()>& action : actions) action();
+    return static_cast<int>(actions.size());
 }
 
 std::string FausseBoite::rend_feuille(const Feuille& feuille, bool valeurs, FormatExport format,

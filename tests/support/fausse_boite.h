@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,8 +137,17 @@ public:
     // no script row answers (it has nothing to answer).
     std::vector<Chemin> chemins;
     void montre_chemin(const Chemin& chemin) override;
+    // Actions posted from other threads are kept until `execute_plus_tard`, which waits up to
+    // 10 seconds for at least one, then runs every one posted so far, in order, and returns
+    // how many ran.
+    void plus_tard(std::function<void()> action) override;
+    int execute_plus_tard();
 
 private:
+    std::mutex mutex_plus_tard_;
+    std::condition_variable poste_;
+    std::vector<std::function<void()>> plus_tard_;
+
     std::optional<Etape> prochaine(Etape::Sorte sorte, const std::string& texte);
 };
 
