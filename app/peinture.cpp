@@ -147,8 +147,7 @@ void TForm1::montre_etat() {
         return;
     } else if (partie.grille_presente) {
         const ListeTextes& grille = vue.montre_solution ? vue.grille_travail : partie.grille;
-        std::array<AccentCase, nombre_cases> accent =
-            accents(grille, partie.case_courante, style);
+        std::array<AccentCase, nombre_cases> accent = accents(grille, partie.case_courante, style);
         marque_attente(*this, accent);
         const std::array<Surlignage, nombre_cases> m = marques();
         std::array<AspectCase, nombre_cases> aspects;

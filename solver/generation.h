@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/symetrie.h"
+
 namespace korvane {
 
 // xoshiro256** seeded by splitmix64: small, fast, and the same numbers everywhere.
@@ -34,11 +36,9 @@ using Chiffres = std::array<std::uint8_t, 81>;
 // A full solution grid drawn from `aleas`.
 Chiffres grille_pleine(Aleas& aleas);
 
-// How the givens are removed.
-enum class Symetrie {
-    demi_tour, // cell i and cell 80 - i together: the grid looks the same turned by a half-turn
-    aucune,    // one cell at a time
-};
+// How the givens are removed (model/symetrie.h): demi_tour, cell i and cell 80 - i together,
+// the grid looking the same turned by a half-turn; aucune, one cell at a time. The deal knows
+// these two; any other symmetry removes one cell at a time.
 
 // Removes givens from `solution` (a full grid) in an order drawn from `aleas`, each cell or
 // symmetric pair once, keeping it only when the grid still has exactly one solution; the

@@ -11,7 +11,12 @@
 namespace korvane {
 namespace {
 
-using test::grille_codes;
+// A grid of 81 digits, 0 for an empty cell.
+ListeTextes grille_codes(std::string chiffres) {
+    for (char& c : chiffres)
+        if (c == '0') c = '.';
+    return test::grille_codes(chiffres);
+}
 
 // A public rated puzzle whose hardest step is a hidden pair (3.4).
 const std::string paire_cachee = "080200400570000100002300000820090005000715000"
@@ -36,7 +41,7 @@ TEST(AnalyseConception, DitCeQueLesDonneesPermettent) {
     const Cas cas[] = {
         {test::donnees_en_conflit, IssueAnalyse::conflit, "données en conflit"},
         {test::sans_solution, IssueAnalyse::aucune, "aucune solution"},
-        {paire_cachee, IssueAnalyse::unique, "1 solution, difficulté 3,4 (Paire cachée)"},
+        {paire_cachee, IssueAnalyse::unique, "1 solution, difficulté 3,4 (paire cachée)"},
         {rectangle, IssueAnalyse::plusieurs, "2 solutions"},
         {std::string(81, '.'), IssueAnalyse::plusieurs, "au moins 1000 solutions"},
     };
@@ -71,8 +76,8 @@ TEST(AnalyseConception, CompteJusquALaBorneEtLeDit) {
 TEST(AnalyseConception, SArreteQuandOnLAnnule) {
     ControleRecherche controle;
     controle.annulee = true;
-    const AnalyseConception a = analyse_conception(grille_codes(std::string(81, '.')), 1000,
-                                                   &controle);
+    const AnalyseConception a =
+        analyse_conception(grille_codes(std::string(81, '.')), 1000, &controle);
     EXPECT_EQ(a.issue, IssueAnalyse::interrompue);
     EXPECT_EQ(a.texte, "");
 }

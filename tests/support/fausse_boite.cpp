@@ -211,11 +211,12 @@ void FausseBoite::plus_tard(std::function<void()> action) {
     poste_.notify_all();
 }
 
-int FausseBoite::execute_plus_tard() {
+int FausseBoite::execute_plus_tard(int secondes) {
     std::vector<std::function<void()>> actions;
     {
         std::unique_lock<std::mutex> verrou(mutex_plus_tard_);
-        poste_.wait_for(verrou, std::chrono::seconds(10), [&] { return !plus_tard_.empty(); });
+        poste_.wait_for(verrou, std::chrono::seconds(secondes),
+                        [&] { return !plus_tard_.empty(); });
         actions.swap(plus_tard_);
     }
     for (const std::function<void()>& action : actions) action();

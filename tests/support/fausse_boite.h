@@ -138,10 +138,10 @@ public:
     std::vector<Chemin> chemins;
     void montre_chemin(const Chemin& chemin) override;
     // Actions posted from other threads are kept until `execute_plus_tard`, which waits up to
-    // 10 seconds for at least one, then runs every one posted so far, in order, and returns
+    // `secondes` for at least one, then runs every one posted so far, in order, and returns
     // how many ran.
     void plus_tard(std::function<void()> action) override;
-    int execute_plus_tard();
+    int execute_plus_tard(int secondes = 10);
 
 private:
     std::mutex mutex_plus_tard_;
