@@ -144,6 +144,7 @@ void TForm1::montre_etat() {
         montre_.valide = true;
     } else if (partie.grille_presente && !meme_fond) {
         FormPaint();
+        montre_indice();
         return;
     } else if (partie.grille_presente) {
         const ListeTextes& grille = vue.montre_solution ? vue.grille_travail : partie.grille;

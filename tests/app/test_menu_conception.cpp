@@ -225,17 +225,19 @@ TEST_F(Conception, RendreUniqueAjouteDesDonneesMarqueesEnUnPas) {
 }
 
 TEST_F(Conception, RendreUniqueGardeLaSaisieEnCoursCommeUnPasASoi) {
-    concoit(rectangle);
-    banc.clique(3);
-    banc.tape("6");
-    banc.boite.script.push_back(message("*", TypeMessage::Information));
+    std::string sans_le_5 = rectangle;
+    sans_le_5[0] = '0';
+    concoit(sans_le_5);
+    banc.clique(0);
+    banc.tape("5"); // the cell not left yet
+    banc.boite.script.push_back(
+        message("1 donnée ajoutée : la grille a une solution unique.", TypeMessage::Information));
     lance("Rendreunique1");
-    EXPECT_EQ(banc.form.partie.grille.lit(3), "16");
+    EXPECT_EQ(banc.marquees(Surlignage::ajout).size(), 1u);
     annule();
-    EXPECT_EQ(banc.form.partie.grille.lit(3), "16"); // the given typed stays
-    EXPECT_EQ(banc.marquees(Surlignage::ajout), Cases{});
+    EXPECT_EQ(donnees(), rectangle); // the given typed stays
     annule();
-    EXPECT_EQ(donnees(), rectangle);
+    EXPECT_EQ(donnees(), sans_le_5);
 }
 
 TEST_F(Conception, RendreUniqueAvecLaSymetrie) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 
 #include "app/fil_recherche.h"
 
@@ -163,9 +164,16 @@ void FausseBoite::show_message(const std::string& texte) {
 bool FausseBoite::input_query(const std::string& titre, const std::string& invite,
                               std::string& valeur) {
     auto etape = prochaine(Etape::Sorte::Question, titre);
-    EXPECT_TRUE(invite == "Saisir le numéro de la solution à afficher" ||
-                invite == "Côté de l'image en pixels :")
-        << invite;
+    static const std::set<std::string> invites{
+        "Saisir le numéro de la solution à afficher",
+        "Côté de l'image en pixels :",
+        "Les deux bandes (1 à 3) :",
+        "Les deux piles (1 à 3) :",
+        "Les deux lignes (1 à 9) d'une même bande :",
+        "Les deux colonnes (1 à 9) d'une même pile :",
+        "Les chiffres qui prennent la place de 1, 2, … 9 :",
+    };
+    EXPECT_TRUE(invites.count(invite)) << invite;
     if (!etape) return false;
     EXPECT_EQ(etape->valeur, valeur) << "valeur montrée par « " << titre << " »";
     if (!etape->saisie) return false;
