@@ -12,8 +12,15 @@
 //   korvane-solve --generate LEVEL [--seed S] [--nombre N] [--pdf FILE]
 //                                             N new grids of a level, with rating and seed;
 //                                             with --pdf, a booklet of them (korvane-cahier)
-//   --threads N                               threads of the counts, checks, ratings and
-//                                             deals (default: every core)
+//   korvane-solve --rendre-unique [--symetrie S] FILE
+//                                             each grid with the givens added that make it
+//                                             unique, and those givens
+//   korvane-solve --minimiser [--symetrie S] FILE
+//                                             each grid without the givens it does not need
+//   korvane-solve --canonique FILE            the canonical form of each grid, the same for
+//                                             every transformed copy
+//   --threads N                               threads of the counts, checks, ratings, deals
+//                                             and design modes (default: every core)
 //
 // FILE holds one puzzle of 81 characters a line, or is a grid file of nine lines as the window
 // reads (told apart by its first line). It is read as a stream, in bounded memory, whatever
@@ -56,6 +63,7 @@
 #include "model/texte.h"
 #include "model/voisinage.h"
 #include "solver/compte.h"
+#include "solver/conception.h"
 #include "solver/cotation_moteur.h"
 #include "solver/generation.h"
 #include "solver/raisonnement.h"
@@ -77,6 +85,9 @@ constexpr const char* usage =
     "        korvane-solve --explain [--json] FICHIER_GRILLES\n"
     "        korvane-solve [--threads N] --generate NIVEAU [--seed S] [--nombre N]\n"
     "                      [--pdf CAHIER.pdf]\n"
+    "        korvane-solve [--threads N] --rendre-unique [--symetrie S] FICHIER_GRILLES\n"
+    "        korvane-solve [--threads N] --minimiser [--symetrie S] FICHIER_GRILLES\n"
+    "        korvane-solve [--threads N] --canonique FICHIER_GRILLES\n"
     "        korvane-solve --help | --version\n"
     "\n"
     "Sans autre option : résout la grille (neuf lignes de neuf chiffres, 0 pour une case\n"
@@ -129,10 +140,30 @@ constexpr const char* usage =
     "caché à côté, qui prend la place du cahier à la fin. Un grand cahier coûte, en plus du\n"
     "tirage, environ 2,5 ms de calcul et 3 Ko de disque par grille (100 000 grilles : 285 Mo),\n"
     "et moins de 30 Mo de mémoire quel que soit le nombre.\n"
+    "Avec --rendre-unique : lit les grilles comme --count et donne pour chacune, une par\n"
+    "ligne, la grille (81 chiffres, 0 pour une case vide) complétée des données qui la\n"
+    "rendent unique, puis les données ajoutées, chacune par sa case et son chiffre\n"
+    "(« L5C2=7 » : ligne 5, colonne 2, chiffre 7), séparées par une espace. Chaque ajout est\n"
+    "la case et le chiffre d'une solution qui laissent le moins de solutions ; les données de\n"
+    "la grille restent toutes. Une grille déjà unique revient telle quelle ; une grille sans\n"
+    "solution ou dont les données se contredisent reçoit le mot de --check.\n"
+    "Avec --minimiser : lit les grilles comme --count et donne pour chacune, une par ligne, la\n"
+    "grille sans les données dont son unicité n'a pas besoin (essayées dans l'ordre des\n"
+    "cases) : retirer une donnée de plus lui donnerait plusieurs solutions. Une grille qui n'a\n"
+    "pas exactement une solution reçoit le mot de --check.\n"
+    "--symetrie S : avec --rendre-unique et --minimiser, garde la symétrie S des données :\n"
+    "aucune (par défaut), demi-tour, quart-de-tour, diagonale ou miroir (gauche-droite) ; les\n"
+    "cases symétriques sont ajoutées ou retirées ensemble.\n"
+    "Avec --canonique : lit les grilles comme --count et donne pour chacune, une par ligne, sa\n"
+    "forme canonique : la plus petite (81 chiffres, 0 pour une case vide) des grilles qu'en\n"
+    "font les rotations, les miroirs, la transposition, les échanges de bandes, de piles, de\n"
+    "lignes dans une bande, de colonnes dans une pile et la renumérotation des chiffres. Deux\n"
+    "grilles ont la même forme canonique exactement quand l'une se transforme en l'autre :\n"
+    "« sort | uniq -d » trouve les doublons d'une collection.\n"
     "--limit N : arrête chaque recherche après N solutions (N entier décimal, de 1 à\n"
     "18446744073709551615).\n"
-    "--threads N : nombre de fils de calcul pour --count, --check, --rate et --generate (par\n"
-    "défaut : tous les cœurs).\n"
+    "--threads N : nombre de fils de calcul pour --count, --check, --rate, --generate,\n"
+    "--rendre-unique, --minimiser et --canonique (par défaut : tous les cœurs).\n"
     "Sur un terminal, la progression s'affiche sur la sortie d'erreur après une seconde.\n"
     "\n"
     "Statut de sortie : 0 terminé ; 1 échec de l'écriture d'une solution ou de la sortie ;\n"
@@ -745,6 +776,67 @@ int genere(Niveau niveau, std::uint64_t graine, std::uint64_t nombre, int fils) 
     });
 }
 
+// A cell as the player reads it: "L5C2" for row 5, column 2.
+std::string nom_de_case(int indice) {
+    return "L" + std::to_string(ligne_de(indice) + 1) + "C" +
+           std::to_string(colonne_de(indice) + 1);
+}
+
+// The line of a design mode for a grid that it leaves alone: its --check word.
+std::string ligne_verdict(Verdict v) {
+    return std::string(mots_verdict[static_cast<int>(v)]) + "\n";
+}
+
+// One line of --rendre-unique.
+std::string ligne_unique(const Chiffres& grille, Symetrie symetrie) {
+    const Unicite u = rend_unique(grille, symetrie);
+    if (u.verdict == Verdict::conflit || u.verdict == Verdict::aucune)
+        return ligne_verdict(u.verdict);
+    std::string ligne = en_ligne(u.grille);
+    for (const Ajout& a : u.ajouts)
+        ligne += " " + nom_de_case(a.indice) + "=" + std::to_string(a.chiffre);
+    return ligne + "\n";
+}
+
+// One line of --minimiser.
+std::string ligne_minimale(const Chiffres& grille, Symetrie symetrie) {
+    const Minimum m = minimise(grille, symetrie);
+    if (m.verdict != Verdict::unique) return ligne_verdict(m.verdict);
+    return en_ligne(m.grille) + "\n";
+}
+
+// --rendre-unique, --minimiser, --canonique: the grids read in batches as --rate reads them,
+// each line printed as soon as it and those before it are known.
+int concoit_fichier(const std::string& chemin, int fils,
+                    const std::function<std::string(const Chiffres&)>& ligne_de_grille) {
+    auto flux = ouvre_grilles(chemin);
+    if (!flux) return 2;
+    constexpr std::size_t taille_lot = 4096;
+    Sortie sortie;
+    std::optional<std::string> erreur;
+    try {
+        erreur = par_lots<Chiffres>(
+            *flux, taille_lot, [](const Chiffres& chiffres) { return chiffres; },
+            [&](const std::vector<Chiffres>& lot) {
+                dans_l_ordre(
+                    lot.size(), fils, [&](std::size_t i) { return ligne_de_grille(lot[i]); },
+                    [&](const std::string& ligne) {
+                        sortie.ajoute(ligne);
+                        sortie.vide_si_utile();
+                    });
+                sortie.vide();
+            });
+    } catch (const Erreur& e) {
+        signale(e.what());
+        return 1;
+    }
+    if (erreur) {
+        signale(*erreur);
+        return 2;
+    }
+    return 0;
+}
+
 // Ctrl+C during a solve: the search stops at its next node, the files written so far stay.
 std::atomic<bool>* annulation = nullptr;
 volatile std::sig_atomic_t interrompue = 0;
@@ -832,14 +924,25 @@ std::optional<std::uint64_t> entier_decimal(std::string_view texte) {
 
 // What the command line asks for.
 struct Demande {
-    enum Mode { resolution, comptage, verification, notation, explication, generation };
+    enum Mode {
+        resolution,
+        comptage,
+        verification,
+        notation,
+        explication,
+        generation,
+        rendre_unique,
+        minimisation,
+        canonique
+    };
     Mode mode = resolution;
     std::optional<Niveau> niveau;
     // The values of --limit, --threads, --seed and --nombre, when given.
     std::optional<std::uint64_t> limite, fils, graine, nombre;
     std::string chemin;
-    std::string pdf;   // --pdf: the booklet of the grids dealt
-    bool json = false; // --json: the steps of --explain as JSON Lines
+    std::string pdf;                  // --pdf: the booklet of the grids dealt
+    bool json = false;                // --json: the steps of --explain as JSON Lines
+    std::optional<Symetrie> symetrie; // --symetrie: kept by --rendre-unique and --minimiser
 };
 
 // The options that say what to do with the file; the last one given wins.
@@ -852,7 +955,20 @@ constexpr OptionMode options_mode[] = {
     {"--check", Demande::verification},
     {"--rate", Demande::notation},
     {"--explain", Demande::explication},
+    {"--rendre-unique", Demande::rendre_unique},
+    {"--minimiser", Demande::minimisation},
+    {"--canonique", Demande::canonique},
 };
+
+// The symmetries as the command line spells them: the menu's names, with a hyphen for a space.
+std::optional<Symetrie> symetrie_de_nom(std::string_view nom) {
+    for (const Symetrie s : toutes_symetries) {
+        std::string attendu(nom_symetrie(s));
+        std::replace(attendu.begin(), attendu.end(), ' ', '-');
+        if (nom == attendu || nom == nom_symetrie(s)) return s;
+    }
+    return std::nullopt;
+}
 
 // The options followed by a whole decimal number: the field it sets, the values it accepts, and
 // the words that refuse another value (the usage error then gives the range).
@@ -894,6 +1010,13 @@ std::optional<int> refuse_ensemble(const Demande& d) {
         return erreur_usage("--limit ne s'emploie pas avec --rate ni --explain");
     if (d.mode == Demande::verification && d.limite)
         return erreur_usage("--limit ne s'emploie pas avec --check");
+    const bool conception = d.mode == Demande::rendre_unique || d.mode == Demande::minimisation ||
+                            d.mode == Demande::canonique;
+    if (conception && d.limite)
+        return erreur_usage("--limit ne s'emploie pas avec --rendre-unique, --minimiser ni "
+                            "--canonique");
+    if (d.symetrie && d.mode != Demande::rendre_unique && d.mode != Demande::minimisation)
+        return erreur_usage("--symetrie ne s'emploie qu'avec --rendre-unique ou --minimiser");
     return std::nullopt;
 }
 
@@ -936,6 +1059,12 @@ std::optional<int> lit_arguments(int argc, char** argv, Demande& demande) {
                 return erreur_usage("niveau inconnu : " + citation(argv[i]) +
                                     " (facile, moyen, difficile, expert ou diabolique)");
             demande.mode = Demande::generation;
+        } else if (argument == "--symetrie") {
+            if (++i == argc) return erreur_usage("--symetrie attend une symétrie");
+            demande.symetrie = symetrie_de_nom(argv[i]);
+            if (!demande.symetrie)
+                return erreur_usage("symétrie inconnue : " + citation(argv[i]) +
+                                    " (aucune, demi-tour, quart-de-tour, diagonale ou miroir)");
         } else if (argument == "--json") {
             demande.json = true;
         } else if (argument == "--pdf") {
@@ -969,6 +1098,18 @@ int main(int argc, char** argv) {
             return cote_fichier(chemin, fils);
         case Demande::explication:
             return explique_fichier(chemin, demande.json);
+        case Demande::rendre_unique:
+        case Demande::minimisation: {
+            const Symetrie symetrie = demande.symetrie.value_or(Symetrie::aucune);
+            const bool unique = demande.mode == Demande::rendre_unique;
+            return concoit_fichier(chemin, fils, [&](const Chiffres& grille) {
+                return unique ? ligne_unique(grille, symetrie) : ligne_minimale(grille, symetrie);
+            });
+        }
+        case Demande::canonique:
+            return concoit_fichier(chemin, fils, [](const Chiffres& grille) {
+                return en_ligne(forme_canonique(grille)) + "\n";
+            });
         case Demande::generation: {
             const Niveau niveau = *demande.niveau;
             const std::uint64_t nombre = demande.nombre.value_or(1);
