@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -401,6 +402,50 @@ TEST_F(Conception, TransformerRefuseUneSaisieFausse) {
     banc.boite.script.push_back(question("Échanger deux bandes", "1 2", std::nullopt));
     lance("Bandes1");
     EXPECT_EQ(donnees(), paire_cachee);
+}
+
+TEST_F(Conception, MinimiserGardeLaSymetrie) {
+    // The full grid is symmetric under every symmetry; minimised by half turns, it stays so.
+    const std::string plein = "534678912672195348198342567859761423426853791"
+                              "713924856961537284287419635345286179";
+    lance("Symetriedemitour1");
+    concoit(plein);
+    banc.boite.script.push_back(message("*", TypeMessage::Information));
+    lance("Minimiser1");
+    const std::string g = donnees();
+    EXPECT_NE(g, plein);
+    for (int i = 0; i < nombre_cases; ++i)
+        EXPECT_EQ(g[static_cast<size_t>(i)] != '0', g[static_cast<size_t>(80 - i)] != '0') << i;
+    EXPECT_EQ(analyse_conception(banc.form.partie.grille).issue, IssueAnalyse::unique);
+    EXPECT_EQ(encadrees(), Cases{});
+}
+
+double luminance(const Couleur& c) {
+    const auto lineaire = [](std::uint8_t v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lineaire(c.rouge) + 0.7152 * lineaire(c.vert) + 0.0722 * lineaire(c.bleu);
+}
+
+double contraste(const Couleur& a, const Couleur& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A given added reads on its fill in both looks, the conflict colour too; its frame stands out
+// from the fill, and the waiting frame from an empty cell.
+TEST(CouleursConception, LisiblesDansLesDeuxThemes) {
+    for (const Palette* p : {&Palette::claire, &Palette::sombre}) {
+        const Surlignage ajout = p->marque(Surlignage::ajout);
+        EXPECT_GE(contraste(*p->donnee, *ajout.fond), 4.5);
+        EXPECT_GE(contraste(*p->conflit, *ajout.fond), 4.5);
+        EXPECT_GE(contraste(*ajout.cadre, *ajout.fond), 3.0);
+        const Couleur& attente =
+            p->est_sombre ? Couleur::CadreAttenteSombre : Couleur::CadreAttente;
+        EXPECT_GE(contraste(attente, *p->case_), 2.0);
+        EXPECT_FALSE(attente == *p->lignes);
+    }
 }
 
 } // namespace
