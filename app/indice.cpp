@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/conception.h"
+#include "app/gestes.h"
 #include "app/marques.h"
 #include "app/tform1.h"
 #include "model/grille.h"
@@ -52,6 +53,8 @@ void TForm1::Etapesuivante1Click() {
 }
 
 void TForm1::Fermerindice1Click() {
+    // The live analysis in the panel's place closes as its option is turned off.
+    if (!indice_.ouvert && panneau_analyse(*this).ouvert) bascule_analyse_en_direct(*this);
     indice_ = {};
 }
 

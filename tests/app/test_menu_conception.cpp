@@ -198,6 +198,12 @@ TEST_F(Conception, AnalyseDUneGrilleUniqueEtDeLaDerniereDonnee) {
     // Play mode shows no analysis.
     lance("Jouer3");
     EXPECT_FALSE(banc.boite.indice.ouvert);
+    // Back in design mode, "Fermer" closes it as the option is turned off.
+    lance("Modifiergrille1");
+    EXPECT_TRUE(banc.boite.indice.ouvert);
+    banc.form.traite([&] { banc.form.Fermerindice1Click(); });
+    EXPECT_FALSE(banc.boite.indice.ouvert);
+    EXPECT_FALSE(commande("Analysedirect1").coche(banc.form));
 }
 
 TEST_F(Conception, RendreUniqueAjouteDesDonneesMarqueesEnUnPas) {
