@@ -310,7 +310,7 @@ private:
 // The work Rendre unique may still spend looking for fewer givens, in solutions sorted by the
 // search for them (an enumerated solution counts as many).
 struct Effort {
-    std::uint64_t reste = 40'000'000;
+    std::uint64_t reste = 6'000'000;
     static constexpr std::uint64_t par_solution = 100;
 };
 

@@ -34,9 +34,10 @@ struct Unicite {
 
 // Adds givens to `donnees` until one solution is left, each a cell and digit of one of its
 // remaining solutions, the one that leaves the fewest of them; with a symmetry, each addition
-// fills every empty cell of its orbit, so that a symmetric grid stays so. The givens added last
-// that the others make useless are taken back: none of `ajouts` (none of their orbits) can go
-// without a second solution. Every given of `donnees` is kept.
+// fills every empty cell of its orbit, so that a symmetric grid stays so. Then fewer givens for
+// the same result where the solutions can all be seen (up to several thousand): the fewest for
+// the whole grid, else for any two or three additions at a time. None of `ajouts` (none of their
+// orbits) can go without a second solution; every given of `donnees` is kept.
 Unicite rend_unique(const Chiffres& donnees, Symetrie symetrie = Symetrie::aucune);
 
 // What Minimiser did. `verdict` is the grid's as it was given; only unique removes anything:
@@ -49,9 +50,9 @@ struct Minimum {
     std::vector<std::uint8_t> retirees;
 };
 
-// Removes every given that uniqueness does not need, trying the cells in index order (whole
-// orbits of the symmetry, an orbit whose cells are not all givens being left as it is). The
-// result is minimal: emptying any given it keeps (any full orbit) gives several solutions.
+// Removes every given that uniqueness does not need, trying the cells in index order (the givens
+// of an orbit of the symmetry together, once). The result is minimal: emptying any given it
+// keeps (the givens of any orbit) gives several solutions.
 Minimum minimise(const Chiffres& donnees, Symetrie symetrie = Symetrie::aucune);
 
 // A transformation that gives an equivalent grid: the grid is first transposed when

@@ -25,8 +25,10 @@
 
 #include "io/fichiers_solution.h"
 #include "io/json.h"
+#include "solver/conception.h"
 #include "solver/cotation_moteur.h"
 #include "solver/raisonnement.h"
+#include "solver/verification.h"
 #include "support/comme_utilisateur.h"
 #include "support/dossier_temporaire.h"
 #include "version.h"
@@ -1070,6 +1072,12 @@ TEST(KorvaneSolve, EcrivainJson) {
 }
 
 // The lines of a text, without their LF.
+std::string texte_chiffres(const Chiffres& g) {
+    std::string s;
+    for (const auto c : g) s += static_cast<char>('0' + c);
+    return s;
+}
+
 std::vector<std::string> lignes_de(const std::string& texte) {
     std::istringstream flux(texte);
     std::vector<std::string> lignes;
@@ -1787,6 +1795,184 @@ TEST(CotationParRaisonnement, GrillesSansNote) {
     EXPECT_GT(arretee.difficulte, 30);
     EXPECT_FALSE(arretee.resolue);
     EXPECT_TRUE(note_grille(difficile, 43).resolue);
+}
+
+// --- The designer's modes ---
+
+Chiffres chiffres_de(const std::string& ligne) {
+    Chiffres g{};
+    for (int i = 0; i < 81; ++i)
+        g[i] = ligne[i] >= '1' && ligne[i] <= '9' ? static_cast<std::uint8_t>(ligne[i] - '0') : 0;
+    return g;
+}
+
+int solutions_de(const Chiffres& g) {
+    return completions(depart_de(g.data())).nombre;
+}
+
+TEST(KorvaneSolve, RendUniqueEtMinimise) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    std::string deux;
+    for (char c : std::string(deux_solutions))
+        if (c != '\n') deux += c;
+    const std::string unique =
+        "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
+    // A diabolical puzzle without five of its givens: 968,478 solutions.
+    const std::string ambigue =
+        "090000000005301000000050000400905003070008000000000000702000605900000008000010090";
+    const std::string aucune = ".123456789" + std::string(71, '.');
+    const std::string conflit = "1" + std::string(8, '.') + "1" + std::string(71, '.');
+    ecrit_fichier_test("grilles.txt", deux + "\n" + unique + "\n" + ambigue + "\n" + aucune + "\n" +
+                                          conflit + "\n");
+
+    const Sortie u = lance("--rendre-unique grilles.txt", autre);
+    EXPECT_EQ(u.statut, 0) << u.erreurs;
+    const auto l = lignes_de(u.sortie);
+    ASSERT_EQ(l.size(), 5u) << u.sortie;
+    EXPECT_EQ(l[1], texte_chiffres(chiffres_de(unique)));
+    EXPECT_EQ(l[3], "aucune");
+    EXPECT_EQ(l[4], "conflit");
+    // Each completed grid: one solution, every given kept, the cells named as added.
+    const struct {
+        const std::string& grille;
+        std::size_t ajouts_max;
+    } rendues[] = {{deux, 1}, {ambigue, 5}};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::string& ligne = l[k == 0 ? 0 : 2];
+        std::istringstream mots(ligne);
+        std::string grille, mot;
+        mots >> grille;
+        ASSERT_EQ(grille.size(), 81u) << ligne;
+        Chiffres attendue = chiffres_de(rendues[k].grille);
+        std::size_t ajouts = 0;
+        while (mots >> mot) {
+            int ligne_case = 0, colonne = 0, chiffre = 0;
+            ASSERT_EQ(std::sscanf(mot.c_str(), "L%dC%d=%d", &ligne_case, &colonne, &chiffre), 3)
+                << mot;
+            const int i = 9 * (ligne_case - 1) + colonne - 1;
+            EXPECT_EQ(attendue[i], 0) << mot;
+            attendue[i] = static_cast<std::uint8_t>(chiffre);
+            ++ajouts;
+        }
+        EXPECT_GE(ajouts, 1u);
+        EXPECT_LE(ajouts, rendues[k].ajouts_max) << ligne;
+        EXPECT_EQ(grille, texte_chiffres(attendue));
+        EXPECT_EQ(solutions_de(chiffres_de(grille)), 1) << ligne;
+    }
+
+    const Sortie m = lance("--threads 1 --minimiser grilles.txt", autre);
+    EXPECT_EQ(m.statut, 0) << m.erreurs;
+    const auto lm = lignes_de(m.sortie);
+    ASSERT_EQ(lm.size(), 5u) << m.sortie;
+    EXPECT_EQ(lm[0], "plusieurs");
+    EXPECT_EQ(lm[2], "plusieurs");
+    EXPECT_EQ(lm[3], "aucune");
+    EXPECT_EQ(lm[4], "conflit");
+    const Chiffres minimale = chiffres_de(lm[1]), donnee = chiffres_de(unique);
+    EXPECT_EQ(solutions_de(minimale), 1);
+    for (int i = 0; i < 81; ++i) {
+        EXPECT_TRUE(minimale[i] == 0 || minimale[i] == donnee[i]) << i;
+        if (!minimale[i]) continue;
+        Chiffres moins = minimale;
+        moins[i] = 0;
+        EXPECT_EQ(solutions_de(moins), 2) << "L" << i / 9 + 1 << "C" << i % 9 + 1;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+// --symetrie, in the command line's spelling: the givens kept or added stay symmetric.
+TEST(KorvaneSolve, MinimiseAvecSymetrie) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    const std::string unique =
+        "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
+    const Chiffres solution = completions(depart_de(chiffres_de(unique).data())).premiere;
+    ecrit_fichier_test("pleine.txt", texte_chiffres(solution) + "\n");
+    const struct {
+        const char* nom;
+        Symetrie symetrie;
+    } cas[] = {{"demi-tour", Symetrie::demi_tour},
+               {"quart-de-tour", Symetrie::quart_de_tour},
+               {"'quart de tour'", Symetrie::quart_de_tour},
+               {"diagonale", Symetrie::diagonale},
+               {"miroir", Symetrie::miroir},
+               {"aucune", Symetrie::aucune}};
+    for (const auto& c : cas) {
+        const Sortie s =
+            lance(std::string("--minimiser --symetrie ") + c.nom + " pleine.txt", autre);
+        EXPECT_EQ(s.statut, 0) << c.nom << s.erreurs;
+        const Chiffres g = chiffres_de(s.sortie);
+        EXPECT_EQ(solutions_de(g), 1) << c.nom;
+        for (int i = 0; i < 81; ++i)
+            EXPECT_EQ(g[i] != 0, g[image_symetrique(c.symetrie, i)] != 0) << c.nom << " " << i;
+    }
+    // A symmetric grid made ambiguous by removing a symmetric pair: made unique, still symmetric.
+    Chiffres ambigue = minimise(solution, Symetrie::demi_tour).grille;
+    for (int i = 0; i < 81 && solutions_de(ambigue) == 1; ++i)
+        if (ambigue[i] && i != 40) ambigue[i] = ambigue[80 - i] = 0;
+    ecrit_fichier_test("ambigue.txt", texte_chiffres(ambigue) + "\n");
+    const Sortie s = lance("--rendre-unique --symetrie demi-tour ambigue.txt", autre);
+    EXPECT_EQ(s.statut, 0) << s.erreurs;
+    const Chiffres g = chiffres_de(s.sortie);
+    EXPECT_EQ(solutions_de(g), 1);
+    for (int i = 0; i < 81; ++i) EXPECT_EQ(g[i] != 0, g[80 - i] != 0) << i;
+}
+
+TEST(KorvaneSolve, Canonique) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    const Chiffres g = chiffres_de(
+        "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79");
+    const Chiffres autre_grille = chiffres_de(
+        "090000000005301000000050000400905003070008000000000000702000605900000008000010090");
+    std::string lignes;
+    for (const Transformation& t :
+         {Transformation{}, quart_de_tour(), compose(miroir_haut_bas(), echange_piles(0, 2)),
+          compose(echange_lignes(1, 0, 2), renumerotation({3, 1, 2, 9, 8, 7, 4, 5, 6}))})
+        lignes += texte_chiffres(transforme(g, t)) + "\n";
+    lignes += texte_chiffres(autre_grille) + "\n";
+    ecrit_fichier_test("grilles.txt", lignes);
+    const Sortie s = lance("--canonique grilles.txt", autre);
+    EXPECT_EQ(s.statut, 0) << s.erreurs;
+    const auto l = lignes_de(s.sortie);
+    ASSERT_EQ(l.size(), 5u);
+    for (int k = 1; k < 4; ++k) EXPECT_EQ(l[k], l[0]);
+    EXPECT_NE(l[4], l[0]);
+    EXPECT_EQ(l[0], texte_chiffres(forme_canonique(g)));
+}
+
+TEST(KorvaneSolve, OptionsDeConceptionRefusees) {
+    DossierTemporaire sorties;
+    const fs::path autre = sorties.chemin();
+    DossierTemporaire dossier;
+    ecrit_fichier_test("g.txt", fichier_deux_solutions());
+    const struct {
+        const char* arguments;
+        const char* erreur;
+    } cas[] = {
+        {"--minimiser --symetrie spirale g.txt",
+         "symétrie inconnue : spirale (aucune, demi-tour, quart-de-tour, diagonale ou miroir)"},
+        {"--minimiser g.txt --symetrie", "--symetrie attend une symétrie"},
+        {"--canonique --symetrie miroir g.txt",
+         "--symetrie ne s'emploie qu'avec --rendre-unique ou --minimiser"},
+        {"--symetrie miroir --count g.txt",
+         "--symetrie ne s'emploie qu'avec --rendre-unique ou --minimiser"},
+        {"--limit 3 --rendre-unique g.txt",
+         "--limit ne s'emploie pas avec --rendre-unique, --minimiser ni --canonique"},
+        {"--minimiser", "fichier manquant"},
+    };
+    for (const auto& c : cas) {
+        const Sortie s = lance(c.arguments, autre);
+        EXPECT_EQ(s.statut, 2) << c.arguments;
+        EXPECT_EQ(s.sortie, "") << c.arguments;
+        EXPECT_EQ(s.erreurs, std::string("korvane-solve : ") + c.erreur +
+                                 "\nEssayez « korvane-solve --help ».\n")
+            << c.arguments;
+    }
 }
 
 } // namespace
