@@ -114,6 +114,12 @@ public:
     virtual std::string reglage(const std::string& cle) const = 0;
     virtual void ecrit_reglage(const std::string& cle, const std::string& valeur) = 0;
 
+    // Runs `action` on the window's thread soon, once the events already waiting have run;
+    // callable from any thread. How work finished in the background (the live analysis of a
+    // grid being designed) reaches the window: the action shows what it brings itself. An
+    // action posted as the window closes may never run.
+    virtual void plus_tard(std::function<void()> action) = 0;
+
     // The path of resolution, a modal dialog: its steps in a list; the one chosen shows the board
     // as it stands at that step, with the step's marks and its sentence.
     virtual void montre_chemin(const Chemin& chemin) = 0;

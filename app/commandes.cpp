@@ -100,6 +100,20 @@ Commande niveau(std::string nom, std::string texte, Niveau niveau) {
     return c;
 }
 
+// A symmetry of "Conception › Symétrie": chooses it, and is checked while it is the one chosen.
+Commande symetrie(std::string nom, Symetrie s) {
+    return option(
+        std::move(nom), "Symetrie1", std::string(nom_symetrie(s)), "choisit_symetrie",
+        [s](TForm1& forme) { choisit_symetrie(forme, s); },
+        [s](const TForm1& forme) { return symetrie_choisie(forme) == s; });
+}
+
+// An item of "Conception › Transformer".
+Commande transformation(std::string nom, std::string texte, SorteTransformation sorte) {
+    return article(std::move(nom), "Transformer1", std::move(texte), "transformer",
+                   [sorte](TForm1& forme) { transformer(forme, sorte); });
+}
+
 } // namespace
 
 // The handler's name written once, beside the method it names.
@@ -161,6 +175,32 @@ const std::vector<Commande>& commandes() {
             separateur("Verifiergrille2", "Coception1"),
             article("Verifiergrille1", "Coception1", "Vérifier la grille",
                     GESTIONNAIRE(Verifiergrille1Click)),
+            article("Rendreunique1", "Coception1", "Rendre unique", "rendre_unique", rendre_unique),
+            article("Minimiser1", "Coception1", "Minimiser", "minimiser", minimiser),
+            menu("Transformer1", "Transformer", "Coception1"),
+            transformation("Quartdetour1", "Tourner d'un quart de tour",
+                           SorteTransformation::quart_de_tour),
+            transformation("Miroirgauchedroite1", "Miroir gauche-droite",
+                           SorteTransformation::miroir_gauche_droite),
+            transformation("Miroirhautbas1", "Miroir haut-bas",
+                           SorteTransformation::miroir_haut_bas),
+            transformation("Diagonale1", "Reflet sur la diagonale", SorteTransformation::diagonale),
+            transformation("Bandes1", "Échanger deux bandes…", SorteTransformation::bandes),
+            transformation("Piles1", "Échanger deux piles…", SorteTransformation::piles),
+            transformation("Lignes1", "Échanger deux lignes d'une bande…",
+                           SorteTransformation::lignes),
+            transformation("Colonnes1", "Échanger deux colonnes d'une pile…",
+                           SorteTransformation::colonnes),
+            transformation("Chiffres1", "Renuméroter les chiffres…", SorteTransformation::chiffres),
+            separateur("Symetrie2", "Coception1"),
+            menu("Symetrie1", "Symétrie", "Coception1"),
+            symetrie("Symetrieaucune1", Symetrie::aucune),
+            symetrie("Symetriedemitour1", Symetrie::demi_tour),
+            symetrie("Symetriequart1", Symetrie::quart_de_tour),
+            symetrie("Symetriediagonale1", Symetrie::diagonale),
+            symetrie("Symetriemiroir1", Symetrie::miroir),
+            option("Analysedirect1", "Coception1", "Analyse en direct", "bascule_analyse_en_direct",
+                   bascule_analyse_en_direct, analyse_en_direct),
 
             menu("Affichage1", "Affichage"),
         };

@@ -38,6 +38,11 @@ struct Couleur {
     // fill it can be drawn on.
     static const Couleur FondSombre, LignesSombre, CaseSombre, CouranteSombre, DonneeSombre,
         ValeurSombre, NotesSombre, ConflitSombre, ZoneSombre, ChiffreSombre;
+    // Design: the light frame of an empty cell that the chosen symmetry asks a given for, and
+    // the givens "Rendre unique" added, on a lilac fill with a dark violet frame (no check or
+    // hint mark uses either).
+    static const Couleur CadreAttente, SurligneAjout, CadreAjout, CadreAttenteSombre,
+        SurligneAjoutSombre, CadreAjoutSombre;
     static const Couleur SurligneConflitSombre, SurligneFausseSombre, SurligneAmbiguSombre,
         CadreConflitSombre, SurligneAppuiSombre, SurligneConclusionSombre, CadreConclusionSombre;
 };
@@ -85,6 +90,12 @@ inline constexpr Couleur Couleur::SurligneAppuiSombre{"surligne_appui_sombre", 3
 inline constexpr Couleur Couleur::SurligneConclusionSombre{"surligne_conclusion_sombre", 28, 74,
                                                            38};
 inline constexpr Couleur Couleur::CadreConclusionSombre{"cadre_conclusion_sombre", 110, 220, 120};
+inline constexpr Couleur Couleur::CadreAttente{"cadre_attente", 150, 170, 205};
+inline constexpr Couleur Couleur::SurligneAjout{"surligne_ajout", 232, 212, 255};
+inline constexpr Couleur Couleur::CadreAjout{"cadre_ajout", 110, 40, 170};
+inline constexpr Couleur Couleur::CadreAttenteSombre{"cadre_attente_sombre", 95, 110, 140};
+inline constexpr Couleur Couleur::SurligneAjoutSombre{"surligne_ajout_sombre", 70, 44, 96};
+inline constexpr Couleur Couleur::CadreAjoutSombre{"cadre_ajout_sombre", 200, 150, 255};
 
 // How a check marks a cell until the next event that is not a pointer move or a paint: the fill
 // of the cell, and a frame for a mark told by its shape too. No fill: no mark.
@@ -94,10 +105,10 @@ struct Surlignage {
 
     bool operator==(const Surlignage&) const = default;
 
-    static const Surlignage aucun, conflit, fausse, ambigu, appui, conclusion;
+    static const Surlignage aucun, conflit, fausse, ambigu, appui, conclusion, ajout;
     // The same marks in the dark theme.
     static const Surlignage conflit_sombre, fausse_sombre, ambigu_sombre, appui_sombre,
-        conclusion_sombre;
+        conclusion_sombre, ajout_sombre;
 };
 
 inline constexpr Surlignage Surlignage::aucun{};
@@ -107,6 +118,9 @@ inline constexpr Surlignage Surlignage::ambigu{&Couleur::SurligneAmbigu};
 inline constexpr Surlignage Surlignage::appui{&Couleur::SurligneAppui};
 inline constexpr Surlignage Surlignage::conclusion{&Couleur::SurligneConclusion,
                                                    &Couleur::CadreConclusion};
+inline constexpr Surlignage Surlignage::ajout{&Couleur::SurligneAjout, &Couleur::CadreAjout};
+inline constexpr Surlignage Surlignage::ajout_sombre{&Couleur::SurligneAjoutSombre,
+                                                     &Couleur::CadreAjoutSombre};
 inline constexpr Surlignage Surlignage::conflit_sombre{&Couleur::SurligneConflitSombre,
                                                        &Couleur::CadreConflitSombre};
 inline constexpr Surlignage Surlignage::fausse_sombre{&Couleur::SurligneFausseSombre};
@@ -138,6 +152,7 @@ struct Palette {
         if (m == Surlignage::ambigu) return Surlignage::ambigu_sombre;
         if (m == Surlignage::appui) return Surlignage::appui_sombre;
         if (m == Surlignage::conclusion) return Surlignage::conclusion_sombre;
+        if (m == Surlignage::ajout) return Surlignage::ajout_sombre;
         return m;
     }
 

@@ -234,6 +234,9 @@ void dessine_case(Surface& surface, int indice, int genre, const std::string& co
     if (marque.cadre)
         dessine_cadre(surface, r, g.fixe() ? epaisseur_cadre : g.points(epaisseur_cadre),
                       *marque.cadre);
+    else if (accent.attente)
+        dessine_cadre(surface, r, g.fixe() ? 2 : g.points(2),
+                      p.est_sombre ? Couleur::CadreAttenteSombre : Couleur::CadreAttente);
 }
 
 const Couleur& fond_de_case(bool courante, const Surlignage& marque_claire,

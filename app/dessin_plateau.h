@@ -70,6 +70,7 @@ struct StyleDessin {
 struct AccentCase {
     const Couleur* ombre = nullptr;
     bool conflit = false;
+    bool attente = false; // design: an empty cell the symmetry asks a given for, framed lightly
 
     bool operator==(const AccentCase&) const = default;
 };

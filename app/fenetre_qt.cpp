@@ -808,6 +808,12 @@ void FenetreQt::ecrit_reglage(const std::string& cle, const std::string& valeur)
     Reglages::du_programme().ecrit(cle, valeur);
 }
 
+void FenetreQt::plus_tard(std::function<void()> action) {
+    // Queued to the window's thread; dropped with the window if it has gone by then.
+    QMetaObject::invokeMethod(
+        this, [action = std::move(action)] { action(); }, Qt::QueuedConnection);
+}
+
 void FenetreQt::ferme() {
     close();
 }

@@ -92,6 +92,7 @@ public:
     void montre_chemin(const Chemin& chemin) override;
     void montre_page(const PageAide& page) override;
     bool montre_statistiques(const TableauStatistiques& tableau) override;
+    void plus_tard(std::function<void()> action) override;
 
 protected:
     // Runs the handler of a window event or menu command; `evenement` names the handler.

@@ -3,6 +3,8 @@
 // header does not change for it.
 #pragma once
 
+#include <cstdint>
+
 #include "app/tform1.h"
 
 namespace korvane {
@@ -29,5 +31,33 @@ void statistiques(TForm1& session);
 // stands then, with its marks and its sentence; the wrong values or notes first, as the hint
 // names them.
 void chemin_de_resolution(TForm1& session);
+
+// The design tools of the "Conception" menu (app/conception.cpp). "Symétrie": the symmetry the
+// givens keep, remembered; in design mode the empty cells it asks a given for are framed.
+// "Analyse en direct": an option, remembered, that analyses the givens after each change away
+// from the window's thread and shows what it found in the hint panel's place.
+void choisit_symetrie(TForm1& session, Symetrie symetrie);
+void bascule_analyse_en_direct(TForm1& session);
+// "Rendre unique": in design mode, adds the fewest givens that leave one solution (keeping the
+// symmetry chosen), marked until the next event; one step of undo. A grid without several
+// solutions gets the verdict of "Vérifier la grille".
+void rendre_unique(TForm1& session);
+// "Minimiser": in design mode, removes every given that uniqueness does not need (whole orbits
+// of the symmetry chosen); one step of undo.
+void minimiser(TForm1& session);
+// "Transformer": in design mode, the givens turned, mirrored, their bands, stacks, rows or
+// columns swapped, or their digits renamed (the last four ask which); one step of undo.
+enum class SorteTransformation : std::uint8_t {
+    quart_de_tour,
+    miroir_gauche_droite,
+    miroir_haut_bas,
+    diagonale,
+    bandes,
+    piles,
+    lignes,
+    colonnes,
+    chiffres,
+};
+void transformer(TForm1& session, SorteTransformation sorte);
 
 } // namespace korvane

@@ -3,6 +3,8 @@
 // candidate by candidate, and applied on demand.
 #include <string>
 
+#include "app/conception.h"
+#include "app/gestes.h"
 #include "app/marques.h"
 #include "app/tform1.h"
 #include "model/grille.h"
@@ -42,6 +44,8 @@ void TForm1::Etapesuivante1Click() {
 }
 
 void TForm1::Fermerindice1Click() {
+    // The live analysis in the panel's place closes as its option is turned off.
+    if (!indice_.ouvert && panneau_analyse(*this).ouvert) bascule_analyse_en_direct(*this);
     indice_ = {};
 }
 
@@ -106,7 +110,7 @@ void TForm1::applique_etape() {
 }
 
 PanneauIndice TForm1::panneau_indice() const {
-    if (!indice_.ouvert) return {};
+    if (!indice_.ouvert) return panneau_analyse(*this);
     PanneauIndice panneau{true, "Indice", "", false, false};
     const Indice& indice = indice_.indice;
     if (indice.issue != IssueIndice::trouve) {

@@ -3,6 +3,7 @@
 // opens over it.
 #include <string>
 
+#include "app/conception.h"
 #include "app/dessin_plateau.h"
 #include "app/tform1.h"
 #include "model/grille.h"
@@ -46,7 +47,9 @@ std::array<std::string, 4> TForm1::panneaux() const {
 Surlignage TForm1::surlignage(int indice) const {
     for (const Surlignage& marque : surlignage_)
         if (marque != Surlignage::aucun) return surlignage_.at(static_cast<size_t>(indice));
-    return marques_de_l_indice().at(static_cast<size_t>(indice));
+    const Surlignage du_indice = marques_de_l_indice().at(static_cast<size_t>(indice));
+    if (du_indice != Surlignage::aucun) return du_indice;
+    return marque_de_l_analyse(*this, indice);
 }
 
 AspectCase TForm1::aspect(int indice, const ListeTextes& grille,
@@ -92,8 +95,9 @@ std::array<AspectCase, nombre_cases> TForm1::aspects() const {
     if (!partie.grille_presente) return a;
     // The marks are about the game grid, not about a solution being shown.
     const ListeTextes& grille = vue.montre_solution ? vue.grille_travail : partie.grille;
-    const std::array<AccentCase, nombre_cases> accent =
+    std::array<AccentCase, nombre_cases> accent =
         accents(grille, partie.case_courante, style_dessin());
+    marque_attente(*this, accent);
     const std::array<Surlignage, nombre_cases> m = marques();
     for (int i = 0; i < nombre_cases; ++i)
         a[static_cast<size_t>(i)] = aspect(i, grille, m, accent[static_cast<size_t>(i)]);
@@ -150,6 +154,7 @@ void TForm1::montre_etat() {
         montre_.valide = true;
     } else if (partie.grille_presente && !meme_fond) {
         FormPaint();
+        montre_indice();
         return;
     } else if (partie.grille_presente) {
         const std::array<AspectCase, nombre_cases> nouveaux = aspects();

@@ -1,6 +1,7 @@
 // Creation and closing of the main window.
 #include "app/tform1.h"
 
+#include "app/conception.h"
 #include "io/fichiers_solution.h"
 
 namespace korvane {
@@ -37,6 +38,7 @@ void TForm1::fin_evenement() {
     sauvegarde_automatique();
     if (auto avertissement = statistiques.prend_avertissement())
         boite().message_dlg(*avertissement, TypeMessage::Avertissement, OK);
+    suit_conception(*this);
     // What the event changed, drawn; a grid that cannot be drawn is told as a handler's error.
     try {
         montre_etat();

@@ -13,6 +13,7 @@
 #include "app/boite_outils.h"
 #include "app/chronometre.h"
 #include "app/clavier.h"
+#include "app/conception.h"
 #include "app/couleurs.h"
 #include "app/dessin_plateau.h"
 #include "app/feuille.h"
@@ -48,11 +49,19 @@ struct Vue {
 
 class TForm1 {
 public:
-    explicit TForm1(BoiteOutils& boite) : boite_(boite) {}
+    explicit TForm1(BoiteOutils& boite) : conception(boite), boite_(boite) {}
 
     Partie partie; // the game: what undo, the automatic save and game files keep
     Vue vue;
     OptionsAffichage affichage; // the "Affichage" menu's options, remembered by the window
+    // The design tools (app/conception.h): the live analysis of the givens, away from the
+    // window's thread. `analyse_recue` is run on the window's thread when one has ended: it
+    // takes it and shows it, as no event (the marks and the typing pending stay). `note_pas`
+    // records the typing pending in the current cell as its own step of undo, before a command
+    // changes the grid as one step.
+    Conception conception;
+    void analyse_recue();
+    void note_pas();
 
     // Reads the remembered options (FormCreate does, at start).
     void charge_affichage();

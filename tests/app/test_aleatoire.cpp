@@ -244,9 +244,10 @@ TEST(Aleatoire, SequencesDActions) {
                                !action.starts_with("Enregistrer") &&
                                !action.starts_with("Vérifier");
                 // The checks, the hint and the path of resolution (wrong values, wrong notes)
-                // mark cells.
+                // mark cells; so do the design tools (the givens added, or the check's verdict).
                 verification = action.starts_with("Vérifier") || action.starts_with("Indice") ||
-                               action == "Appliquer l'indice" || action == "Chemin de résolution";
+                               action == "Appliquer l'indice" || action == "Chemin de résolution" ||
+                               action == "Rendre unique" || action == "Minimiser";
                 if (choisie.sorte == Commande::Sorte::liste) {
                     // An empty list offers nothing to choose: no event reaches the handlers.
                     const std::vector<EntreeListe> entrees = choisie.entrees(form);

@@ -1,6 +1,7 @@
 // The hint panel in the real window, offscreen: beside the board and never over it, the board's
 // pixels left alone but in the cells the step is drawn on, and the window as it was once the
 // panel is closed.
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QImage>
@@ -15,6 +16,7 @@
 
 #include "app/fenetre_qt.h"
 #include "app/plateau.h"
+#include "solver/analyse_conception.h"
 #include "tests/qt/ecran.h"
 
 namespace korvane {
@@ -87,6 +89,37 @@ TEST(PanneauIndice, ACoteDuPlateauPuisLaFenetreCommeAvant) {
     EXPECT_FALSE(fenetre.volet_indice()->isVisible());
     EXPECT_EQ(fenetre.size(), taille);
     EXPECT_EQ(ecran::rendu(fenetre), avant);
+}
+
+// "Analyse en direct" in the real window: its analysis ends on a thread of its own and reaches
+// the panel through the window's event loop, a typed given never waiting for it.
+TEST(PanneauIndice, AnalyseEnDirectVenueDuFilDAnalyse) {
+    FenetreQt fenetre(false);
+    ASSERT_TRUE(ecran::montre(fenetre));
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    for (const char* nom : {"Analysedirect1", "Nouvellegrille1"}) {
+        QAction* action = fenetre.findChild<QAction*>(nom);
+        ASSERT_NE(action, nullptr) << nom;
+        action->trigger();
+    }
+    const auto* texte = fenetre.volet_indice()->findChild<QTextBrowser*>();
+    ASSERT_NE(texte, nullptr);
+    const auto montre = [&](const char* attendu) {
+        return QTest::qWaitFor([&] { return texte->toPlainText() == QString::fromUtf8(attendu); },
+                               10000);
+    };
+    EXPECT_TRUE(montre("au moins 1000 solutions"));
+    EXPECT_TRUE(fenetre.volet_indice()->isVisible());
+    // A given typed: the panel waits for its analysis, then shows it.
+    QTest::keyClick(fenetre.toile(), Qt::Key_5);
+    EXPECT_EQ(fenetre.forme().partie.grille.lit(0), "15");
+    EXPECT_TRUE(montre("au moins 1000 solutions"));
+    ecran::pose_grille(fenetre, facile);
+    fenetre.findChild<QAction*>("Modifiergrille1")->trigger();
+    const std::string unique = analyse_conception(fenetre.forme().partie.grille).texte;
+    EXPECT_EQ(unique.rfind("1 solution, difficulté ", 0), 0u) << unique;
+    EXPECT_TRUE(montre(unique.c_str()));
 }
 
 } // namespace

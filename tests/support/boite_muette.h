@@ -54,6 +54,7 @@ public:
     void montre_chemin(const Chemin&) override {}
     void montre_page(const PageAide&) override {}
     bool montre_statistiques(const TableauStatistiques&) override { return false; }
+    void plus_tard(std::function<void()>) override {}
 };
 
 } // namespace korvane::test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <set>
+
 #include "app/fil_recherche.h"
 
 namespace korvane::test {
@@ -163,9 +166,16 @@ void FausseBoite::show_message(const std::string& texte) {
 bool FausseBoite::input_query(const std::string& titre, const std::string& invite,
                               std::string& valeur) {
     auto etape = prochaine(Etape::Sorte::Question, titre);
-    EXPECT_TRUE(invite == "Saisir le numéro de la solution à afficher" ||
-                invite == "Côté de l'image en pixels :")
-        << invite;
+    static const std::set<std::string> invites{
+        "Saisir le numéro de la solution à afficher",
+        "Côté de l'image en pixels :",
+        "Les deux bandes (1 à 3) :",
+        "Les deux piles (1 à 3) :",
+        "Les deux lignes (1 à 9) d'une même bande :",
+        "Les deux colonnes (1 à 9) d'une même pile :",
+        "Les chiffres qui prennent la place de 1, 2, … 9 :",
+    };
+    EXPECT_TRUE(invites.count(invite)) << invite;
     if (!etape) return false;
     EXPECT_EQ(etape->valeur, valeur) << "valeur montrée par « " << titre << " »";
     if (!etape->saisie) return false;
@@ -217,6 +227,26 @@ void FausseBoite::montre_page(const PageAide& page) {
     dialogues.push_back("page: " + page.titre);
     if (pendant_dialogue) pendant_dialogue();
     pages.push_back(page);
+}
+
+void FausseBoite::plus_tard(std::function<void()> action) {
+    {
+        const std::lock_guard<std::mutex> verrou(mutex_plus_tard_);
+        plus_tard_.push_back(std::move(action));
+    }
+    poste_.notify_all();
+}
+
+int FausseBoite::execute_plus_tard(int secondes) {
+    std::vector<std::function<void()>> actions;
+    {
+        std::unique_lock<std::mutex> verrou(mutex_plus_tard_);
+        poste_.wait_for(verrou, std::chrono::seconds(secondes),
+                        [&] { return !plus_tard_.empty(); });
+        actions.swap(plus_tard_);
+    }
+    for (const std::function<void()>& action : actions) action();
+    return static_cast<int>(actions.size());
 }
 
 std::string FausseBoite::rend_feuille(const Feuille& feuille, bool valeurs, FormatExport format,

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,8 +149,17 @@ public:
     std::vector<TableauStatistiques> tableaux_statistiques;
     std::deque<bool> effacer_statistiques;
     bool montre_statistiques(const TableauStatistiques& tableau) override;
+    // Actions posted from other threads are kept until `execute_plus_tard`, which waits up to
+    // `secondes` for at least one, then runs every one posted so far, in order, and returns
+    // how many ran.
+    void plus_tard(std::function<void()> action) override;
+    int execute_plus_tard(int secondes = 10);
 
 private:
+    std::mutex mutex_plus_tard_;
+    std::condition_variable poste_;
+    std::vector<std::function<void()>> plus_tard_;
+
     std::optional<Etape> prochaine(Etape::Sorte sorte, const std::string& texte);
 };
 
