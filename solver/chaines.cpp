@@ -635,83 +635,79 @@ void commence(Etape& e, Technique t, int difficulte) {
 }
 
 // Loops of bivalue cells, each seeing the next and sharing a digit with it: on every link,
-// the digit cannot be elsewhere in cells seeing both ends.
+// the digit cannot be elsewhere in cells seeing both ends. Every simple loop is tried, from its
+// least cell, as deep as one could still rate below the best: the shortest loop from a cell
+// may remove nothing or pass a cell twice where a longer one removes candidates.
 bool cycle_y(const Moteur& m, Etape& meilleure, bool& trouve) {
     const Tables& t = tables();
-    std::int16_t precedent[81 * 9];
-    std::uint8_t profondeur[81 * 9];
-    std::uint16_t file[81 * 9];
+    Cases bivalues;
+    pour_chaque(m.ouvertes, [&](int c) {
+        if (nb(m.cand[c]) == 2) bivalues.ajoute(c);
+    });
     bool vu_ici = false;
-    pour_chaque(m.ouvertes, [&](int c1) {
-        if (nb(m.cand[c1]) != 2) return;
+    // A loop of k cells closes from depth k - 1 and rates 6.5 + supplement(2 k - 2); of two
+    // loops rated alike, the shorter is the easier to follow.
+    const auto meilleure_que = [&](int v, int k) {
+        return !trouve || v < meilleure.difficulte ||
+               (vu_ici && v == meilleure.difficulte && k < meilleure.longueur);
+    };
+    const auto plus_profond = [&] {
+        int p = 12;
+        while (p > 0 && !meilleure_que(65 + supplement_longueur(2 * p), p + 1)) --p;
+        return p;
+    };
+    int cellules[13], entree[13]; // the loop so far, and the digit each cell was entered by
+    Cases dans_boucle;
+    int profondeur_max = 0;
+    // The loop of k cells closed back on its first: its removals, and the step if it is better.
+    const auto ferme = [&](int k) {
+        const int v = 65 + supplement_longueur(2 * k - 2);
+        if (!meilleure_que(v, k)) return;
+        Etape e;
+        commence(e, Technique::cycle_y, v);
+        bool retire = false;
+        for (int i = 0; i < k; ++i) {
+            const int a = cellules[i], b = cellules[(i + 1) % k];
+            const int d = entree[(i + 1) % k];
+            pour_chaque((t.vues[a] & t.vues[b] & m.ou[d]).sauf(dans_boucle), [&](int c) {
+                e.retraits[c] |= static_cast<std::uint16_t>(1u << d);
+                retire = true;
+            });
+        }
+        if (!retire) return;
+        pour_chaque(dans_boucle, [&](int c) { e.appuis[c] = m.cand[c]; });
+        e.longueur = k;
+        for (int i = 0; i < k; ++i) e.chaine[i] = static_cast<std::uint16_t>(cellules[i] * 18);
+        meilleure = e;
+        trouve = vu_ici = true;
+        profondeur_max = plus_profond();
+    };
+    const auto suit = [&](auto&& self, int profondeur) -> void {
+        const int c = cellules[profondeur];
+        const int y =
+            std::countr_zero(static_cast<unsigned>(m.cand[c] & ~(1u << entree[profondeur])));
+        pour_chaque(t.vues[c] & bivalues & m.ou[y], [&](int q) {
+            if (q == cellules[0]) {
+                if (y == entree[0] && profondeur >= 3) ferme(profondeur + 1);
+                return;
+            }
+            if (q < cellules[0] || dans_boucle.contient(q) || profondeur >= profondeur_max) return;
+            cellules[profondeur + 1] = q;
+            entree[profondeur + 1] = y;
+            dans_boucle.ajoute(q);
+            self(self, profondeur + 1);
+            dans_boucle.enleve(q);
+        });
+    };
+    pour_chaque(bivalues, [&](int c1) {
         for (unsigned x0m = m.cand[c1]; x0m; x0m &= x0m - 1) {
-            const int x0 = std::countr_zero(x0m);
-            // A loop of k cells closes from depth k - 1 and rates 6.5 + supplement(2 k - 2):
-            // the search goes no deeper than a loop that could still rate below the best.
-            int plus_profond = 12;
-            while (trouve && plus_profond > 0 &&
-                   65 + supplement_longueur(2 * plus_profond - 2) >= meilleure.difficulte)
-                --plus_profond;
-            if (plus_profond < 4) continue;
-            // state = cell x 9 + the digit it was entered by
-            for (auto& p : precedent) p = -2;
-            int tete = 0, fin = 0;
-            const int depart = c1 * 9 + x0;
-            precedent[depart] = -1;
-            profondeur[depart] = 0;
-            file[fin++] = static_cast<std::uint16_t>(depart);
-            int but = -1;
-            while (tete < fin && but < 0) {
-                const int s = file[tete++];
-                const int c = s / 9, x = s % 9;
-                const int y = std::countr_zero(static_cast<unsigned>(m.cand[c] & ~(1u << x)));
-                if (profondeur[s] >= plus_profond) continue;
-                for (const int q : t.pairs[c]) {
-                    if (nb(m.cand[q]) != 2 || !(m.cand[q] >> y & 1)) continue;
-                    if (q == c1) {
-                        if (y == x0 && profondeur[s] >= 3) {
-                            but = s;
-                            break;
-                        }
-                        continue;
-                    }
-                    const int s2 = q * 9 + y;
-                    if (precedent[s2] != -2) continue;
-                    precedent[s2] = static_cast<std::int16_t>(s);
-                    profondeur[s2] = static_cast<std::uint8_t>(profondeur[s] + 1);
-                    file[fin++] = static_cast<std::uint16_t>(s2);
-                }
-            }
-            if (but < 0) continue;
-            int chemin[16], k = 0;
-            for (int s = but; s >= 0 && k < 16; s = precedent[s]) chemin[k++] = s;
-            // distinct cells
-            Cases cellules;
-            for (int i = 0; i < k; ++i) cellules.ajoute(chemin[i] / 9);
-            if (cellules.nombre() != k) continue;
-            const int v = 65 + supplement_longueur(2 * k - 2);
-            if (trouve && v >= meilleure.difficulte) continue;
-            Etape e;
-            commence(e, Technique::cycle_y, v);
-            bool retire = false;
-            // chemin runs backwards: chemin[i] entered by digit chemin[i] % 9 from chemin[i+1]
-            for (int i = 0; i < k; ++i) {
-                const int a = chemin[i] / 9;
-                const int b = chemin[(i + 1) % k] / 9;
-                const int d = i == k - 1 ? x0 : chemin[i] % 9;
-                const Cases cibles = (t.vues[a] & t.vues[b] & m.ou[d]).sauf(cellules);
-                pour_chaque(cibles, [&](int c) {
-                    e.retraits[c] |= static_cast<std::uint16_t>(1u << d);
-                    retire = true;
-                });
-            }
-            if (!retire) continue;
-            pour_chaque(cellules, [&](int c) { e.appuis[c] = m.cand[c]; });
-            e.longueur = k;
-            for (int i = 0; i < k; ++i)
-                e.chaine[i] = static_cast<std::uint16_t>((chemin[k - 1 - i] / 9) * 18);
-            meilleure = e;
-            trouve = vu_ici = true;
+            profondeur_max = plus_profond();
+            if (profondeur_max < 3) return;
+            cellules[0] = c1;
+            entree[0] = std::countr_zero(x0m);
+            dans_boucle = {};
+            dans_boucle.ajoute(c1);
+            suit(suit, 0);
         }
     });
     return vu_ici;

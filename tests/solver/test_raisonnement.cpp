@@ -171,6 +171,24 @@ INSTANTIATE_TEST_SUITE_P(Raisonnement, Note_, testing::ValuesIn(cas_notes), [](c
            std::to_string(static_cast<int>(info.param.technique));
 });
 
+// A loop of bivalue cells is found whatever the shortest path back to its first cell: on this
+// grid the second loop (six cells, 6.8) was missed for a nine-cell one (6.9) while the shortest
+// way back from its first cell went through a cell twice.
+TEST(Raisonnement, TrouveLaBoucleDeCasesBivaluesLaPlusCourte) {
+    EtatRaisonnement etat = etat_de(grille(
+        "208060000000205080000004093006000809700000005904000600430100000010602000000040701"));
+    std::vector<int> boucles;
+    Etape e;
+    while (prochaine_etape(etat, e)) {
+        if (e.technique == Technique::cycle_y) {
+            boucles.push_back(e.difficulte);
+            EXPECT_EQ(e.longueur, e.difficulte == 68 ? 6 : 9);
+        }
+        applique(etat, e);
+    }
+    EXPECT_EQ(boucles, (std::vector<int>{69, 68}));
+}
+
 // The hardest known puzzles (bench/difficiles-375.txt, AI Escargot, Easter Monster) and the
 // reference rater's ratings: nested chains, within 0.3 of the reference scale.
 TEST(Raisonnement, LesGrillesLesPlusDuresSontNoteesPresDeLaReference) {
@@ -283,8 +301,8 @@ TEST(Raisonnement, ExpliqueChaqueFamilleEnPhrasesCourtes) {
         {Technique::bug,
          "BUG+1 : toutes les cases libres sauf L2C8 n'ont que deux candidats. Sans le 7 dans cette "
          "case, la grille aurait deux solutions. La case L2C8 reçoit donc le 7."},
-        {Technique::cycle_y, "XY-chaîne en boucle : une boucle passe par L9C3, L9C4, L7C6, L2C6 "
-                             "puis L2C3. Liens forts et faibles y alternent. Chaque lien faible y "
+        {Technique::cycle_y, "XY-chaîne en boucle : une boucle passe par L2C3, L2C6, L7C6, L9C4 "
+                             "puis L9C3. Liens forts et faibles y alternent. Chaque lien faible y "
                              "devient fort. On retire donc le 2 de L6C3, et le 5 de L9C2."},
         {Technique::chaine_forcee,
          "Chaîne alternée : supposons le 8 en L6C5. D'une part, L6C5 perd le 3, L2C5 prend le 3, "
