@@ -34,7 +34,7 @@ std::vector<const Commande*> articles_affichage() {
     return articles;
 }
 
-TEST(MenuAffichage, ApresConceptionHuitOptionsDansLOrdreSansRaccourci) {
+TEST(MenuAffichage, ApresConceptionSesOptionsDansLOrdreSansRaccourci) {
     std::vector<std::string> barre;
     for (const Commande& c : commandes())
         if (c.sorte == Commande::Sorte::menu && c.menu.empty()) barre.push_back(c.nom);
