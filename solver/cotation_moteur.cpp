@@ -13,8 +13,12 @@ int cote_par_raisonnement(const Chiffres& grille, int plafond) {
 }
 
 Cotation cotation_par_raisonnement() {
-    return
-        [](const Chiffres& grille, int plafond) { return cote_par_raisonnement(grille, plafond); };
+    // A deal rates only grids with exactly one solution: their completions need no count.
+    return [](const Chiffres& grille, int plafond) {
+        const Note note = note_grille_unique(grille, plafond);
+        if (plafond > 0 && note.difficulte > plafond) return note.difficulte;
+        return note.resolue ? note.difficulte : 0;
+    };
 }
 
 } // namespace korvane

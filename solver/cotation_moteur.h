@@ -13,7 +13,8 @@ namespace korvane {
 // costs no more than reaching it.
 int cote_par_raisonnement(const Chiffres& grille, int plafond);
 
-// The rating to put in OptionsTirage::cotation.
+// The rating to put in OptionsTirage::cotation: cote_par_raisonnement for the grids a deal
+// rates, which have exactly one solution, without counting their completions again.
 Cotation cotation_par_raisonnement();
 
 } // namespace korvane

@@ -503,12 +503,17 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
     // mostly needs one or two back, and each rating of a grid still above it costs the most.
     // Then by halves between the last two tries. The grid with no removal is taken as rated
     // below the top, and is never dealt.
+    // The search only asks whether a grid is rated at most the top: a grid that singles solve
+    // is (they are the easiest steps), and its exact rating is only needed should it be the
+    // one kept and its bound not fall below the band.
     int bas = 0, haut = retires, cotation_bas = 0;
+    bool exacte = true; // cotation_bas is the rating, not a bound above it
     const auto sous_le_haut = [&](int k) {
         sans_retraits(t.solution, ordre, k, options.symetrie, t.grille);
-        const int c = options.cotation(t.grille, b.max);
+        const int au_plus = cotation_au_plus(t.grille);
+        const int c = au_plus && au_plus <= b.max ? au_plus : options.cotation(t.grille, b.max);
         if (c > 0 && c <= b.max) {
-            bas = k, cotation_bas = c;
+            bas = k, cotation_bas = c, exacte = c != au_plus;
             return true;
         }
         haut = k;
@@ -517,8 +522,13 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
     for (int pas = 1; haut - pas > 0; pas *= 2)
         if (sous_le_haut(haut - pas)) break;
     while (haut - bas > 1) sous_le_haut((bas + haut) / 2);
-    if (bas == 0 || !dans_bande(cotation_bas)) return false;
+    if (bas == 0 || (exacte && !dans_bande(cotation_bas)) || (!exacte && cotation_bas < b.min))
+        return false;
     sans_retraits(t.solution, ordre, bas, options.symetrie, t.grille);
+    if (!exacte) {
+        cotation_bas = options.cotation(t.grille, b.max);
+        if (!dans_bande(cotation_bas)) return false;
+    }
     t.cotation = cotation_bas;
     t.donnees = compte_donnees(t.grille);
     return true;

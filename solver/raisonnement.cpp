@@ -1106,10 +1106,20 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs) {
 }
 
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond) {
-    Note note;
     const EtatRaisonnement depart = etat_de(valeurs);
-    note.solutions = completions_etat(depart, nullptr);
-    if (note.solutions != 1) return note;
+    const int solutions = completions_etat(depart, nullptr);
+    if (solutions != 1) {
+        Note note;
+        note.solutions = solutions;
+        return note;
+    }
+    return note_grille_unique(valeurs, plafond);
+}
+
+Note note_grille_unique(const std::array<std::uint8_t, 81>& valeurs, int plafond) {
+    Note note;
+    note.solutions = 1;
+    const EtatRaisonnement depart = etat_de(valeurs);
     Moteur m;
     m.charge(depart);
     Etape e;

@@ -130,6 +130,9 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs);
 // too long for the ceiling are left, which are never searched), and `resolue` is false. What a
 // generator needs to throw away a grid too hard for its level at less cost.
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond);
+// The same for a grid known to have exactly one solution, such as a generator's: the count of
+// its completions is spared. Any other grid gives a meaningless note.
+Note note_grille_unique(const std::array<std::uint8_t, 81>& valeurs, int plafond);
 
 // The step in short French sentences after its technique's name, cells named by row and column
 // ("L5C2"), units numbered 1 to 9:

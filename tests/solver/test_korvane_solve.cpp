@@ -1965,6 +1965,23 @@ TEST(CotationParRaisonnement, GrillesSansNote) {
     EXPECT_TRUE(note_grille(difficile, 43).resolue);
 }
 
+// The deal's rater skips the count of completions: on grids with one solution it must give
+// cote_par_raisonnement's value at every ceiling, stopped or not.
+TEST(CotationParRaisonnement, LeTirageDonneLaMemeNote) {
+    const Cotation cotation = cotation_par_raisonnement();
+    for (const auto& cotee : cotees) {
+        Chiffres g{};
+        for (int i = 0; i < 81; ++i)
+            g[i] = cotee.grille[i] >= '1' && cotee.grille[i] <= '9'
+                       ? static_cast<std::uint8_t>(cotee.grille[i] - '0')
+                       : 0;
+        if (note_grille(g).solutions != 1) continue; // never given to a deal's rater
+        for (const int plafond : {0, 15, 30, 45, 65, 1000})
+            EXPECT_EQ(cotation(g, plafond), cote_par_raisonnement(g, plafond))
+                << cotee.grille << " " << plafond;
+    }
+}
+
 // --- The designer's modes ---
 
 Chiffres chiffres_de(const std::string& ligne) {
