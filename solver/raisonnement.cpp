@@ -1106,6 +1106,11 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs) {
 }
 
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond) {
+    return note_grille(valeurs, plafond, nullptr);
+}
+
+Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond,
+                 const std::atomic<bool>* annulee) {
     Note note;
     const EtatRaisonnement depart = etat_de(valeurs);
     note.solutions = completions_etat(depart, nullptr);
@@ -1114,6 +1119,11 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond) {
     m.charge(depart);
     Etape e;
     while (trouve_etape(m, e, plafond)) {
+        if (annulee && annulee->load(std::memory_order_relaxed)) {
+            note.interrompue = true;
+            note.resolue = false;
+            return note;
+        }
         if (e.difficulte > note.difficulte) {
             note.difficulte = e.difficulte;
             note.technique = e.technique;
