@@ -53,21 +53,34 @@ void AnalyseEnFond::boucle() {
             numero = numero_;
             en_cours_ = &controle;
         }
+        // The count first, shown at once; then a unique grid's rating, which may take a second
+        // and which a newer grid stops.
         AnalyseConception analyse;
         try {
-            analyse = analyse_conception(grille, borne_analyse, &controle);
+            analyse = compte_conception(grille, borne_analyse, &controle);
         } catch (const std::exception&) {
             analyse.issue = IssueAnalyse::interrompue; // not a grid: nothing to tell
         }
-        bool nouvelle = false;
-        {
-            const std::lock_guard<std::mutex> verrou(mutex_);
-            en_cours_ = nullptr;
-            nouvelle = !fin_ && numero == numero_ && analyse.issue != IssueAnalyse::interrompue;
-            if (nouvelle) derniere_ = {std::move(grille), std::move(analyse)};
-        }
-        if (nouvelle) fini_();
+        const bool a_noter = analyse.note_en_cours;
+        if (!publie(grille, analyse, numero, !a_noter)) continue;
+        if (!a_noter) continue;
+        note_conception(analyse, grille, &controle);
+        publie(grille, analyse, numero, true);
     }
+}
+
+bool AnalyseEnFond::publie(const ListeTextes& grille, const AnalyseConception& analyse,
+                           unsigned long numero, bool derniere_etape) {
+    bool nouvelle = false;
+    {
+        const std::lock_guard<std::mutex> verrou(mutex_);
+        nouvelle = !fin_ && numero == numero_ && analyse.issue != IssueAnalyse::interrompue;
+        // Nothing left to cancel: the control is the loop's, gone at its next turn.
+        if (derniere_etape || !nouvelle) en_cours_ = nullptr;
+        if (nouvelle) derniere_ = {grille, analyse};
+    }
+    if (nouvelle) fini_();
+    return nouvelle;
 }
 
 namespace {

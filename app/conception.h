@@ -28,7 +28,8 @@ class TForm1;
 
 // The analysis of a grid's givens on a thread of its own. A newer grid asked for cancels the
 // one being analysed, so that typing never waits; `fini` is called on that thread each time
-// the newest grid's analysis has ended.
+// the newest grid's analysis has ended, and before that once its count is known when a unique
+// grid is still to be rated.
 class AnalyseEnFond {
 public:
     explicit AnalyseEnFond(std::function<void()> fini);
@@ -43,6 +44,10 @@ public:
 
 private:
     void boucle();
+    // Makes `analyse` the last one and says so when `numero` is still the newest grid's; false
+    // otherwise. `derniere_etape`: nothing more of this grid's analysis will run.
+    bool publie(const ListeTextes& grille, const AnalyseConception& analyse, unsigned long numero,
+                bool derniere_etape);
 
     std::function<void()> fini_;
     mutable std::mutex mutex_;

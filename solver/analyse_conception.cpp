@@ -16,6 +16,7 @@ std::string texte_de(const AnalyseConception& a) {
     case IssueAnalyse::aucune:
         return "aucune solution";
     case IssueAnalyse::unique:
+        if (a.note_en_cours) return "1 solution, difficulté en cours de calcul…";
         return std::string("1 solution, difficulté ") + (a.resolue ? "" : "au moins ") +
                texte_difficulte_fr(a.difficulte) + " (" + nom_technique(a.technique) + ")";
     case IssueAnalyse::plusieurs:
@@ -30,6 +31,32 @@ std::string texte_de(const AnalyseConception& a) {
 
 AnalyseConception analyse_conception(const ListeTextes& grille, std::uint64_t borne,
                                      ControleRecherche* controle) {
+    AnalyseConception a = compte_conception(grille, borne, controle);
+    note_conception(a, grille, controle);
+    return a;
+}
+
+void note_conception(AnalyseConception& a, const ListeTextes& grille, ControleRecherche* controle) {
+    if (a.issue != IssueAnalyse::unique || !a.note_en_cours) return;
+    const GrilleDepart depart = depart_de(grille.entrees(), Decidees::donnees);
+    std::array<std::uint8_t, 81> donnees{};
+    for (int i = 0; i < nombre_cases; ++i)
+        if (depart.decidee[i]) donnees[static_cast<size_t>(i)] = depart.chiffre[i];
+    const Note note = note_grille(donnees, 0, controle ? &controle->annulee : nullptr);
+    if (note.interrompue || (controle && controle->annulee)) {
+        a.issue = IssueAnalyse::interrompue;
+        a.texte.clear();
+        return;
+    }
+    a.note_en_cours = false;
+    a.difficulte = note.difficulte;
+    a.technique = note.technique;
+    a.resolue = note.resolue;
+    a.texte = texte_de(a);
+}
+
+AnalyseConception compte_conception(const ListeTextes& grille, std::uint64_t borne,
+                                    ControleRecherche* controle) {
     AnalyseConception a;
     const GrilleDepart depart = depart_de(grille.entrees(), Decidees::donnees);
     ControleRecherche propre;
@@ -51,13 +78,7 @@ AnalyseConception analyse_conception(const ListeTextes& grille, std::uint64_t bo
     if (trouvees.interrompue || c.annulee) return fini(IssueAnalyse::interrompue);
     if (trouvees.nombre == 0) return fini(IssueAnalyse::aucune);
     if (trouvees.nombre == 1) {
-        std::array<std::uint8_t, 81> donnees{};
-        for (int i = 0; i < nombre_cases; ++i)
-            if (depart.decidee[i]) donnees[static_cast<size_t>(i)] = depart.chiffre[i];
-        const Note note = note_grille(donnees);
-        a.difficulte = note.difficulte;
-        a.technique = note.technique;
-        a.resolue = note.resolue;
+        a.note_en_cours = true;
         return fini(IssueAnalyse::unique);
     }
     // A given taken from any of these cells rules one of the two solutions out.

@@ -28,10 +28,13 @@ struct AnalyseConception {
     int difficulte = 0;
     Technique technique{};
     bool resolue = false;
+    // unique: counted, not rated yet (compte_conception's, until note_conception completes it).
+    bool note_en_cours = false;
     // conflit: the givens that repeat a digit; plusieurs: the cells where the first two
     // solutions found differ.
     Marques marques{};
-    // "aucune solution", "1 solution, difficulté 4,2 (XY-wing)", "au moins 1000 solutions".
+    // "aucune solution", "1 solution, difficulté 4,2 (XY-wing)", "au moins 1000 solutions";
+    // "1 solution, difficulté en cours de calcul…" while the rating is not known.
     std::string texte;
 };
 
@@ -44,6 +47,16 @@ inline constexpr std::uint64_t borne_analyse = 1000;
 // `interrompue`); its limit is set to `borne` for the count. Throws ErreurTailleGrille.
 AnalyseConception analyse_conception(const ListeTextes& grille, std::uint64_t borne = borne_analyse,
                                      ControleRecherche* controle = nullptr);
+
+// The same in two parts, so that the count (well under a millisecond) is shown before the
+// rating (up to a second or more on the hardest grids): everything but the rating, a unique grid
+// left `note_en_cours`; then the rating of such an analysis of the same `grille`, which the
+// cancel flag of `controle` stops between two steps of the reasoning (issue `interrompue`).
+// Any other analysis is left as it is.
+AnalyseConception compte_conception(const ListeTextes& grille, std::uint64_t borne = borne_analyse,
+                                    ControleRecherche* controle = nullptr);
+void note_conception(AnalyseConception& analyse, const ListeTextes& grille,
+                     ControleRecherche* controle = nullptr);
 
 // The empty cells (no given, no value) that share an orbit of `symetrie` with a given: where a
 // symmetric grid still needs a given. None for `aucune`. Throws ErreurTailleGrille.

@@ -1106,6 +1106,11 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs) {
 }
 
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond) {
+    return note_grille(valeurs, plafond, nullptr);
+}
+
+Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond,
+                 const std::atomic<bool>* annulee) {
     const EtatRaisonnement depart = etat_de(valeurs);
     const int solutions = completions_etat(depart, nullptr);
     if (solutions != 1) {
@@ -1113,10 +1118,11 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond) {
         note.solutions = solutions;
         return note;
     }
-    return note_grille_unique(valeurs, plafond);
+    return note_grille_unique(valeurs, plafond, annulee);
 }
 
-Note note_grille_unique(const std::array<std::uint8_t, 81>& valeurs, int plafond) {
+Note note_grille_unique(const std::array<std::uint8_t, 81>& valeurs, int plafond,
+                        const std::atomic<bool>* annulee) {
     Note note;
     note.solutions = 1;
     const EtatRaisonnement depart = etat_de(valeurs);
@@ -1124,6 +1130,11 @@ Note note_grille_unique(const std::array<std::uint8_t, 81>& valeurs, int plafond
     m.charge(depart);
     Etape e;
     while (trouve_etape(m, e, plafond)) {
+        if (annulee && annulee->load(std::memory_order_relaxed)) {
+            note.interrompue = true;
+            note.resolue = false;
+            return note;
+        }
         if (e.difficulte > note.difficulte) {
             note.difficulte = e.difficulte;
             note.technique = e.technique;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -120,6 +121,7 @@ struct Note {
     Technique technique{}; // that step's technique
     bool resolue = false;  // the reasoning reached a full grid
     std::array<std::uint8_t, 81> solution{};
+    bool interrompue = false; // stopped by its cancel flag: the rating is unknown
 };
 
 // Rates the grid of 81 digits (0 = open): the hardest step the engine needs to solve it. A
@@ -130,9 +132,14 @@ Note note_grille(const std::array<std::uint8_t, 81>& valeurs);
 // too long for the ceiling are left, which are never searched), and `resolue` is false. What a
 // generator needs to throw away a grid too hard for its level at less cost.
 Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond);
+// The same, given up between two steps once `*annulee` is set (`interrompue`): what a rating a
+// newer grid has made useless needs to stop soon. A step being searched ends first.
+Note note_grille(const std::array<std::uint8_t, 81>& valeurs, int plafond,
+                 const std::atomic<bool>* annulee);
 // The same for a grid known to have exactly one solution, such as a generator's: the count of
 // its completions is spared. Any other grid gives a meaningless note.
-Note note_grille_unique(const std::array<std::uint8_t, 81>& valeurs, int plafond);
+Note note_grille_unique(const std::array<std::uint8_t, 81>& valeurs, int plafond,
+                        const std::atomic<bool>* annulee = nullptr);
 
 // The step in short French sentences after its technique's name, cells named by row and column
 // ("L5C2"), units numbered 1 to 9:

@@ -83,10 +83,13 @@ struct Conception : ::testing::Test {
     }
     // Runs what the analysis's thread posted until the panel shows a finished analysis.
     std::string analyse_finie() {
-        for (int essai = 0; essai < 20 && banc.boite.indice.texte == "Analyse en cours…"; ++essai)
+        for (int essai = 0; essai < 20 && (banc.boite.indice.texte == "Analyse en cours…" ||
+                                           banc.boite.indice.texte == note_en_cours);
+             ++essai)
             banc.boite.execute_plus_tard();
         return banc.boite.indice.texte;
     }
+    static constexpr const char* note_en_cours = "1 solution, difficulté en cours de calcul…";
 };
 
 TEST_F(Conception, MenuApresVerifierLaGrille) {
@@ -204,6 +207,34 @@ TEST_F(Conception, AnalyseDUneGrilleUniqueEtDeLaDerniereDonnee) {
     banc.form.traite([&] { banc.form.Fermerindice1Click(); });
     EXPECT_FALSE(banc.boite.indice.ouvert);
     EXPECT_FALSE(commande("Analysedirect1").coche(banc.form));
+}
+
+TEST_F(Conception, LeCompteSAfficheAvantLaNote) {
+    // The first of the forum's hardest puzzles: counted in well under a millisecond, rated in
+    // a large fraction of a second.
+    const std::string difficile = "000000008003000400090020060000079000000061200060502070008000500"
+                                  "010000020405000003";
+    lance("Analysedirect1");
+    concoit(difficile);
+    EXPECT_EQ(banc.boite.indice.texte, "Analyse en cours…");
+    // The count's post alone: on a slow machine the rating may have posted too by now.
+    banc.boite.execute_plus_tard(10, 1);
+    EXPECT_EQ(banc.boite.indice.texte, note_en_cours);
+    EXPECT_EQ(banc.marquees(Surlignage::ambigu), Cases{});
+    // A given taken away while the rating runs: the panel ends on the new grid's count, never
+    // on the old grid's rating.
+    banc.clique(8);
+    banc.tape("\b");
+    const std::string plusieurs = analyse_conception(banc.form.partie.grille).texte;
+    EXPECT_NE(plusieurs.find("solutions"), std::string::npos) << plusieurs;
+    EXPECT_EQ(analyse_finie(), plusieurs);
+    EXPECT_FALSE(banc.marquees(Surlignage::ambigu).empty());
+    // Given back: counted, then rated to the end.
+    donne(8, '8');
+    const std::string attendu = analyse_conception(banc.form.partie.grille).texte;
+    EXPECT_EQ(attendu.rfind("1 solution, difficulté ", 0), 0u);
+    EXPECT_NE(attendu, note_en_cours);
+    EXPECT_EQ(analyse_finie(), attendu);
 }
 
 TEST_F(Conception, RendreUniqueAjouteDesDonneesMarqueesEnUnPas) {

@@ -1,6 +1,8 @@
 // The designer's live analysis and the cells a symmetry leaves waiting, without the window.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <set>
 #include <string>
 
@@ -80,6 +82,58 @@ TEST(AnalyseConception, SArreteQuandOnLAnnule) {
         analyse_conception(grille_codes(std::string(81, '.')), 1000, &controle);
     EXPECT_EQ(a.issue, IssueAnalyse::interrompue);
     EXPECT_EQ(a.texte, "");
+}
+
+// The first of the forum's hardest puzzles: its rating takes the reasoning engine many steps.
+const std::string difficile = "........8..3...4...9..2..6.....79.......612...6.5.2.7...8...5..."
+                              "1.....2.4.5.....3";
+
+TEST(AnalyseConception, LeCompteDAbordPuisLaNote) {
+    for (const std::string& chiffres :
+         {test::donnees_en_conflit, test::sans_solution, paire_cachee, rectangle, difficile}) {
+        const ListeTextes grille = grille_codes(chiffres);
+        const AnalyseConception entiere = analyse_conception(grille);
+        AnalyseConception a = compte_conception(grille);
+        EXPECT_EQ(a.issue, entiere.issue) << chiffres;
+        EXPECT_EQ(a.marques, entiere.marques) << chiffres;
+        if (entiere.issue == IssueAnalyse::unique) {
+            EXPECT_TRUE(a.note_en_cours);
+            EXPECT_EQ(a.texte, "1 solution, difficulté en cours de calcul…");
+        } else {
+            EXPECT_FALSE(a.note_en_cours);
+            EXPECT_EQ(a.texte, entiere.texte);
+        }
+        note_conception(a, grille);
+        EXPECT_FALSE(a.note_en_cours);
+        EXPECT_EQ(a.texte, entiere.texte) << chiffres;
+        EXPECT_EQ(a.difficulte, entiere.difficulte);
+        EXPECT_EQ(a.technique, entiere.technique);
+    }
+}
+
+TEST(AnalyseConception, UneNoteAnnuleeSArreteEntreDeuxEtapes) {
+    const ListeTextes grille = grille_codes(difficile);
+    ControleRecherche controle;
+    AnalyseConception a = compte_conception(grille, borne_analyse, &controle);
+    ASSERT_TRUE(a.note_en_cours);
+    controle.annulee = true; // a newer grid came
+    note_conception(a, grille, &controle);
+    EXPECT_EQ(a.issue, IssueAnalyse::interrompue);
+    EXPECT_EQ(a.texte, "");
+
+    // The engine gives up after its first step, and says so.
+    std::array<std::uint8_t, 81> chiffres{};
+    for (size_t i = 0; i < chiffres.size(); ++i)
+        if (difficile[i] != '.') chiffres[i] = static_cast<std::uint8_t>(difficile[i] - '0');
+    const std::atomic<bool> annulee{true};
+    const Note arretee = note_grille(chiffres, 0, &annulee);
+    EXPECT_TRUE(arretee.interrompue);
+    EXPECT_FALSE(arretee.resolue);
+    const std::atomic<bool> libre{false};
+    const Note entiere = note_grille(chiffres, 0, &libre);
+    EXPECT_FALSE(entiere.interrompue);
+    EXPECT_TRUE(entiere.resolue);
+    EXPECT_EQ(entiere.difficulte, note_grille(chiffres).difficulte);
 }
 
 TEST(AnalyseConception, LesNotesEtLesValeursSontDesCasesOuvertes) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <set>
 
 #include "app/fil_recherche.h"
@@ -237,13 +239,16 @@ void FausseBoite::plus_tard(std::function<void()> action) {
     poste_.notify_all();
 }
 
-int FausseBoite::execute_plus_tard(int secondes) {
+int FausseBoite::execute_plus_tard(int secondes, std::size_t au_plus) {
     std::vector<std::function<void()>> actions;
     {
         std::unique_lock<std::mutex> verrou(mutex_plus_tard_);
         poste_.wait_for(verrou, std::chrono::seconds(secondes),
                         [&] { return !plus_tard_.empty(); });
-        actions.swap(plus_tard_);
+        const std::size_t n = std::min(au_plus, plus_tard_.size());
+        actions.assign(std::make_move_iterator(plus_tard_.begin()),
+                       std::make_move_iterator(plus_tard_.begin() + static_cast<long>(n)));
+        plus_tard_.erase(plus_tard_.begin(), plus_tard_.begin() + static_cast<long>(n));
     }
     for (const std::function<void()>& action : actions) action();
     return static_cast<int>(actions.size());

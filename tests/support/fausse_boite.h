@@ -150,10 +150,10 @@ public:
     std::deque<bool> effacer_statistiques;
     bool montre_statistiques(const TableauStatistiques& tableau) override;
     // Actions posted from other threads are kept until `execute_plus_tard`, which waits up to
-    // `secondes` for at least one, then runs every one posted so far, in order, and returns
-    // how many ran.
+    // `secondes` for at least one, then runs those posted so far (the first `au_plus` of them),
+    // in order, and returns how many ran.
     void plus_tard(std::function<void()> action) override;
-    int execute_plus_tard(int secondes = 10);
+    int execute_plus_tard(int secondes = 10, std::size_t au_plus = SIZE_MAX);
 
 private:
     std::mutex mutex_plus_tard_;
