@@ -513,9 +513,13 @@ std::string ligne_cotation(const Chiffres& grille) {
     return texte_difficulte(note.difficulte) + " " + nom_technique(note.technique) + "\n";
 }
 
-// --rate: the grids read in batches as --check reads them, rated on every thread, each line
-// printed as soon as it and those before it are known.
-int cote_fichier(const std::string& chemin, int fils) {
+// The modes that print one line per grid (--rate, --rendre-unique, --minimiser, --canonique):
+// the grids read in batches as --check reads them, each line made on every thread and printed
+// as soon as it and those before it are known; `aussitot` writes each line out at once (a
+// rating takes long enough), else they go out in blocks.
+int ligne_par_grille(const std::string& chemin, int fils,
+                     const std::function<std::string(const Chiffres&)>& ligne_de_grille,
+                     bool aussitot) {
     auto flux = ouvre_grilles(chemin);
     if (!flux) return 2;
     constexpr std::size_t taille_lot = 4096;
@@ -526,9 +530,16 @@ int cote_fichier(const std::string& chemin, int fils) {
             *flux, taille_lot, [](const Chiffres& chiffres) { return chiffres; },
             [&](const std::vector<Chiffres>& lot) {
                 dans_l_ordre(
-                    lot.size(), fils, [&](std::size_t i) { return ligne_cotation(lot[i]); },
-                    // A rating takes long enough for each line to go out at once.
-                    [&](const std::string& ligne) { sortie.ecrit(ligne); });
+                    lot.size(), fils, [&](std::size_t i) { return ligne_de_grille(lot[i]); },
+                    [&](const std::string& ligne) {
+                        if (aussitot) {
+                            sortie.ecrit(ligne);
+                        } else {
+                            sortie.ajoute(ligne);
+                            sortie.vide_si_utile();
+                        }
+                    });
+                sortie.vide();
             });
     } catch (const Erreur& e) {
         signale(e.what());
@@ -815,38 +826,6 @@ std::string ligne_minimale(const Chiffres& grille, Symetrie symetrie) {
     const Minimum m = minimise(grille, symetrie);
     if (m.verdict != Verdict::unique) return ligne_verdict(m.verdict);
     return en_ligne(m.grille) + "\n";
-}
-
-// --rendre-unique, --minimiser, --canonique: the grids read in batches as --rate reads them,
-// each line printed as soon as it and those before it are known.
-int concoit_fichier(const std::string& chemin, int fils,
-                    const std::function<std::string(const Chiffres&)>& ligne_de_grille) {
-    auto flux = ouvre_grilles(chemin);
-    if (!flux) return 2;
-    constexpr std::size_t taille_lot = 4096;
-    Sortie sortie;
-    std::optional<std::string> erreur;
-    try {
-        erreur = par_lots<Chiffres>(
-            *flux, taille_lot, [](const Chiffres& chiffres) { return chiffres; },
-            [&](const std::vector<Chiffres>& lot) {
-                dans_l_ordre(
-                    lot.size(), fils, [&](std::size_t i) { return ligne_de_grille(lot[i]); },
-                    [&](const std::string& ligne) {
-                        sortie.ajoute(ligne);
-                        sortie.vide_si_utile();
-                    });
-                sortie.vide();
-            });
-    } catch (const Erreur& e) {
-        signale(e.what());
-        return 1;
-    }
-    if (erreur) {
-        signale(*erreur);
-        return 2;
-    }
-    return 0;
 }
 
 // Ctrl+C during a solve: the search stops at its next node, the files written so far stay.
@@ -1158,21 +1137,26 @@ int main(int argc, char** argv) {
         case Demande::verification:
             return compte_ou_verifie(chemin, true, 0, fils);
         case Demande::notation:
-            return cote_fichier(chemin, fils);
+            return ligne_par_grille(chemin, fils, ligne_cotation, true);
         case Demande::explication:
             return explique_fichier(chemin, demande.json);
         case Demande::rendre_unique:
         case Demande::minimisation: {
             const Symetrie symetrie = demande.symetrie.value_or(Symetrie::aucune);
             const bool unique = demande.mode == Demande::rendre_unique;
-            return concoit_fichier(chemin, fils, [&](const Chiffres& grille) {
-                return unique ? ligne_unique(grille, symetrie) : ligne_minimale(grille, symetrie);
-            });
+            return ligne_par_grille(
+                chemin, fils,
+                [&](const Chiffres& grille) {
+                    return unique ? ligne_unique(grille, symetrie)
+                                  : ligne_minimale(grille, symetrie);
+                },
+                false);
         }
         case Demande::canonique:
-            return concoit_fichier(chemin, fils, [](const Chiffres& grille) {
-                return en_ligne(forme_canonique(grille)) + "\n";
-            });
+            return ligne_par_grille(
+                chemin, fils,
+                [](const Chiffres& grille) { return en_ligne(forme_canonique(grille)) + "\n"; },
+                false);
         case Demande::generation: {
             const Niveau niveau = *demande.niveau;
             const std::uint64_t nombre = demande.nombre.value_or(1);
