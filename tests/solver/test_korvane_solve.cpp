@@ -69,6 +69,13 @@ std::string fichier_deux_solutions() {
     return grille;
 }
 
+// `deux_solutions` as one puzzle line, "." for an empty cell.
+std::string ligne_deux_solutions() {
+    std::string ligne = deux_solutions;
+    std::erase(ligne, '\n');
+    return ligne;
+}
+
 TEST(KorvaneSolve, ResoutUnFichierDeGrille) {
     DossierTemporaire sorties;
     const fs::path autre = sorties.chemin();
@@ -95,9 +102,7 @@ TEST(KorvaneSolve, ResoutUneGrilleEnLigne) {
     DossierTemporaire sorties;
     const fs::path autre = sorties.chemin();
     DossierTemporaire dossier;
-    std::string ligne;
-    for (char c : std::string(deux_solutions))
-        if (c != '\n') ligne += c;
+    const std::string ligne = ligne_deux_solutions();
     ecrit_fichier_test("grille.txt", fichier_deux_solutions());
     ASSERT_EQ(lance("grille.txt", autre).statut, 0);
     const std::string premiere = contenu_fichier("Solution000001.txt");
@@ -153,9 +158,7 @@ TEST(KorvaneSolve, AfficheLesSolutions) {
     ASSERT_EQ(attendu.size(), 164u) << attendu;
     fs::remove("Solution000001.txt");
     fs::remove("Solution000002.txt");
-    std::string ligne;
-    for (char c : std::string(deux_solutions))
-        if (c != '\n') ligne += c;
+    const std::string ligne = ligne_deux_solutions();
     ecrit_fichier_test("ligne.txt", ligne + ";plusieurs\n");
     for (const char* arguments :
          {"--print grille.txt", "--print ligne.txt", "ligne.txt --print", "--print - <ligne.txt"}) {
@@ -265,9 +268,7 @@ TEST(KorvaneSolve, CompteSansEcrire) {
     DossierTemporaire sorties;
     const fs::path autre = sorties.chemin();
     DossierTemporaire dossier;
-    std::string une_ligne;
-    for (char c : std::string(deux_solutions))
-        if (c != '\n') une_ligne += c;
+    const std::string une_ligne = ligne_deux_solutions();
     // Cell 0: its row holds 1 to 8, its column 9.
     const std::string sans_solution = ".123456789" + std::string(71, '.');
     ecrit_fichier_test("grilles.txt", une_ligne + "\n" + sans_solution + "\r\n");
@@ -371,9 +372,7 @@ TEST(KorvaneSolve, Verifie) {
     DossierTemporaire sorties;
     const fs::path autre = sorties.chemin();
     DossierTemporaire dossier;
-    std::string deux;
-    for (char c : std::string(deux_solutions))
-        if (c != '\n') deux += c;
+    const std::string deux = ligne_deux_solutions();
     const std::string unique =
         "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
     const std::string aucune = ".123456789" + std::string(71, '.');
@@ -1999,9 +1998,7 @@ TEST(KorvaneSolve, RendUniqueEtMinimise) {
     DossierTemporaire sorties;
     const fs::path autre = sorties.chemin();
     DossierTemporaire dossier;
-    std::string deux;
-    for (char c : std::string(deux_solutions))
-        if (c != '\n') deux += c;
+    const std::string deux = ligne_deux_solutions();
     const std::string unique =
         "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
     // A diabolical puzzle without five of its givens: 968,478 solutions.
