@@ -31,6 +31,41 @@ constexpr std::uint64_t noeuds_arbre_large = 300;
     return choix_libre<true>(e, deux, trois);
 }
 
+// The root's failed literals (sonde_racine). On the 17-clue puzzles whose trees grew tens of times
+// larger than the strongest solvers', one or two literals of the root (a digit of a cell with two
+// candidates, or one of the two places of a digit in a unit) leave no completion once narrowed
+// band by band, and removing them settles the root: the tree was the price of a wrong first
+// choice, which no cheap score at the root was found to avoid. Probing costs about a node a
+// literal, so only trees that grow are probed: at 8 nodes, then 16, 32 and so on, once the tree
+// explored so far (its share of the leaves visited, visite_) says that at least 24 more nodes are
+// left, and at most 24 literals are tried. Measured on the odd half of the 17-clue collection
+// (see bench/README.md): probing at a fixed count of 12 or 16 nodes, or trying up to 64
+// literals, made the mid-sized trees slower than they were.
+constexpr std::uint64_t noeuds_sonde_racine = 8;
+constexpr double noeuds_restants_sonde = 24;
+constexpr int sondes_max = 24;
+
+// Exactly two bits set. Written so that the compiler does not turn it into a call to count the
+// bits (the baseline instruction set has no such instruction).
+inline bool deux_bits(std::uint32_t x) {
+    const std::uint32_t y = x & (x - 1);
+    return y != 0 && (y ^ (y & (0u - y))) == 0;
+}
+
+// The triads and the band propagation in turn to a fixed point, on a node whose bands are
+// narrowed.
+bool triades_au_point(Noeud& e, Plan& deux, Plan& trois) {
+    bool sain = true;
+    for (;;) {
+        bandes::AFaire changees = 0;
+        sain = bandes::triades(e, changees);
+        if (!sain || !changees) break;
+        sain = bandes::resserre(e, changees, deux, trois, true);
+        if (!sain || vide(e.ouvertes)) break;
+    }
+    return sain;
+}
+
 // Solutions are added to the shared progress in batches of this many, so that threads do not
 // fight over one counter.
 constexpr std::uint64_t lot_progres = 1024;
@@ -48,10 +83,20 @@ std::uint64_t RechercheLibre::compte(const Noeud& racine, const Options& options
     // that keeps the first ones found in their digits (the completions of a check) gets the same
     // ones as before them.
     triades_ = options_.triades && !options_.tampon;
+    // Starting again throws away the solutions found: not where they are kept.
+    noeuds_sonde_ =
+        options_.sonde && triades_ && par_bandes_ && !options_.places ? noeuds_sonde_racine : 0;
+    redemarre_ = racine_morte_ = cede_ = false;
     if (par_bandes_)
         explore_bandes(0, bandes::toutes_les_bandes);
     else
         explore(0);
+    if (redemarre_) {
+        redemarre_ = arret_ = epuisee_ = false;
+        n_ = 0;
+        visite_ = 0;
+        if (!racine_morte_) explore_bandes(0, 0);
+    }
     if (options_.progres) options_.progres->fetch_add(n_ - publie_, std::memory_order_relaxed);
     return n_;
 }
@@ -90,7 +135,10 @@ bool RechercheLibre::arrete_ici() {
 
 void RechercheLibre::explore(int niveau) {
     Noeud& e = pile_[niveau];
-    ++noeuds_;
+    if (++noeuds_ == noeuds_sonde_ && sonde_racine()) {
+        redemarre_ = arret_ = true;
+        return;
+    }
     Plan deux, trois;
     const bool loin = e.nombre_ouvertes >= seuil_caches;
     const bool sain =
@@ -126,20 +174,16 @@ void RechercheLibre::explore(int niveau) {
 
 void RechercheLibre::explore_bandes(int niveau, bandes::AFaire a_faire) {
     Noeud& e = pile_[niveau];
-    ++noeuds_;
+    if (++noeuds_ == noeuds_sonde_ && sonde_racine()) {
+        redemarre_ = arret_ = true;
+        return;
+    }
     Plan deux, trois;
     // Below the root few rows settle at once: the bands are narrowed in batches (bandes.h).
     bool sain = bandes::resserre(e, a_faire, deux, trois, niveau > 0);
     // The triads only where the singles and the bands leave a choice to make.
-    if (sain && triades_ && niveau < niveaux_triades && !vide(e.ouvertes)) {
-        for (;;) {
-            bandes::AFaire changees = 0;
-            sain = bandes::triades(e, changees);
-            if (!sain || !changees) break;
-            sain = bandes::resserre(e, changees, deux, trois, true);
-            if (!sain || vide(e.ouvertes)) break;
-        }
-    }
+    if (sain && triades_ && niveau < niveaux_triades && !vide(e.ouvertes))
+        sain = triades_au_point(e, deux, trois);
     if (!sain) {
         visite_ += part_[niveau];
         return;
@@ -178,6 +222,7 @@ void RechercheLibre::explore_bandes(int niveau, bandes::AFaire a_faire) {
 
 // Hands the untried branches of the highest level that has any to the distributor.
 void RechercheLibre::cede(int niveau) {
+    cede_ = true;
     for (int l = 0; l <= niveau; ++l) {
         if (!restant_[l]) continue;
         for (unsigned r = restant_[l]; r; r = sans_plus_bas(r)) {
@@ -189,6 +234,96 @@ void RechercheLibre::cede(int niveau) {
         options_.distributeur->servi();
         return;
     }
+}
+
+bool RechercheLibre::sonde_racine() {
+    // Nodes left by the estimate of the tree explored so far: too few to pay for the probe.
+    if (static_cast<double>(noeuds_) * (1 - visite_) < noeuds_restants_sonde * visite_) {
+        noeuds_sonde_ *= 2;
+        return false;
+    }
+    noeuds_sonde_ = 0;
+    // Solutions already published, subtrees given away, or the node bound reached here: the
+    // count cannot start again.
+    if (cede_ || publie_ || (options_.noeuds_max && noeuds_ >= options_.noeuds_max)) return false;
+    Noeud e = pile_[0];
+    Plan deux, trois;
+    bool retire = false, sain = true;
+    int sondes = 0;
+    // The literals of a pass: cell and digit.
+    std::uint8_t cases[81 * 2 + 27 * 9 * 2], chiffres[81 * 2 + 27 * 9 * 2];
+    // Passes until one removes nothing: a removal may make literals already tried fail.
+    for (bool encore = true; encore && sain && sondes < sondes_max && !vide(e.ouvertes);) {
+        encore = false;
+        int n = 0;
+        const auto ajoute = [&](int c, int d) {
+            cases[n] = static_cast<std::uint8_t>(c);
+            chiffres[n++] = static_cast<std::uint8_t>(d);
+        };
+        compte_candidats(e, deux, trois);
+        chaque_case(deux & ~trois, [&](int c, int, int) {
+            const unsigned r = candidats_case(e, c);
+            ajoute(c, std::countr_zero(r));
+            ajoute(c, std::countr_zero(sans_plus_bas(r)));
+            return true;
+        });
+        for (int d = 0; d < 9; ++d) {
+            const Plan x = e.place[d] & e.ouvertes;
+            // At most two bits: unrolled, so that the compiler counts no bits to size a loop.
+            const auto ajoute_bits = [&](int b, std::uint32_t f) {
+                if (!f) return;
+                ajoute(27 * b + std::countr_zero(f), d);
+                f &= f - 1;
+                if (f) ajoute(27 * b + std::countr_zero(f), d);
+            };
+            for (int b = 0; b < 3; ++b)
+                for (int k = 0; k < 3; ++k) {
+                    const std::uint32_t ligne = x[b] & champ_ligne << (9 * k);
+                    if (deux_bits(ligne)) ajoute_bits(b, ligne);
+                    const std::uint32_t boite = x[b] & boite0 << (3 * k);
+                    if (deux_bits(boite)) ajoute_bits(b, boite);
+                }
+            for (int j = 0; j < 9; ++j) {
+                const std::uint32_t colonne = bandes::colonnes(1u << j);
+                const std::uint32_t c0 = x[0] & colonne, c1 = x[1] & colonne, c2 = x[2] & colonne;
+                if (!deux_bits(c0 | c1 << 1 | c2 << 2)) continue;
+                ajoute_bits(0, c0);
+                ajoute_bits(1, c1);
+                ajoute_bits(2, c2);
+            }
+        }
+        Plan essayes[9] = {}; // tried in this pass, and kept
+        for (int i = 0; i < n && sondes < sondes_max; ++i) {
+            const int c = cases[i], d = chiffres[i];
+            const Plan b = tables.cellule[c];
+            if (vide(e.place[d] & e.ouvertes & b & ~essayes[d])) continue;
+            ++sondes;
+            Noeud essai = e;
+            bandes::AFaire quittent = bandes::bandes_du_chiffre(d);
+            for (unsigned r = candidats_case(e, c); r; r = sans_plus_bas(r))
+                quittent |= bandes::AFaire{1} << (4 * std::countr_zero(r) + c / 27);
+            pose(essai, c, d);
+            Plan d2, t2;
+            if (bandes::resserre(essai, quittent, d2, t2, true)) {
+                essayes[d] |= b;
+                // The literals come in pairs, one of which holds. One kept that does not settle
+                // the grid is most often the one that holds, its partner failing only where
+                // this one is the solution's: the partner is left.
+                if (i % 2 == 0 && !vide(essai.ouvertes)) ++i;
+                continue;
+            }
+            // No completion puts d in c.
+            e.place[d] &= ~b;
+            retire = encore = true;
+            sain = bandes::resserre(e, bandes::AFaire{1} << (4 * d + c / 27), deux, trois, true);
+            if (sain && !vide(e.ouvertes)) sain = triades_au_point(e, deux, trois);
+            if (!sain || vide(e.ouvertes)) break;
+        }
+    }
+    if (!retire) return false;
+    pile_[0] = e;
+    racine_morte_ = !sain;
+    return true;
 }
 
 } // namespace korvane

@@ -1,7 +1,9 @@
 // The search in the order that suits it: hidden and naked singles to a fixed point at upper
 // nodes (with pointing and claiming, band by band, when every unit must show every digit, and
 // the triads at the three upper levels),
-// then a branch on an open cell with the fewest candidates. It finds the same solutions
+// then a branch on an open cell with the fewest candidates. A tree that grows large has its root
+// probed once (sonde_racine) and starts again from a narrower root when the probe removed a
+// candidate. It finds the same solutions
 // as the ordered search (recherche.h), in another order, and proves most subtrees empty long
 // before their leaves: the count, the checks and the ordered search's first look use it.
 // Internal to solver/.
@@ -53,6 +55,9 @@ public:
         // The triads at the upper levels (bandes::triades); never where `tampon` keeps the first
         // solutions found.
         bool triades = true;
+        // The root probed for failed literals once the tree grows (sonde_racine); only with the
+        // triads, and never where the solutions found are kept (`tampon`, `places`).
+        bool sonde = true;
     };
 
     // Counts the solutions under `racine` (its last choice placed, not propagated).
@@ -77,11 +82,23 @@ private:
     // The search must stop before exploring a node (cancel, end, node bound).
     bool arrete_ici();
     void cede(int niveau);
+    // The root's failed literals: each digit of a cell with two candidates, and each of the two
+    // places of a digit with two left in a row, column or box, is placed in a copy of the root
+    // and narrowed band by band; one that leaves no completion is removed from the root, which
+    // is narrowed again. True when something was removed: pile_[0] then holds the narrower root
+    // (racine_morte_ when it has no completion), and the search must start again from it.
+    bool sonde_racine();
 
     const plan::Regles regles_;
     const plan::Plan ouvertes_;
     const bool par_bandes_; // every unit must show every digit: bandes.h applies
     bool triades_ = false;  // bandes::triades at the upper levels
+    // The node count at which the root is probed (sonde_racine); 0 once done or when the search
+    // may not start again.
+    std::uint64_t noeuds_sonde_ = 0;
+    bool redemarre_ = false;    // the root was narrowed: unwind and start again
+    bool racine_morte_ = false; // the narrowed root has no completion
+    bool cede_ = false;         // subtrees were given away: the count may not start again
     Options options_;
     std::uint64_t n_ = 0, noeuds_ = 0;
     bool arret_ = false, epuisee_ = false;

@@ -266,6 +266,52 @@ TEST(Compte, TriadesALaRacine) {
     }
 }
 
+// Puzzles whose trees grew from a wrong first choice at the root (478, 269 and 199 nodes without
+// the probe): the root's failed literals, probed once the tree grows, settle them in a few nodes.
+// A grid of 21 solutions, six of them found before the probe, counts the same from the narrowed
+// root; so do counts stopped at a limit and a count on two threads.
+TEST(Compte, LitterauxRatesDeLaRacine) {
+    const struct {
+        const char* grille;
+        std::uint64_t solutions;
+    } cas[] = {
+        {"..............1..2..3....4.........1.....2..5.64.3.......7...6.2........51..68...", 1},
+        {"........1.......23..4..5........6.7..8....9..32...........3......67..4..1...2....", 1},
+        {"........1.......2...3.45......1.6..7..2...5...8.........5.2.....1.......7......86", 1},
+        {"........1.......2...3..4........53...1.......67....4......7......8...65....12....", 21},
+    };
+    for (const auto& c : cas) {
+        const GrilleDepart d = depart_de(grille_codes(c.grille));
+        plan::Noeud racine;
+        plan::Regles regles;
+        plan::charge(d, racine, regles);
+        std::uint64_t noeuds[2] = {};
+        for (const bool sonde : {false, true}) {
+            RechercheLibre libre(regles, racine.ouvertes);
+            RechercheLibre::Options options;
+            options.sonde = sonde;
+            EXPECT_EQ(libre.compte(racine, options), c.solutions) << c.grille;
+            noeuds[sonde] = libre.noeuds();
+        }
+        if (c.solutions == 1) {
+            EXPECT_GT(noeuds[0], 150u) << c.grille;
+            EXPECT_LE(noeuds[1], 40u) << c.grille;
+        } else {
+            EXPECT_NE(noeuds[1], noeuds[0]) << c.grille; // the count started again
+        }
+        for (const std::uint64_t limite : {1u, 2u, 7u}) {
+            ControleRecherche controle;
+            controle.limite = limite;
+            const ResultatRecherche r = compte_depart(d, &controle, 1);
+            EXPECT_EQ(r.solutions, std::min(limite, c.solutions)) << c.grille << ", " << limite;
+            EXPECT_EQ(controle.solutions.load(), r.solutions) << c.grille << ", " << limite;
+        }
+        ControleRecherche controle;
+        EXPECT_EQ(compte_depart(d, &controle, 2).solutions, c.solutions) << c.grille;
+        EXPECT_EQ(controle.solutions.load(), c.solutions) << c.grille;
+    }
+}
+
 // The boxes where a digit has exactly two open places, read from random places and open cells
 // (some boxes emptied, some filled), are those of a plain count, box by box.
 TEST(Compte, DeuxPlacesEnBoiteCommeUnDecompte) {
