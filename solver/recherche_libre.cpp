@@ -38,12 +38,13 @@ constexpr std::uint64_t noeuds_arbre_large = 300;
 // choice, which no cheap score at the root was found to avoid. Probing costs about a node a
 // literal, so only trees that grow are probed: at 8 nodes, then 16, 32 and so on, once the tree
 // explored so far (its share of the leaves visited, visite_) says that at least 24 more nodes are
-// left, and at most 24 literals are tried. Measured on the odd half of the 17-clue collection
+// left, and at most 16 literals are tried. Measured on the odd half of the 17-clue collection
 // (see bench/README.md): probing at a fixed count of 12 or 16 nodes, or trying up to 64
-// literals, made the mid-sized trees slower than they were.
+// literals, made the mid-sized trees slower than they were; the hardest puzzles mostly have no
+// such literal, and pay the literals tried (24 cost them 3.6 % more instructions, 16 3.2 %).
 constexpr std::uint64_t noeuds_sonde_racine = 8;
 constexpr double noeuds_restants_sonde = 24;
-constexpr int sondes_max = 24;
+constexpr int sondes_max = 16;
 
 // Exactly two bits set. Written so that the compiler does not turn it into a call to count the
 // bits (the baseline instruction set has no such instruction).
