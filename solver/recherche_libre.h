@@ -1,12 +1,11 @@
 // The search in the order that suits it: hidden and naked singles to a fixed point at upper
 // nodes (with pointing and claiming, band by band, when every unit must show every digit, and
-// the triads at the three upper levels),
-// then a branch on an open cell with the fewest candidates. A tree that grows large has its root
-// probed once (sonde_racine) and starts again from a narrower root when the probe removed a
-// candidate. It finds the same solutions
-// as the ordered search (recherche.h), in another order, and proves most subtrees empty long
-// before their leaves: the count, the checks and the ordered search's first look use it.
-// Internal to solver/.
+// the triads at the three upper levels), then a branch on an open cell with the fewest
+// candidates. A count whose tree grows has its root probed once for failed literals
+// (sonde_racine), and starts again from the narrower root when one failed. It finds the same
+// solutions as the ordered search (recherche.h), in another order, and proves most subtrees
+// empty long before their leaves: the count, the checks and the ordered search's first look use
+// it. Internal to solver/.
 #pragma once
 
 #include <atomic>
