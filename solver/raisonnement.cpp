@@ -63,6 +63,7 @@ void Moteur::enleve(int c, int d) {
     const unsigned bit = 1u << d;
     if (!(cand[c] & bit)) return;
     cand[c] &= static_cast<std::uint16_t>(~bit);
+    if (souvenirs) souvenirs->touche(c, d);
     ou[d].enleve(c);
     for (int k = 0; k < 3; ++k) {
         const int u = unites_de_case[c][k];
@@ -248,7 +249,10 @@ bool choix_bornes(int n, int k, int plafond, unsigned depart, Masque masque, Tro
 // Naked subset of k cells in a unit: k cells holding k digits between them.
 bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
     const Tables& tb = tables();
+    std::uint32_t* const echecs =
+        m.souvenirs ? m.souvenirs->sous_ensembles[static_cast<int>(t)] : nullptr;
     for (int u = 0; u < 27; ++u) {
+        if (echecs && m.souvenirs->unite_inchangee(u, echecs[u])) continue;
         std::uint8_t cases[9];
         int n = 0;
         for (int i = 0; i < 9; ++i) {
@@ -273,6 +277,7 @@ bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
         };
         const auto masque = [&](int j) { return m.cand[cases[j]]; };
         if (choix_bornes(n, k, k, 0, masque, trouve)) return true;
+        if (echecs) echecs[u] = m.souvenirs->tour;
     }
     return false;
 }
@@ -280,7 +285,10 @@ bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
 // Hidden subset of k digits in a unit: k digits with only k places between them. With
 // `direct`, it counts only when a removed candidate leaves a digit a single place.
 bool sous_ensemble_cache(const Moteur& m, Etape& e, int k, T t, int difficulte, bool direct) {
+    std::uint32_t* const echecs =
+        m.souvenirs ? m.souvenirs->sous_ensembles[static_cast<int>(t)] : nullptr;
     for (int u = 0; u < 27; ++u) {
+        if (echecs && m.souvenirs->unite_inchangee(u, echecs[u])) continue;
         std::uint8_t chiffres[9];
         int n = 0;
         for (int d = 0; d < 9; ++d)
@@ -314,6 +322,7 @@ bool sous_ensemble_cache(const Moteur& m, Etape& e, int k, T t, int difficulte, 
         };
         const auto masque = [&](int j) { return m.pos[u][chiffres[j]]; };
         if (choix_bornes(n, k, k, 0, masque, trouve)) return true;
+        if (echecs) echecs[u] = m.souvenirs->tour;
     }
     return false;
 }
@@ -322,7 +331,9 @@ bool sous_ensemble_cache(const Moteur& m, Etape& e, int k, T t, int difficulte, 
 
 bool poisson(const Moteur& m, Etape& e, int k, T t, int difficulte) {
     const Tables& tb = tables();
-    for (int d = 0; d < 9; ++d)
+    std::uint32_t* const echecs = m.souvenirs ? m.souvenirs->poissons[k - 2] : nullptr;
+    for (int d = 0; d < 9; ++d) {
+        if (echecs && m.souvenirs->chiffre_inchange(d, echecs[d])) continue;
         for (int sens = 0; sens < 2; ++sens) {
             const int base = sens ? 9 : 0, couvre = sens ? 0 : 9;
             std::uint8_t lignes[9];
@@ -347,6 +358,8 @@ bool poisson(const Moteur& m, Etape& e, int k, T t, int difficulte) {
             const auto masque = [&](int j) { return m.pos[base + lignes[j]][d]; };
             if (choix_bornes(n, k, k, 0, masque, trouve)) return true;
         }
+        if (echecs) echecs[d] = m.souvenirs->tour;
+    }
     return false;
 }
 
@@ -487,7 +500,14 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
     auto battu = [&](const Lien* const* ls, int k) {
         return trouve && note(ls, k) >= meilleure.difficulte;
     };
+    Souvenirs* const sv = m.souvenirs;
     for (int d = 0; d < 9 && !imbattable(); ++d) {
+        // A digit that gave no chain keeps giving none while its candidates stay. Only a digit
+        // searched with no chain found before it is known to have none: a chain found earlier
+        // prunes the search.
+        std::uint32_t* const echec = sv ? &sv->liens[combien - 2][d] : nullptr;
+        if (echec && sv->chiffre_inchange(d, *echec)) continue;
+        const bool seul = !trouve;
         const int n = lf.de(m, d);
         const Lien* const liens = lf.liens[d];
         // Keeps the chain of links `ls` when it rates below the best found so far. `bouts` are
@@ -565,6 +585,7 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
                     });
                 });
             }
+        if (echec && seul && !trouve) *echec = sv->tour;
     }
     if (trouve) e = meilleure;
     return trouve;
@@ -600,9 +621,14 @@ bool aile(const Moteur& m, Etape& e, int n, T t, int difficulte, bool bivalentes
         if (k <= n && (!bivalentes || k == 2)) possibles.ajoute(c);
         if (k > 2) larges.ajoute(c);
     });
+    Souvenirs* const sv = m.souvenirs;
+    std::uint32_t* const echecs = sv ? sv->ailes[bivalentes ? 0 : 1] : nullptr;
     for (int u1 = 0; u1 < 27; ++u1)
         for (int u2 = u1 + 1; u2 < 27; ++u2) {
             if ((tb.dans[u1] & tb.dans[u2]).vide()) continue;
+            std::uint32_t* const echec = echecs ? &echecs[u1 * 27 + u2] : nullptr;
+            if (echec && sv->unite_inchangee(u1, *echec) && sv->unite_inchangee(u2, *echec))
+                continue;
             // A wing is in no single unit: it needs a cell in each unit outside the other.
             const Cases ici = (tb.dans[u1] | tb.dans[u2]) & possibles;
             if ((ici.sauf(tb.dans[u2])).vide() || (ici.sauf(tb.dans[u1])).vide()) continue;
@@ -646,6 +672,7 @@ bool aile(const Moteur& m, Etape& e, int n, T t, int difficulte, bool bivalentes
             };
             const auto masque = [&](int j) { return m.cand[cases[j]]; };
             if (choix_bornes(k, n, n, 0, masque, trouve)) return true;
+            if (echec) *echec = sv->tour;
         }
     return false;
 }
@@ -978,6 +1005,7 @@ bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
 // The step's changes cell by cell rather than the whole state again: a step touches a few
 // candidates. The value goes in first, so that a removal is judged against it.
 void applique(Moteur& m, const Etape& e) {
+    if (m.souvenirs) ++m.souvenirs->tour;
     // Only open cells have candidates to lose: taken before the placed one leaves them.
     const Cases ouvertes = m.ouvertes;
     if (e.case_placee >= 0) {
@@ -1128,6 +1156,8 @@ Note note_grille_unique(const std::array<std::uint8_t, 81>& valeurs, int plafond
     const EtatRaisonnement depart = etat_de(valeurs);
     Moteur m;
     m.charge(depart);
+    Souvenirs souvenirs;
+    m.souvenirs = &souvenirs;
     Etape e;
     while (trouve_etape(m, e, plafond)) {
         if (annulee && annulee->load(std::memory_order_relaxed)) {
