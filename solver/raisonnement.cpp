@@ -694,7 +694,32 @@ bool aile_als(const Moteur& m, Etape& e, int n, T t) {
     const int plancher = n == 4 ? 55 : n == 5 ? 62 : 66;
     Etape essai;
     bool trouvee = false;
+    // The cells of two candidates, and those of them that hold each digit: the cells whose two
+    // digits are among the set's are those that hold none of the others.
+    Cases bivalentes, bivalentes_de[9];
+    pour_chaque(m.ouvertes, [&](int c) {
+        if (nb(m.cand[c]) != 2) return;
+        bivalentes.ajoute(c);
+        for (unsigned x = m.cand[c]; x; x &= x - 1) bivalentes_de[std::countr_zero(x)].ajoute(c);
+    });
+    Souvenirs* const sv = m.souvenirs;
     for (int u = 0; u < 27; ++u) {
+        // With the unit as it was when it last gave nothing, only a bivalue cell that changed
+        // since can make a wing.
+        std::uint32_t* const echec = sv ? &sv->ailes_als[n - 4][u] : nullptr;
+        const bool connue = echec && sv->unite_inchangee(u, *echec);
+        Cases hors = bivalentes.sauf(tb.dans[u]);
+        if (connue) {
+            Cases recentes;
+            pour_chaque(hors, [&](int b) {
+                if (sv->change_case[b] > *echec) recentes.ajoute(b);
+            });
+            hors = recentes;
+        }
+        if (hors.vide()) {
+            if (echec) *echec = sv->tour;
+            continue;
+        }
         std::uint8_t cases[9];
         int k = 0;
         pour_chaque(tb.dans[u] & m.ouvertes, [&](int c) {
@@ -709,9 +734,12 @@ bool aile_als(const Moteur& m, Etape& e, int n, T t) {
                 als.ajoute(cases[idx[j]]);
                 plus_grande = std::max(plus_grande, nb(m.cand[cases[idx[j]]]));
             }
+            Cases dehors;
+            for (unsigned x = 0x1ff & ~uni; x; x &= x - 1)
+                dehors = dehors | bivalentes_de[std::countr_zero(x)];
             bool pose = false;
-            pour_chaque(m.ouvertes.sauf(tb.dans[u]), [&](int b) {
-                if (pose || nb(m.cand[b]) != 2 || (m.cand[b] & ~uni)) return;
+            pour_chaque(hors.sauf(dehors), [&](int b) {
+                if (pose) return;
                 const Cases vue_b = tb.vues[b];
                 for (unsigned w = m.cand[b]; w && !pose; w &= w - 1) {
                     const int x = std::countr_zero(w);
@@ -748,6 +776,7 @@ bool aile_als(const Moteur& m, Etape& e, int n, T t) {
         };
         const auto masque = [&](int j) { return m.cand[cases[j]]; };
         if (choix_bornes(k, n - 1, n, 0, masque, trouve)) return true;
+        if (echec && !trouvee) *echec = sv->tour;
     }
     return trouvee;
 }

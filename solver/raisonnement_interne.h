@@ -132,15 +132,18 @@ struct Souvenirs {
     std::uint32_t tour = 1;               // the step being looked for
     std::uint32_t change_unite[27] = {};  // the step after which a cell of the unit last changed
     std::uint32_t change_chiffre[9] = {}; // ... or the digit last lost a place
+    std::uint32_t change_case[81] = {};   // ... or the cell last lost a candidate
     std::uint32_t liens[2][9] = {};       // two or three strong links of the digit: none
     std::uint32_t poissons[3][9] = {};    // X-wing, swordfish, jellyfish of the digit: none
     // For the subsets, by technique: none in the unit.
     std::uint32_t sous_ensembles[static_cast<int>(Technique::quadruplet_cache) + 1][27] = {};
     std::uint32_t ailes[2][27 * 27] = {}; // XY- and XYZ-wings in the two units: none
+    std::uint32_t ailes_als[3][27] = {};  // wings of 4 to 6 cells with their set in the unit
     // Records a removal of candidate d (0 to 8) from cell c.
     void touche(int c, int d) {
         for (const int u : unites_de_case[c]) change_unite[u] = tour;
         change_chiffre[d] = tour;
+        change_case[c] = tour;
     }
     // The digit's candidates have not changed since step `echec`, when it gave nothing.
     bool chiffre_inchange(int d, std::uint32_t echec) const {
