@@ -183,12 +183,18 @@ public:
             const int q = 64 + std::countr_zero(x);
             depart.ajoute(q, solution_[q]);
         }
+        plan::Noeud g;
+        depart.remplit(g);
+        plan::Plan deux, trois;
+        plan::resserre(g, regles, deux, trois);
+        const bool c_ouverte = !plan::vide(g.ouvertes & plan::tables.cellule[c]);
+        const bool p_ouverte = !plan::vide(g.ouvertes & plan::tables.cellule[p]);
         // Another digit at c.
-        if (autre_completion(depart, c, regles)) return false;
-        if (p == c) return true;
+        if (c_ouverte && autre_completion(g, c, regles)) return false;
+        if (p == c || !p_ouverte) return true;
         // The solution's digit at c, another at p.
-        depart.ajoute(c, solution_[c]);
-        return !autre_completion(depart, p, regles);
+        if (c_ouverte) plan::pose(g, c, solution_[c] - 1);
+        return !autre_completion(g, p, regles);
     }
 
     std::uint64_t bas = ~std::uint64_t{0}, haut = (std::uint64_t{1} << 17) - 1; // given cells
@@ -198,10 +204,12 @@ private:
 
     // The grid of `depart`'s cells has a completion whose digit at open cell c is not the
     // solution's.
-    bool autre_completion(const plan::Racine& depart, int c, const plan::Regles& regles) const {
-        plan::Noeud racine;
-        depart.remplit(racine);
+    bool autre_completion(const plan::Noeud& depart, int c, const plan::Regles& regles) const {
+        plan::Noeud racine = depart;
         racine.place[solution_[c] - 1] &= ~plan::tables.cellule[c];
+        plan::Plan deux, trois;
+        if (!plan::resserre(racine, regles, deux, trois)) return false;
+        if (plan::vide(racine.ouvertes)) return true;
         RechercheLibre libre(regles, racine.ouvertes);
         RechercheLibre::Options options;
         options.limite = 1;
