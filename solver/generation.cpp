@@ -269,40 +269,68 @@ public:
         // its column. The cells go round a cycle (the digit of the first line's cell j is in
         // the second line's cell pi(j)); a cycle of two is a rectangle, found above. The boxes
         // keep their digits when both lines cross the same three boxes, or when the cycle stays
-        // in one box of each line.
-        for (int sens = 0; sens < 2; ++sens)
+        // in one box of each line. No digit stands in one column of both lines, so a cycle in
+        // one box is its three cells, whose digits are the same in both lines.
+        for (int sens = 0; sens < 2; ++sens) {
+            const auto cellule = [&](int l, int j) { return sens ? 9 * j + l : 9 * l + j; };
+            // Each line's place of each digit, and the digits of its three thirds.
+            int place[9][10];
+            unsigned tiers[9][3];
+            for (int l = 0; l < 9; ++l)
+                for (int t = 0; t < 3; ++t) {
+                    tiers[l][t] = 0;
+                    for (int j = 3 * t; j < 3 * t + 3; ++j) {
+                        place[l][solution[cellule(l, j)]] = j;
+                        tiers[l][t] |= 1u << solution[cellule(l, j)];
+                    }
+                }
             for (int l1 = 0; l1 < 9; ++l1)
                 for (int l2 = l1 + 1; l2 < 9; ++l2) {
-                    const auto cellule = [&](int l, int j) { return sens ? 9 * j + l : 9 * l + j; };
-                    int place2[10], pi[9];
-                    for (int j = 0; j < 9; ++j) place2[solution[cellule(l2, j)]] = j;
-                    for (int j = 0; j < 9; ++j) pi[j] = place2[solution[cellule(l1, j)]];
-                    unsigned vues = 0;
-                    for (int j = 0; j < 9; ++j) {
-                        if (vues >> j & 1) continue;
-                        unsigned cycle = 0;
-                        for (int x = j; !(cycle >> x & 1); x = pi[x]) cycle |= 1u << x;
-                        vues |= cycle;
-                        const bool une_boite = (cycle & 0x7) == cycle || (cycle & 0x38) == cycle ||
-                                               (cycle & 0x1C0) == cycle;
-                        const unsigned sans_un = cycle & (cycle - 1);
-                        if ((sans_un & (sans_un - 1)) == 0 || // two cells or one
-                            (l1 / 3 != l2 / 3 && !une_boite))
-                            continue;
+                    const auto ajoute_cycle = [&](unsigned cycle) {
                         std::uint64_t bas_ = 0, haut_ = 0;
                         for (unsigned x = cycle; x; x &= x - 1)
                             for (const int c : {cellule(l1, std::countr_zero(x)),
                                                 cellule(l2, std::countr_zero(x))})
                                 (c < 64 ? bas_ : haut_) |= std::uint64_t{1} << (c & 63);
                         ajoute(bas_, haut_);
+                    };
+                    if (l1 / 3 != l2 / 3) {
+                        for (int t = 0; t < 3; ++t)
+                            if (tiers[l1][t] == tiers[l2][t]) ajoute_cycle(7u << (3 * t));
+                        continue;
+                    }
+                    int pi[9];
+                    for (int j = 0; j < 9; ++j) pi[j] = place[l2][solution[cellule(l1, j)]];
+                    unsigned vues = 0;
+                    for (int j = 0; j < 9; ++j) {
+                        if (vues >> j & 1) continue;
+                        unsigned cycle = 0;
+                        for (int x = j; !(cycle >> x & 1); x = pi[x]) cycle |= 1u << x;
+                        vues |= cycle;
+                        const unsigned sans_un = cycle & (cycle - 1);
+                        if ((sans_un & (sans_un - 1)) != 0) ajoute_cycle(cycle); // three or more
                     }
                 }
+        }
+        // Each cell's sets, for touche_vide.
+        for (auto& m : sets_de_) m[0] = m[1] = m[2] = m[3] = m[4] = m[5] = 0;
+        for (int i = 0; i < n; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+            for (std::uint64_t x = bas[i]; x; x &= x - 1)
+                sets_de_[std::countr_zero(x)][i >> 6] |= bit;
+            for (std::uint64_t x = haut[i]; x; x &= x - 1)
+                sets_de_[64 + std::countr_zero(x)][i >> 6] |= bit;
+        }
     }
 
-    // Some set has no given left.
-    bool touche_vide(const Donnees& d) const {
-        for (int i = 0; i < n; ++i)
-            if (!(bas[i] & d.bas) && !(haut[i] & d.haut)) return true;
+    // Some set has no given left, once the givens of cells c and p are gone. None had before:
+    // the grid had one solution. So only the sets of c and p are read.
+    bool touche_vide(const Donnees& d, int c, int p) const {
+        for (int w = 0; w < 6; ++w)
+            for (std::uint64_t x = sets_de_[c][w] | sets_de_[p][w]; x; x &= x - 1) {
+                const int i = 64 * w + std::countr_zero(x);
+                if (!(bas[i] & d.bas) && !(haut[i] & d.haut)) return true;
+            }
         return false;
     }
 
@@ -317,6 +345,7 @@ private:
     // and three cycles for each of the 72 pairs of rows or columns (a cycle has three cells).
     std::uint64_t bas[36 * 4 + 72 * 3], haut[36 * 4 + 72 * 3];
     int n = 0;
+    std::uint64_t sets_de_[81][6]; // bit i: the cell is in set i
 };
 
 // `solution` without the first `k` removals of `ordre`.
@@ -431,7 +460,7 @@ int creuse(const Chiffres& solution, Aleas& aleas, Symetrie symetrie, Chiffres& 
         bool seule;
         if (donnees.forcee(c) && donnees.forcee(p))
             seule = true;
-        else if (inevitables.touche_vide(donnees))
+        else if (inevitables.touche_vide(donnees, c, p))
             seule = false;
         else
             seule = donnees.deduites(c, p) || donnees.unique(c, p, regles);
