@@ -424,6 +424,9 @@ struct LiensForts {
     // The links so read that may follow each one, as a set of 192 bits: on another unit, their
     // x seen whole by its y.
     std::uint64_t suivants[9][192][3];
+    // For each cell of the digit, the links so read whose y it sees whole: the chain's targets
+    // see its first x and its last y, so only those links can end a chain from a given x.
+    std::uint64_t par_vue[9][81][3];
 
     void oublie() {
         for (int& k : n) k = -1;
@@ -460,6 +463,13 @@ struct LiensForts {
                         s[w] &= ~(std::uint64_t{1} << (j & 63));
                 }
             }
+        }
+        std::uint64_t(*const vue)[3] = par_vue[d];
+        pour_chaque(m.ou[d], [&](int c) { vue[c][0] = vue[c][1] = vue[c][2] = 0; });
+        for (int l = 0; l < 2 * k; ++l) {
+            const Lien& y = liens[d][l / 2];
+            const std::uint64_t bit = std::uint64_t{1} << (l & 63);
+            pour_chaque((l & 1 ? y.va : y.vb) & m.ou[d], [&](int c) { vue[c][l >> 6] |= bit; });
         }
         return k;
     }
@@ -545,8 +555,17 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
                 const Cases vues_x1 = (vx1 & m.ou[d]).sauf(x1 | y1);
                 if (vues_x1.vide()) continue;
                 const Cases deux = x1 | y1;
+                // The links that may end the chain: their y sees one of these cells whole.
+                std::uint64_t fins[3] = {0, 0, 0};
+                pour_chaque(vues_x1, [&](int c) {
+                    for (int w = 0; w < 3; ++w) fins[w] |= lf.par_vue[d][c][w];
+                });
+                const std::uint64_t* const s1 = lf.suivants[d][2 * i + si];
+                const std::uint64_t deuxiemes[3] = {combien == 2 ? s1[0] & fins[0] : s1[0],
+                                                    combien == 2 ? s1[1] & fins[1] : s1[1],
+                                                    combien == 2 ? s1[2] & fins[2] : s1[2]};
                 // The next link: y1 and x2 see each other whole, on another unit.
-                pour_chaque_lien(lf.suivants[d][2 * i + si], [&](int dj) {
+                pour_chaque_lien(deuxiemes, [&](int dj) {
                     const int j = dj / 2, sj = dj & 1;
                     ls[1] = &liens[j];
                     if (battu(ls, 2)) return;
@@ -564,7 +583,10 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
                     }
                     const Cases vues_x12 = vues_x1.sauf(x2 | y2);
                     if (vues_x12.vide()) return;
-                    pour_chaque_lien(lf.suivants[d][dj], [&](int dk) {
+                    const std::uint64_t* const s2 = lf.suivants[d][dj];
+                    const std::uint64_t troisiemes[3] = {s2[0] & fins[0], s2[1] & fins[1],
+                                                         s2[2] & fins[2]};
+                    pour_chaque_lien(troisiemes, [&](int dk) {
                         const int k = dk / 2, sk = dk & 1;
                         if (liens[k].unite == liens[i].unite) return;
                         const Cases vy3 = sk ? liens[k].va : liens[k].vb;
