@@ -363,6 +363,24 @@ int compte_donnees(const Chiffres& grille) {
 
 } // namespace
 
+namespace {
+
+// Hidden and naked singles solve the grid: cotation_au_plus is not 0.
+bool resolue_par_singletons(const Chiffres& grille) {
+    GrilleDepart g;
+    for (int i = 0; i < 81; ++i) {
+        g.decidee[i] = grille[i] != 0;
+        g.chiffre[i] = grille[i];
+    }
+    plan::Noeud e;
+    plan::Regles regles;
+    plan::charge(g, e, regles);
+    plan::Plan deux, trois;
+    return plan::resserre(e, regles, deux, trois) && plan::vide(e.ouvertes);
+}
+
+} // namespace
+
 int cotation_au_plus(const Chiffres& grille) {
     GrilleDepart g;
     for (int i = 0; i < 81; ++i) {
@@ -519,6 +537,11 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
            Tirage& t) {
     const Bande b = bande(niveau);
     const auto dans_bande = [&](int c) { return c >= b.min && c <= b.max; };
+    // Above a band that starts past 2.3 (the naked single), only whether singles solve a grid
+    // counts, not whether hidden singles alone do: the bound is then below the band either way.
+    const auto borne = [&](const Chiffres& g) {
+        return b.min > 23 ? (resolue_par_singletons(g) ? 23 : 0) : cotation_au_plus(g);
+    };
     std::array<std::uint8_t, 81> ordre;
     Aleas aleas(graine_essai(graine, k));
     t.solution = grille_pleine(aleas);
@@ -526,7 +549,7 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
     t.essais = k + 1;
     if (options.controle) options.controle->essais.fetch_add(1, std::memory_order_relaxed);
     if (options.cotation) {
-        const int au_plus = cotation_au_plus(t.grille);
+        const int au_plus = borne(t.grille);
         if (au_plus && au_plus < b.min) return false;
     }
     t.cotation = options.cotation ? options.cotation(t.grille, b.max) : 0;
@@ -547,7 +570,7 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
     bool exacte = true; // cotation_bas is the rating, not a bound above it
     const auto sous_le_haut = [&](int k) {
         sans_retraits(t.solution, ordre, k, options.symetrie, t.grille);
-        const int au_plus = cotation_au_plus(t.grille);
+        const int au_plus = borne(t.grille);
         const int c = au_plus && au_plus <= b.max ? au_plus : options.cotation(t.grille, b.max);
         if (c > 0 && c <= b.max) {
             bas = k, cotation_bas = c, exacte = c != au_plus;

@@ -188,8 +188,16 @@ bool singleton_apres(const Moteur& m, Etape& e, Cases retires, int d, int modele
 // it places that digit.
 bool intersection(const Moteur& m, Etape& e, bool pointe, bool direct) {
     const Tables& t = tables();
+    // Without `direct`, what a digit's intersections remove depends on its candidates alone:
+    // the digits that gave none and have not changed since are passed over.
+    Souvenirs* const sv = direct ? nullptr : m.souvenirs;
+    std::uint32_t* const echecs = sv ? sv->intersections[pointe ? 0 : 1] : nullptr;
+    unsigned connus = 0;
+    for (int d = 0; d < 9; ++d)
+        if (echecs && sv->chiffre_inchange(d, echecs[d])) connus |= 1u << d;
     for (int u = pointe ? 18 : 0; u < (pointe ? 27 : 18); ++u)
         for (int d = 1; d <= 9; ++d) {
+            if (connus >> (d - 1) & 1) continue;
             const unsigned p = m.pos[u][d - 1];
             if (nb(p) < 2) continue;
             // The other unit holding all the places, found by their positions, and where the
@@ -221,6 +229,9 @@ bool intersection(const Moteur& m, Etape& e, bool pointe, bool direct) {
             e.chiffres = static_cast<std::uint16_t>(1u << (d - 1));
             return true;
         }
+    if (echecs)
+        for (int d = 0; d < 9; ++d)
+            if (!(connus >> d & 1)) echecs[d] = sv->tour;
     return false;
 }
 

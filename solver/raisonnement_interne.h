@@ -129,12 +129,13 @@ inline int nb(unsigned m) {
 // the same: the patterns it holds are the same and what they would remove only shrinks. Times
 // are step numbers; 0 is never.
 struct Souvenirs {
-    std::uint32_t tour = 1;               // the step being looked for
-    std::uint32_t change_unite[27] = {};  // the step after which a cell of the unit last changed
-    std::uint32_t change_chiffre[9] = {}; // ... or the digit last lost a place
-    std::uint32_t change_case[81] = {};   // ... or the cell last lost a candidate
-    std::uint32_t liens[2][9] = {};       // two or three strong links of the digit: none
-    std::uint32_t poissons[3][9] = {};    // X-wing, swordfish, jellyfish of the digit: none
+    std::uint32_t tour = 1;                 // the step being looked for
+    std::uint32_t change_unite[27] = {};    // the step after which a cell of the unit last changed
+    std::uint32_t change_chiffre[9] = {};   // ... or the digit last lost a place
+    std::uint32_t change_case[81] = {};     // ... or the cell last lost a candidate
+    std::uint32_t liens[2][9] = {};         // two or three strong links of the digit: none
+    std::uint32_t poissons[3][9] = {};      // X-wing, swordfish, jellyfish of the digit: none
+    std::uint32_t intersections[2][9] = {}; // pointing, claiming of the digit: none
     // For the subsets, by technique: none in the unit.
     std::uint32_t sous_ensembles[static_cast<int>(Technique::quadruplet_cache) + 1][27] = {};
     std::uint32_t ailes[2][27 * 27] = {}; // XY- and XYZ-wings in the two units: none
