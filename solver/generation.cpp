@@ -207,9 +207,6 @@ private:
     bool autre_completion(const plan::Noeud& depart, int c, const plan::Regles& regles) const {
         plan::Noeud racine = depart;
         racine.place[solution_[c] - 1] &= ~plan::tables.cellule[c];
-        plan::Plan deux, trois;
-        if (!plan::resserre(racine, regles, deux, trois)) return false;
-        if (plan::vide(racine.ouvertes)) return true;
         RechercheLibre libre(regles, racine.ouvertes);
         RechercheLibre::Options options;
         options.limite = 1;
