@@ -448,7 +448,9 @@ struct LiensForts {
         // The links by the first cell of their x: a link can follow only from the cells its
         // predecessor's y sees, a few of the digit's cells. Only an x of several cells needs
         // checking whole; the links of the predecessor's own unit are set aside by unit.
-        std::uint64_t par_case[81][3] = {}, par_unite[27][3] = {}, groupes[3] = {};
+        // par_case is only written and read at the digit's cells: only those are cleared.
+        std::uint64_t par_case[81][3], par_unite[27][3] = {}, groupes[3] = {};
+        pour_chaque(m.ou[d], [&](int c) { par_case[c][0] = par_case[c][1] = par_case[c][2] = 0; });
         for (int l = 0; l < 2 * k; ++l) {
             const Lien& x = liens[d][l / 2];
             const Cases bout = l & 1 ? x.b : x.a;
