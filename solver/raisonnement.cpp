@@ -183,6 +183,37 @@ bool singleton_apres(const Moteur& m, Etape& e, Cases retires, int d, int modele
 
 // ---- Intersections ----
 
+// Which of a unit's crossings (Tables::lignes_de_boite for a box, boites_de_ligne for a line)
+// holds all the places `p` of a digit, two or more, or -1: the same for every unit of a kind,
+// the cells of each being in the same order. Two places fit in one crossing at most.
+struct QuelCroisement {
+    std::int8_t boite[512], ligne[512];
+};
+constexpr QuelCroisement fais_quel_croisement() {
+    QuelCroisement q{};
+    const Tables& t = tables_grille;
+    for (unsigned p = 0; p < 512; ++p) {
+        q.boite[p] = q.ligne[p] = -1;
+        for (int i = 0; i < 6; ++i)
+            if ((p & t.lignes_de_boite[0][i].ici) == p) q.boite[p] = static_cast<std::int8_t>(i);
+        for (int i = 0; i < 3; ++i)
+            if ((p & t.boites_de_ligne[0][i].ici) == p) q.ligne[p] = static_cast<std::int8_t>(i);
+    }
+    return q;
+}
+constexpr bool croisements_pareils() {
+    const Tables& t = tables_grille;
+    for (int u = 0; u < 18; ++u)
+        for (int i = 0; i < 3; ++i)
+            if (t.boites_de_ligne[u][i].ici != t.boites_de_ligne[0][i].ici) return false;
+    for (int b = 0; b < 9; ++b)
+        for (int i = 0; i < 6; ++i)
+            if (t.lignes_de_boite[b][i].ici != t.lignes_de_boite[0][i].ici) return false;
+    return true;
+}
+static_assert(croisements_pareils());
+constexpr QuelCroisement quel_croisement = fais_quel_croisement();
+
 // A digit of a box confined to one line (pointing), or of a line confined to one box
 // (claiming). With `direct`, only one whose removals leave a digit a single place counts, and
 // it places that digit.
@@ -203,22 +234,19 @@ bool intersection(const Moteur& m, Etape& e, bool pointe, bool direct) {
             // The other unit holding all the places, found by their positions, and where the
             // two units meet in its own positions: nothing to remove unless the digit has a
             // place there outside the meeting.
-            int autre = -1;
-            unsigned rencontre = 0;
-            auto cherche = [&](const auto& croisements) {
-                for (const Croisement& x : croisements)
-                    if ((p & x.ici) == p) autre = x.autre, rencontre = x.la;
-            };
-            if (pointe)
-                cherche(t.lignes_de_boite[u - 18]);
-            else
-                cherche(t.boites_de_ligne[u]);
-            if (autre < 0 || !(m.pos[autre][d - 1] & ~rencontre)) continue;
+            const int i = pointe ? quel_croisement.boite[p] : quel_croisement.ligne[p];
+            if (i < 0) continue;
+            const Croisement& x = pointe ? t.lignes_de_boite[u - 18][i] : t.boites_de_ligne[u][i];
+            const int autre = x.autre;
+            if (!(m.pos[autre][d - 1] & ~x.la)) continue;
             const Cases ici = cases_de(u, p);
             const Cases retires = (t.dans[autre] & m.ou[d - 1]).sauf(t.dans[u]);
             if (direct) {
-                commence(e, pointe ? T::pointage_direct : T::ligne_carre_direct, pointe ? 17 : 19);
+                // The step is begun only once found: most patterns place nothing.
                 if (!singleton_apres(m, e, retires, d, u)) continue;
+                const int c = e.case_placee, u2 = e.unite2;
+                commence(e, pointe ? T::pointage_direct : T::ligne_carre_direct, pointe ? 17 : 19);
+                e.case_placee = c, e.chiffre = d, e.unite2 = u2;
             } else {
                 commence(e, pointe ? T::pointage : T::ligne_carre, pointe ? 26 : 28);
                 retire_de(m, e, retires, d);
@@ -276,11 +304,15 @@ bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
             if (nb(uni) != k) return false;
             Cases dedans;
             for (int j = 0; j < k; ++j) dedans.ajoute(cases[idx[j]]);
-            commence(e, t, difficulte);
+            // The step is begun only once it removes something: most subsets remove nothing.
+            const Cases autour = tb.dans[u].sauf(dedans);
             bool vu = false;
-            for (int d = 1; d <= 9; ++d)
-                if (uni >> (d - 1) & 1) vu = retire_de(m, e, tb.dans[u].sauf(dedans), d) || vu;
+            for (unsigned x = uni; x && !vu; x &= x - 1)
+                vu = !(autour & m.ou[std::countr_zero(x)]).vide();
             if (!vu) return false;
+            commence(e, t, difficulte);
+            for (int d = 1; d <= 9; ++d)
+                if (uni >> (d - 1) & 1) retire_de(m, e, autour, d);
             pour_chaque(dedans, [&](int c) { appuie(e, c, m.cand[c]); });
             e.unite = u;
             e.chiffres = static_cast<std::uint16_t>(uni);
@@ -311,21 +343,22 @@ bool sous_ensemble_cache(const Moteur& m, Etape& e, int k, T t, int difficulte, 
             unsigned garde = 0;
             for (int j = 0; j < k; ++j) garde |= 1u << chiffres[idx[j]];
             const Cases dedans = cases_de(u, uni);
-            commence(e, t, difficulte);
+            // The step is begun only once found: most subsets remove or place nothing.
             bool vu = false;
-            for (int d = 1; d <= 9; ++d) {
+            for (int d = 1; d <= 9 && !vu; ++d) {
                 if (garde >> (d - 1) & 1) continue;
-                if (direct) {
-                    const Cases retires = dedans & m.ou[d - 1];
-                    if (!retires.vide() && singleton_apres(m, e, retires, d, u)) {
-                        vu = true;
-                        break;
-                    }
-                } else {
-                    vu = retire_de(m, e, dedans, d) || vu;
-                }
+                const Cases retires = dedans & m.ou[d - 1];
+                vu = !retires.vide() && (!direct || singleton_apres(m, e, retires, d, u));
             }
             if (!vu) return false;
+            const int placee = e.case_placee, chiffre = e.chiffre, unite2 = e.unite2;
+            commence(e, t, difficulte);
+            if (direct) {
+                e.case_placee = placee, e.chiffre = chiffre, e.unite2 = unite2;
+            } else {
+                for (int d = 1; d <= 9; ++d)
+                    if (!(garde >> (d - 1) & 1)) retire_de(m, e, dedans, d);
+            }
             pour_chaque(dedans, [&](int c) { appuie(e, c, m.cand[c] & garde); });
             e.unite = u;
             e.chiffres = static_cast<std::uint16_t>(garde);
