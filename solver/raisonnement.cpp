@@ -392,8 +392,10 @@ bool poisson(const Moteur& m, Etape& e, int k, T t, int difficulte) {
                 for (int j = 0; j < k; ++j) bases = bases | tb.dans[base + lignes[idx[j]]];
                 for (unsigned x = uni; x; x &= x - 1)
                     couvertures = couvertures | tb.dans[couvre + std::countr_zero(x)];
+                const Cases cibles = couvertures.sauf(bases);
+                if ((cibles & m.ou[d]).vide()) return false;
                 commence(e, t, difficulte);
-                if (!retire_de(m, e, couvertures.sauf(bases), d + 1)) return false;
+                retire_de(m, e, cibles, d + 1);
                 pour_chaque(bases & couvertures & m.ou[d], [&](int c) { appuie(e, c, 1u << d); });
                 e.chiffres = static_cast<std::uint16_t>(1u << d);
                 e.unite = base + lignes[idx[0]];
@@ -726,14 +728,21 @@ bool aile(const Moteur& m, Etape& e, int n, T t, int difficulte, bool bivalentes
                     }
                 }
                 if (libres > 1) return false;
-                commence(e, t, difficulte);
+                // The step is begun only once it removes something.
+                Cases cibles[9];
                 bool vu = false;
                 for (unsigned x = uni; x; x &= x - 1) {
                     const int d = std::countr_zero(x);
                     if (libres == 1 && d != libre) continue;
-                    vu = retire_de(m, e, vues_communes(par[d]).sauf(s), d + 1) || vu;
+                    cibles[d] = vues_communes(par[d]).sauf(s);
+                    vu = vu || !(cibles[d] & m.ou[d]).vide();
                 }
                 if (!vu) return false;
+                commence(e, t, difficulte);
+                for (unsigned x = uni; x; x &= x - 1) {
+                    const int d = std::countr_zero(x);
+                    if (libres != 1 || d == libre) retire_de(m, e, cibles[d], d + 1);
+                }
                 pour_chaque(s, [&](int c) { appuie(e, c, m.cand[c]); });
                 e.chiffres = static_cast<std::uint16_t>(libres == 1 ? 1u << libre : uni);
                 return true;
