@@ -827,20 +827,25 @@ bool aile_als(const Moteur& m, Etape& e, int n, T t) {
                     const bool double_lien = ((als & m.ou[z]).sauf(vue_b)).vide();
                     const int v = note(plus_grande);
                     if (trouvee && v >= e.difficulte) continue;
-                    commence(essai, t, v);
+                    // What each digit removes, then the step, begun only once it removes
+                    // something.
+                    Cases cibles[9];
                     bool vu = false;
                     for (unsigned y = uni; y; y &= y - 1) {
                         const int d = std::countr_zero(y);
                         if (!double_lien && d != z) continue;
-                        if (double_lien && !(m.cand[b] >> d & 1)) {
-                            // the set alone keeps its other digits
-                            vu = retire_de(m, essai, vues_communes(als & m.ou[d]).sauf(s), d + 1) ||
-                                 vu;
-                            continue;
-                        }
-                        vu = retire_de(m, essai, vues_communes(s & m.ou[d]).sauf(s), d + 1) || vu;
+                        // With both links, the set alone keeps its other digits.
+                        const Cases porteuses =
+                            double_lien && !(m.cand[b] >> d & 1) ? als & m.ou[d] : s & m.ou[d];
+                        cibles[d] = vues_communes(porteuses).sauf(s);
+                        vu = vu || !(cibles[d] & m.ou[d]).vide();
                     }
                     if (!vu) continue;
+                    commence(essai, t, v);
+                    for (unsigned y = uni; y; y &= y - 1) {
+                        const int d = std::countr_zero(y);
+                        if (double_lien || d == z) retire_de(m, essai, cibles[d], d + 1);
+                    }
                     pour_chaque(s, [&](int c) { appuie(essai, c, m.cand[c]); });
                     essai.unite = u;
                     essai.chiffres = static_cast<std::uint16_t>(double_lien ? m.cand[b] : 1u << z);
