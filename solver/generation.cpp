@@ -253,13 +253,18 @@ private:
 class Inevitables {
 public:
     explicit Inevitables(const Chiffres& solution) {
-        // The column of digit d in row r, its row in column j, its row in box k.
-        int col[10][9], lig[10][9], lig_boite[10][9];
+        // The column of digit d in row r, its row in column j, its row in box k; its box in
+        // row r, and its cell in row r as a bit of the given cells' two words.
+        int col[10][9], lig[10][9], lig_boite[10][9], boite[10][9];
+        std::uint64_t bas_de[10][9], haut_de[10][9];
         for (int c = 0; c < 81; ++c) {
             const int d = solution[c], r = ligne_de(c), j = colonne_de(c);
             col[d][r] = j;
             lig[d][j] = r;
             lig_boite[d][boite_de(c)] = r;
+            boite[d][r] = boite_de(c);
+            bas_de[d][r] = c < 64 ? std::uint64_t{1} << c : 0;
+            haut_de[d][r] = c < 64 ? 0 : std::uint64_t{1} << (c - 64);
         }
         for (int a = 1; a <= 9; ++a)
             for (int b = a + 1; b <= 9; ++b) {
@@ -267,8 +272,7 @@ public:
                 unsigned liees[9];
                 for (int r = 0; r < 9; ++r)
                     liees[r] = 1u << lig[b][col[a][r]] | 1u << lig[a][col[b][r]] |
-                               1u << lig_boite[b][boite_de(9 * r + col[a][r])] |
-                               1u << lig_boite[a][boite_de(9 * r + col[b][r])];
+                               1u << lig_boite[b][boite[a][r]] | 1u << lig_boite[a][boite[b][r]];
                 for (unsigned restent = 0x1FF; restent;) {
                     unsigned groupe = restent & (0 - restent), nouvelles = groupe;
                     while (nouvelles) {
@@ -281,8 +285,8 @@ public:
                     std::uint64_t bas_ = 0, haut_ = 0;
                     for (unsigned g = groupe; g; g &= g - 1) {
                         const int r = std::countr_zero(g);
-                        for (const int c : {9 * r + col[a][r], 9 * r + col[b][r]})
-                            (c < 64 ? bas_ : haut_) |= std::uint64_t{1} << (c & 63);
+                        bas_ |= bas_de[a][r] | bas_de[b][r];
+                        haut_ |= haut_de[a][r] | haut_de[b][r];
                     }
                     ajoute(bas_, haut_);
                 }
