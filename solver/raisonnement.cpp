@@ -494,13 +494,17 @@ struct LiensForts {
             par_unite[x.unite][l >> 6] |= bit;
             if (!bout.une_seule()) groupes[l >> 6] |= bit;
         }
+        std::uint64_t(*const vue)[3] = par_vue[d];
+        pour_chaque(m.ou[d], [&](int c) { vue[c][0] = vue[c][1] = vue[c][2] = 0; });
         for (int l = 0; l < 2 * k; ++l) {
             const Lien& y = liens[d][l / 2];
             const Cases vy = l & 1 ? y.va : y.vb;
             std::uint64_t* s = suivants[d][l];
             s[0] = s[1] = s[2] = 0;
+            const std::uint64_t bit = std::uint64_t{1} << (l & 63);
             pour_chaque(vy & m.ou[d], [&](int c) {
                 for (int w = 0; w < 3; ++w) s[w] |= par_case[c][w];
+                vue[c][l >> 6] |= bit;
             });
             for (int w = 0; w < 3; ++w) {
                 s[w] &= ~par_unite[y.unite][w];
@@ -511,13 +515,6 @@ struct LiensForts {
                         s[w] &= ~(std::uint64_t{1} << (j & 63));
                 }
             }
-        }
-        std::uint64_t(*const vue)[3] = par_vue[d];
-        pour_chaque(m.ou[d], [&](int c) { vue[c][0] = vue[c][1] = vue[c][2] = 0; });
-        for (int l = 0; l < 2 * k; ++l) {
-            const Lien& y = liens[d][l / 2];
-            const std::uint64_t bit = std::uint64_t{1} << (l & 63);
-            pour_chaque((l & 1 ? y.va : y.vb) & m.ou[d], [&](int c) { vue[c][l >> 6] |= bit; });
         }
         return k;
     }
