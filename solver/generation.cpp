@@ -151,11 +151,14 @@ private:
 // box (bit d for digit d), and the given cells.
 class Donnees {
 public:
-    explicit Donnees(const Chiffres& solution) : solution_(solution) {}
+    explicit Donnees(const Chiffres& solution) : solution_(solution) {
+        for (auto& u : unites_du_chiffre_) u = (1u << 27) - 1;
+    }
 
     // Removes the given of cell c, or gives it back.
     void bascule(int c) {
         unites_.bascule(c, 1u << solution_[c]);
+        unites_du_chiffre_[solution_[c]] ^= unites_de_la_case[c];
         (c < 64 ? bas : haut) ^= std::uint64_t{1} << (c & 63);
     }
 
@@ -167,10 +170,10 @@ public:
     // Open cell c is the only place left for its digit in one of its units: every other open
     // cell there sees that digit among its own peers' givens.
     bool seule_place(int c) const {
-        const unsigned b = 1u << solution_[c];
+        const std::uint32_t tenues = unites_du_chiffre_[solution_[c]];
         const auto seule = [&](int u) {
             for (const int q : unites[u])
-                if (q != c && !donnee(q) && !(vus(q) & b)) return false;
+                if (q != c && !donnee(q) && !(unites_de_la_case[q] & tenues)) return false;
             return true;
         };
         const auto& u = unites_de_case[c];
@@ -240,8 +243,17 @@ private:
         return libre.compte(racine, options) != 0;
     }
 
+    // Each cell's three units, as bits of a set of units (rows 0 to 8, columns, boxes).
+    static constexpr auto unites_de_la_case = [] {
+        std::array<std::uint32_t, 81> t{};
+        for (int c = 0; c < 81; ++c)
+            for (const int u : unites_de_case[c]) t[c] |= 1u << u;
+        return t;
+    }();
+
     const Chiffres& solution_;
     ChiffresDesUnites unites_{0x3FE};
+    std::uint32_t unites_du_chiffre_[10]; // the units where each digit is given
 };
 
 // Sets of cells of a full grid that a second solution can fill otherwise: a grid that leaves
