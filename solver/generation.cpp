@@ -17,6 +17,31 @@ namespace korvane {
 
 namespace {
 
+// plan::resserre's hidden and naked singles, stopped as soon as no cell of `cibles` is open:
+// false when no completion is left. Left open, a target has met the same fixed point.
+bool resserre_jusqu_a(plan::Noeud& k, const plan::Regles& r, plan::Plan cibles) {
+    plan::Plan seul[9], vu[9], deux, trois;
+    for (auto& p : vu) p = plan::Plan{~0u, ~0u, ~0u, ~0u};
+    for (;;) {
+        if (!plan::propage(k, deux, trois, [](int, int) {})) return false;
+        if (plan::vide(k.ouvertes & cibles)) return true;
+        plan::Plan tous{0, 0, 0, 0}, deux_fois = tous;
+        for (int d = 0; d < 9; ++d) {
+            const plan::Plan p = k.place[d];
+            if (!plan::vide(p ^ vu[d])) {
+                if (!plan::caches_chiffre(p, r, seul[d])) return false;
+                vu[d] = p;
+            }
+            const plan::Plan s = seul[d] & k.ouvertes;
+            deux_fois |= tous & s;
+            tous |= s;
+        }
+        if (!plan::vide(deux_fois)) return false;
+        if (plan::vide(tous)) return true;
+        for (int d = 0; d < 9; ++d) k.place[d] &= ~(tous & ~seul[d]);
+    }
+}
+
 std::uint64_t splitmix64(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
@@ -126,11 +151,14 @@ private:
 // box (bit d for digit d), and the given cells.
 class Donnees {
 public:
-    explicit Donnees(const Chiffres& solution) : solution_(solution) {}
+    explicit Donnees(const Chiffres& solution) : solution_(solution) {
+        for (auto& u : unites_du_chiffre_) u = (1u << 27) - 1;
+    }
 
     // Removes the given of cell c, or gives it back.
     void bascule(int c) {
         unites_.bascule(c, 1u << solution_[c]);
+        unites_du_chiffre_[solution_[c]] ^= unites_de_la_case[c];
         (c < 64 ? bas : haut) ^= std::uint64_t{1} << (c & 63);
     }
 
@@ -142,10 +170,10 @@ public:
     // Open cell c is the only place left for its digit in one of its units: every other open
     // cell there sees that digit among its own peers' givens.
     bool seule_place(int c) const {
-        const unsigned b = 1u << solution_[c];
+        const std::uint32_t tenues = unites_du_chiffre_[solution_[c]];
         const auto seule = [&](int u) {
             for (const int q : unites[u])
-                if (q != c && !donnee(q) && !(vus(q) & b)) return false;
+                if (q != c && !donnee(q) && !(unites_de_la_case[q] & tenues)) return false;
             return true;
         };
         const auto& u = unites_de_case[c];
@@ -172,7 +200,9 @@ public:
     // have no completion at all, which the free search mostly proves at its root, instead of
     // finding the solution again and proving it alone. The root comes from the given cells
     // alone: no unit of a grid taken from a full grid breaks the rules, so the rules are those
-    // of the full grid and plan::charge's checks are spared.
+    // of the full grid and plan::charge's checks are spared. The singles of the givens come
+    // first: a cell they settle holds the solution's digit in every completion, so needs no
+    // search (they settle both cells in six proofs out of ten of an Expert deal's).
     bool unique(int c, int p, const plan::Regles& regles) const {
         plan::Racine depart;
         for (std::uint64_t x = bas; x; x &= x - 1) {
@@ -183,12 +213,17 @@ public:
             const int q = 64 + std::countr_zero(x);
             depart.ajoute(q, solution_[q]);
         }
+        plan::Noeud g;
+        depart.remplit(g);
+        resserre_jusqu_a(g, regles, plan::tables.cellule[c] | plan::tables.cellule[p]);
+        const bool c_ouverte = !plan::vide(g.ouvertes & plan::tables.cellule[c]);
+        const bool p_ouverte = !plan::vide(g.ouvertes & plan::tables.cellule[p]);
         // Another digit at c.
-        if (autre_completion(depart, c, regles)) return false;
-        if (p == c) return true;
+        if (c_ouverte && autre_completion(g, c, regles)) return false;
+        if (p == c || !p_ouverte) return true;
         // The solution's digit at c, another at p.
-        depart.ajoute(c, solution_[c]);
-        return !autre_completion(depart, p, regles);
+        if (c_ouverte) plan::pose(g, c, solution_[c] - 1);
+        return !autre_completion(g, p, regles);
     }
 
     std::uint64_t bas = ~std::uint64_t{0}, haut = (std::uint64_t{1} << 17) - 1; // given cells
@@ -198,9 +233,8 @@ private:
 
     // The grid of `depart`'s cells has a completion whose digit at open cell c is not the
     // solution's.
-    bool autre_completion(const plan::Racine& depart, int c, const plan::Regles& regles) const {
-        plan::Noeud racine;
-        depart.remplit(racine);
+    bool autre_completion(const plan::Noeud& depart, int c, const plan::Regles& regles) const {
+        plan::Noeud racine = depart;
         racine.place[solution_[c] - 1] &= ~plan::tables.cellule[c];
         RechercheLibre libre(regles, racine.ouvertes);
         RechercheLibre::Options options;
@@ -209,8 +243,17 @@ private:
         return libre.compte(racine, options) != 0;
     }
 
+    // Each cell's three units, as bits of a set of units (rows 0 to 8, columns, boxes).
+    static constexpr auto unites_de_la_case = [] {
+        std::array<std::uint32_t, 81> t{};
+        for (int c = 0; c < 81; ++c)
+            for (const int u : unites_de_case[c]) t[c] |= 1u << u;
+        return t;
+    }();
+
     const Chiffres& solution_;
     ChiffresDesUnites unites_{0x3FE};
+    std::uint32_t unites_du_chiffre_[10]; // the units where each digit is given
 };
 
 // Sets of cells of a full grid that a second solution can fill otherwise: a grid that leaves
@@ -222,13 +265,18 @@ private:
 class Inevitables {
 public:
     explicit Inevitables(const Chiffres& solution) {
-        // The column of digit d in row r, its row in column j, its row in box k.
-        int col[10][9], lig[10][9], lig_boite[10][9];
+        // The column of digit d in row r, its row in column j, its row in box k; its box in
+        // row r, and its cell in row r as a bit of the given cells' two words.
+        int col[10][9], lig[10][9], lig_boite[10][9], boite[10][9];
+        std::uint64_t bas_de[10][9], haut_de[10][9];
         for (int c = 0; c < 81; ++c) {
             const int d = solution[c], r = ligne_de(c), j = colonne_de(c);
             col[d][r] = j;
             lig[d][j] = r;
             lig_boite[d][boite_de(c)] = r;
+            boite[d][r] = boite_de(c);
+            bas_de[d][r] = c < 64 ? std::uint64_t{1} << c : 0;
+            haut_de[d][r] = c < 64 ? 0 : std::uint64_t{1} << (c - 64);
         }
         for (int a = 1; a <= 9; ++a)
             for (int b = a + 1; b <= 9; ++b) {
@@ -236,8 +284,7 @@ public:
                 unsigned liees[9];
                 for (int r = 0; r < 9; ++r)
                     liees[r] = 1u << lig[b][col[a][r]] | 1u << lig[a][col[b][r]] |
-                               1u << lig_boite[b][boite_de(9 * r + col[a][r])] |
-                               1u << lig_boite[a][boite_de(9 * r + col[b][r])];
+                               1u << lig_boite[b][boite[a][r]] | 1u << lig_boite[a][boite[b][r]];
                 for (unsigned restent = 0x1FF; restent;) {
                     unsigned groupe = restent & (0 - restent), nouvelles = groupe;
                     while (nouvelles) {
@@ -250,8 +297,8 @@ public:
                     std::uint64_t bas_ = 0, haut_ = 0;
                     for (unsigned g = groupe; g; g &= g - 1) {
                         const int r = std::countr_zero(g);
-                        for (const int c : {9 * r + col[a][r], 9 * r + col[b][r]})
-                            (c < 64 ? bas_ : haut_) |= std::uint64_t{1} << (c & 63);
+                        bas_ |= bas_de[a][r] | bas_de[b][r];
+                        haut_ |= haut_de[a][r] | haut_de[b][r];
                     }
                     ajoute(bas_, haut_);
                 }
@@ -261,40 +308,68 @@ public:
         // its column. The cells go round a cycle (the digit of the first line's cell j is in
         // the second line's cell pi(j)); a cycle of two is a rectangle, found above. The boxes
         // keep their digits when both lines cross the same three boxes, or when the cycle stays
-        // in one box of each line.
-        for (int sens = 0; sens < 2; ++sens)
+        // in one box of each line. No digit stands in one column of both lines, so a cycle in
+        // one box is its three cells, whose digits are the same in both lines.
+        for (int sens = 0; sens < 2; ++sens) {
+            const auto cellule = [&](int l, int j) { return sens ? 9 * j + l : 9 * l + j; };
+            // Each line's place of each digit, and the digits of its three thirds.
+            int place[9][10];
+            unsigned tiers[9][3];
+            for (int l = 0; l < 9; ++l)
+                for (int t = 0; t < 3; ++t) {
+                    tiers[l][t] = 0;
+                    for (int j = 3 * t; j < 3 * t + 3; ++j) {
+                        place[l][solution[cellule(l, j)]] = j;
+                        tiers[l][t] |= 1u << solution[cellule(l, j)];
+                    }
+                }
             for (int l1 = 0; l1 < 9; ++l1)
                 for (int l2 = l1 + 1; l2 < 9; ++l2) {
-                    const auto cellule = [&](int l, int j) { return sens ? 9 * j + l : 9 * l + j; };
-                    int place2[10], pi[9];
-                    for (int j = 0; j < 9; ++j) place2[solution[cellule(l2, j)]] = j;
-                    for (int j = 0; j < 9; ++j) pi[j] = place2[solution[cellule(l1, j)]];
-                    unsigned vues = 0;
-                    for (int j = 0; j < 9; ++j) {
-                        if (vues >> j & 1) continue;
-                        unsigned cycle = 0;
-                        for (int x = j; !(cycle >> x & 1); x = pi[x]) cycle |= 1u << x;
-                        vues |= cycle;
-                        const bool une_boite = (cycle & 0x7) == cycle || (cycle & 0x38) == cycle ||
-                                               (cycle & 0x1C0) == cycle;
-                        const unsigned sans_un = cycle & (cycle - 1);
-                        if ((sans_un & (sans_un - 1)) == 0 || // two cells or one
-                            (l1 / 3 != l2 / 3 && !une_boite))
-                            continue;
+                    const auto ajoute_cycle = [&](unsigned cycle) {
                         std::uint64_t bas_ = 0, haut_ = 0;
                         for (unsigned x = cycle; x; x &= x - 1)
                             for (const int c : {cellule(l1, std::countr_zero(x)),
                                                 cellule(l2, std::countr_zero(x))})
                                 (c < 64 ? bas_ : haut_) |= std::uint64_t{1} << (c & 63);
                         ajoute(bas_, haut_);
+                    };
+                    if (l1 / 3 != l2 / 3) {
+                        for (int t = 0; t < 3; ++t)
+                            if (tiers[l1][t] == tiers[l2][t]) ajoute_cycle(7u << (3 * t));
+                        continue;
+                    }
+                    int pi[9];
+                    for (int j = 0; j < 9; ++j) pi[j] = place[l2][solution[cellule(l1, j)]];
+                    unsigned vues = 0;
+                    for (int j = 0; j < 9; ++j) {
+                        if (vues >> j & 1) continue;
+                        unsigned cycle = 0;
+                        for (int x = j; !(cycle >> x & 1); x = pi[x]) cycle |= 1u << x;
+                        vues |= cycle;
+                        const unsigned sans_un = cycle & (cycle - 1);
+                        if ((sans_un & (sans_un - 1)) != 0) ajoute_cycle(cycle); // three or more
                     }
                 }
+        }
+        // Each cell's sets, for touche_vide.
+        for (auto& m : sets_de_) m[0] = m[1] = m[2] = m[3] = m[4] = m[5] = 0;
+        for (int i = 0; i < n; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+            for (std::uint64_t x = bas[i]; x; x &= x - 1)
+                sets_de_[std::countr_zero(x)][i >> 6] |= bit;
+            for (std::uint64_t x = haut[i]; x; x &= x - 1)
+                sets_de_[64 + std::countr_zero(x)][i >> 6] |= bit;
+        }
     }
 
-    // Some set has no given left.
-    bool touche_vide(const Donnees& d) const {
-        for (int i = 0; i < n; ++i)
-            if (!(bas[i] & d.bas) && !(haut[i] & d.haut)) return true;
+    // Some set has no given left, once the givens of cells c and p are gone. None had before:
+    // the grid had one solution. So only the sets of c and p are read.
+    bool touche_vide(const Donnees& d, int c, int p) const {
+        for (int w = 0; w < 6; ++w)
+            for (std::uint64_t x = sets_de_[c][w] | sets_de_[p][w]; x; x &= x - 1) {
+                const int i = 64 * w + std::countr_zero(x);
+                if (!(bas[i] & d.bas) && !(haut[i] & d.haut)) return true;
+            }
         return false;
     }
 
@@ -309,6 +384,7 @@ private:
     // and three cycles for each of the 72 pairs of rows or columns (a cycle has three cells).
     std::uint64_t bas[36 * 4 + 72 * 3], haut[36 * 4 + 72 * 3];
     int n = 0;
+    std::uint64_t sets_de_[81][6]; // bit i: the cell is in set i
 };
 
 // `solution` without the first `k` removals of `ordre`.
@@ -322,6 +398,24 @@ int compte_donnees(const Chiffres& grille) {
     int n = 0;
     for (const std::uint8_t c : grille) n += c != 0;
     return n;
+}
+
+} // namespace
+
+namespace {
+
+// Hidden and naked singles solve the grid: cotation_au_plus is not 0.
+bool resolue_par_singletons(const Chiffres& grille) {
+    GrilleDepart g;
+    for (int i = 0; i < 81; ++i) {
+        g.decidee[i] = grille[i] != 0;
+        g.chiffre[i] = grille[i];
+    }
+    plan::Noeud e;
+    plan::Regles regles;
+    plan::charge(g, e, regles);
+    plan::Plan deux, trois;
+    return plan::resserre(e, regles, deux, trois) && plan::vide(e.ouvertes);
 }
 
 } // namespace
@@ -423,7 +517,7 @@ int creuse(const Chiffres& solution, Aleas& aleas, Symetrie symetrie, Chiffres& 
         bool seule;
         if (donnees.forcee(c) && donnees.forcee(p))
             seule = true;
-        else if (inevitables.touche_vide(donnees))
+        else if (inevitables.touche_vide(donnees, c, p))
             seule = false;
         else
             seule = donnees.deduites(c, p) || donnees.unique(c, p, regles);
@@ -482,6 +576,11 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
            Tirage& t) {
     const Bande b = bande(niveau);
     const auto dans_bande = [&](int c) { return c >= b.min && c <= b.max; };
+    // Above a band that starts past 2.3 (the naked single), only whether singles solve a grid
+    // counts, not whether hidden singles alone do: the bound is then below the band either way.
+    const auto borne = [&](const Chiffres& g) {
+        return b.min > 23 ? (resolue_par_singletons(g) ? 23 : 0) : cotation_au_plus(g);
+    };
     std::array<std::uint8_t, 81> ordre;
     Aleas aleas(graine_essai(graine, k));
     t.solution = grille_pleine(aleas);
@@ -489,7 +588,7 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
     t.essais = k + 1;
     if (options.controle) options.controle->essais.fetch_add(1, std::memory_order_relaxed);
     if (options.cotation) {
-        const int au_plus = cotation_au_plus(t.grille);
+        const int au_plus = borne(t.grille);
         if (au_plus && au_plus < b.min) return false;
     }
     t.cotation = options.cotation ? options.cotation(t.grille, b.max) : 0;
@@ -510,7 +609,7 @@ bool essai(Niveau niveau, std::uint64_t graine, std::uint64_t k, const OptionsTi
     bool exacte = true; // cotation_bas is the rating, not a bound above it
     const auto sous_le_haut = [&](int k) {
         sans_retraits(t.solution, ordre, k, options.symetrie, t.grille);
-        const int au_plus = cotation_au_plus(t.grille);
+        const int au_plus = borne(t.grille);
         const int c = au_plus && au_plus <= b.max ? au_plus : options.cotation(t.grille, b.max);
         if (c > 0 && c <= b.max) {
             bas = k, cotation_bas = c, exacte = c != au_plus;

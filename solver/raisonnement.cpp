@@ -63,6 +63,7 @@ void Moteur::enleve(int c, int d) {
     const unsigned bit = 1u << d;
     if (!(cand[c] & bit)) return;
     cand[c] &= static_cast<std::uint16_t>(~bit);
+    if (souvenirs) souvenirs->touche(c, d);
     ou[d].enleve(c);
     for (int k = 0; k < 3; ++k) {
         const int u = unites_de_case[c][k];
@@ -182,34 +183,70 @@ bool singleton_apres(const Moteur& m, Etape& e, Cases retires, int d, int modele
 
 // ---- Intersections ----
 
+// Which of a unit's crossings (Tables::lignes_de_boite for a box, boites_de_ligne for a line)
+// holds all the places `p` of a digit, two or more, or -1: the same for every unit of a kind,
+// the cells of each being in the same order. Two places fit in one crossing at most.
+struct QuelCroisement {
+    std::int8_t boite[512], ligne[512];
+};
+constexpr QuelCroisement fais_quel_croisement() {
+    QuelCroisement q{};
+    const Tables& t = tables_grille;
+    for (unsigned p = 0; p < 512; ++p) {
+        q.boite[p] = q.ligne[p] = -1;
+        for (int i = 0; i < 6; ++i)
+            if ((p & t.lignes_de_boite[0][i].ici) == p) q.boite[p] = static_cast<std::int8_t>(i);
+        for (int i = 0; i < 3; ++i)
+            if ((p & t.boites_de_ligne[0][i].ici) == p) q.ligne[p] = static_cast<std::int8_t>(i);
+    }
+    return q;
+}
+constexpr bool croisements_pareils() {
+    const Tables& t = tables_grille;
+    for (int u = 0; u < 18; ++u)
+        for (int i = 0; i < 3; ++i)
+            if (t.boites_de_ligne[u][i].ici != t.boites_de_ligne[0][i].ici) return false;
+    for (int b = 0; b < 9; ++b)
+        for (int i = 0; i < 6; ++i)
+            if (t.lignes_de_boite[b][i].ici != t.lignes_de_boite[0][i].ici) return false;
+    return true;
+}
+static_assert(croisements_pareils());
+constexpr QuelCroisement quel_croisement = fais_quel_croisement();
+
 // A digit of a box confined to one line (pointing), or of a line confined to one box
 // (claiming). With `direct`, only one whose removals leave a digit a single place counts, and
 // it places that digit.
 bool intersection(const Moteur& m, Etape& e, bool pointe, bool direct) {
     const Tables& t = tables();
+    // Without `direct`, what a digit's intersections remove depends on its candidates alone:
+    // the digits that gave none and have not changed since are passed over.
+    Souvenirs* const sv = direct ? nullptr : m.souvenirs;
+    std::uint32_t* const echecs = sv ? sv->intersections[pointe ? 0 : 1] : nullptr;
+    unsigned connus = 0;
+    for (int d = 0; d < 9; ++d)
+        if (echecs && sv->chiffre_inchange(d, echecs[d])) connus |= 1u << d;
     for (int u = pointe ? 18 : 0; u < (pointe ? 27 : 18); ++u)
         for (int d = 1; d <= 9; ++d) {
+            if (connus >> (d - 1) & 1) continue;
             const unsigned p = m.pos[u][d - 1];
             if (nb(p) < 2) continue;
             // The other unit holding all the places, found by their positions, and where the
             // two units meet in its own positions: nothing to remove unless the digit has a
             // place there outside the meeting.
-            int autre = -1;
-            unsigned rencontre = 0;
-            auto cherche = [&](const auto& croisements) {
-                for (const Croisement& x : croisements)
-                    if ((p & x.ici) == p) autre = x.autre, rencontre = x.la;
-            };
-            if (pointe)
-                cherche(t.lignes_de_boite[u - 18]);
-            else
-                cherche(t.boites_de_ligne[u]);
-            if (autre < 0 || !(m.pos[autre][d - 1] & ~rencontre)) continue;
+            const int i = pointe ? quel_croisement.boite[p] : quel_croisement.ligne[p];
+            if (i < 0) continue;
+            const Croisement& x = pointe ? t.lignes_de_boite[u - 18][i] : t.boites_de_ligne[u][i];
+            const int autre = x.autre;
+            if (!(m.pos[autre][d - 1] & ~x.la)) continue;
             const Cases ici = cases_de(u, p);
             const Cases retires = (t.dans[autre] & m.ou[d - 1]).sauf(t.dans[u]);
             if (direct) {
-                commence(e, pointe ? T::pointage_direct : T::ligne_carre_direct, pointe ? 17 : 19);
+                // The step is begun only once found: most patterns place nothing.
                 if (!singleton_apres(m, e, retires, d, u)) continue;
+                const int c = e.case_placee, u2 = e.unite2;
+                commence(e, pointe ? T::pointage_direct : T::ligne_carre_direct, pointe ? 17 : 19);
+                e.case_placee = c, e.chiffre = d, e.unite2 = u2;
             } else {
                 commence(e, pointe ? T::pointage : T::ligne_carre, pointe ? 26 : 28);
                 retire_de(m, e, retires, d);
@@ -220,6 +257,9 @@ bool intersection(const Moteur& m, Etape& e, bool pointe, bool direct) {
             e.chiffres = static_cast<std::uint16_t>(1u << (d - 1));
             return true;
         }
+    if (echecs)
+        for (int d = 0; d < 9; ++d)
+            if (!(connus >> d & 1)) echecs[d] = sv->tour;
     return false;
 }
 
@@ -248,7 +288,10 @@ bool choix_bornes(int n, int k, int plafond, unsigned depart, Masque masque, Tro
 // Naked subset of k cells in a unit: k cells holding k digits between them.
 bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
     const Tables& tb = tables();
+    std::uint32_t* const echecs =
+        m.souvenirs ? m.souvenirs->sous_ensembles[static_cast<int>(t)] : nullptr;
     for (int u = 0; u < 27; ++u) {
+        if (echecs && m.souvenirs->unite_inchangee(u, echecs[u])) continue;
         std::uint8_t cases[9];
         int n = 0;
         for (int i = 0; i < 9; ++i) {
@@ -261,11 +304,15 @@ bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
             if (nb(uni) != k) return false;
             Cases dedans;
             for (int j = 0; j < k; ++j) dedans.ajoute(cases[idx[j]]);
-            commence(e, t, difficulte);
+            // The step is begun only once it removes something: most subsets remove nothing.
+            const Cases autour = tb.dans[u].sauf(dedans);
             bool vu = false;
-            for (int d = 1; d <= 9; ++d)
-                if (uni >> (d - 1) & 1) vu = retire_de(m, e, tb.dans[u].sauf(dedans), d) || vu;
+            for (unsigned x = uni; x && !vu; x &= x - 1)
+                vu = !(autour & m.ou[std::countr_zero(x)]).vide();
             if (!vu) return false;
+            commence(e, t, difficulte);
+            for (int d = 1; d <= 9; ++d)
+                if (uni >> (d - 1) & 1) retire_de(m, e, autour, d);
             pour_chaque(dedans, [&](int c) { appuie(e, c, m.cand[c]); });
             e.unite = u;
             e.chiffres = static_cast<std::uint16_t>(uni);
@@ -273,6 +320,7 @@ bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
         };
         const auto masque = [&](int j) { return m.cand[cases[j]]; };
         if (choix_bornes(n, k, k, 0, masque, trouve)) return true;
+        if (echecs) echecs[u] = m.souvenirs->tour;
     }
     return false;
 }
@@ -280,7 +328,10 @@ bool sous_ensemble_nu(const Moteur& m, Etape& e, int k, T t, int difficulte) {
 // Hidden subset of k digits in a unit: k digits with only k places between them. With
 // `direct`, it counts only when a removed candidate leaves a digit a single place.
 bool sous_ensemble_cache(const Moteur& m, Etape& e, int k, T t, int difficulte, bool direct) {
+    std::uint32_t* const echecs =
+        m.souvenirs ? m.souvenirs->sous_ensembles[static_cast<int>(t)] : nullptr;
     for (int u = 0; u < 27; ++u) {
+        if (echecs && m.souvenirs->unite_inchangee(u, echecs[u])) continue;
         std::uint8_t chiffres[9];
         int n = 0;
         for (int d = 0; d < 9; ++d)
@@ -292,21 +343,22 @@ bool sous_ensemble_cache(const Moteur& m, Etape& e, int k, T t, int difficulte, 
             unsigned garde = 0;
             for (int j = 0; j < k; ++j) garde |= 1u << chiffres[idx[j]];
             const Cases dedans = cases_de(u, uni);
-            commence(e, t, difficulte);
+            // The step is begun only once found: most subsets remove or place nothing.
             bool vu = false;
-            for (int d = 1; d <= 9; ++d) {
+            for (int d = 1; d <= 9 && !vu; ++d) {
                 if (garde >> (d - 1) & 1) continue;
-                if (direct) {
-                    const Cases retires = dedans & m.ou[d - 1];
-                    if (!retires.vide() && singleton_apres(m, e, retires, d, u)) {
-                        vu = true;
-                        break;
-                    }
-                } else {
-                    vu = retire_de(m, e, dedans, d) || vu;
-                }
+                const Cases retires = dedans & m.ou[d - 1];
+                vu = !retires.vide() && (!direct || singleton_apres(m, e, retires, d, u));
             }
             if (!vu) return false;
+            const int placee = e.case_placee, chiffre = e.chiffre, unite2 = e.unite2;
+            commence(e, t, difficulte);
+            if (direct) {
+                e.case_placee = placee, e.chiffre = chiffre, e.unite2 = unite2;
+            } else {
+                for (int d = 1; d <= 9; ++d)
+                    if (!(garde >> (d - 1) & 1)) retire_de(m, e, dedans, d);
+            }
             pour_chaque(dedans, [&](int c) { appuie(e, c, m.cand[c] & garde); });
             e.unite = u;
             e.chiffres = static_cast<std::uint16_t>(garde);
@@ -314,6 +366,7 @@ bool sous_ensemble_cache(const Moteur& m, Etape& e, int k, T t, int difficulte, 
         };
         const auto masque = [&](int j) { return m.pos[u][chiffres[j]]; };
         if (choix_bornes(n, k, k, 0, masque, trouve)) return true;
+        if (echecs) echecs[u] = m.souvenirs->tour;
     }
     return false;
 }
@@ -322,7 +375,9 @@ bool sous_ensemble_cache(const Moteur& m, Etape& e, int k, T t, int difficulte, 
 
 bool poisson(const Moteur& m, Etape& e, int k, T t, int difficulte) {
     const Tables& tb = tables();
-    for (int d = 0; d < 9; ++d)
+    std::uint32_t* const echecs = m.souvenirs ? m.souvenirs->poissons[k - 2] : nullptr;
+    for (int d = 0; d < 9; ++d) {
+        if (echecs && m.souvenirs->chiffre_inchange(d, echecs[d])) continue;
         for (int sens = 0; sens < 2; ++sens) {
             const int base = sens ? 9 : 0, couvre = sens ? 0 : 9;
             std::uint8_t lignes[9];
@@ -337,8 +392,10 @@ bool poisson(const Moteur& m, Etape& e, int k, T t, int difficulte) {
                 for (int j = 0; j < k; ++j) bases = bases | tb.dans[base + lignes[idx[j]]];
                 for (unsigned x = uni; x; x &= x - 1)
                     couvertures = couvertures | tb.dans[couvre + std::countr_zero(x)];
+                const Cases cibles = couvertures.sauf(bases);
+                if ((cibles & m.ou[d]).vide()) return false;
                 commence(e, t, difficulte);
-                if (!retire_de(m, e, couvertures.sauf(bases), d + 1)) return false;
+                retire_de(m, e, cibles, d + 1);
                 pour_chaque(bases & couvertures & m.ou[d], [&](int c) { appuie(e, c, 1u << d); });
                 e.chiffres = static_cast<std::uint16_t>(1u << d);
                 e.unite = base + lignes[idx[0]];
@@ -347,6 +404,8 @@ bool poisson(const Moteur& m, Etape& e, int k, T t, int difficulte) {
             const auto masque = [&](int j) { return m.pos[base + lignes[j]][d]; };
             if (choix_bornes(n, k, k, 0, masque, trouve)) return true;
         }
+        if (echecs) echecs[d] = m.souvenirs->tour;
+    }
     return false;
 }
 
@@ -411,6 +470,9 @@ struct LiensForts {
     // The links so read that may follow each one, as a set of 192 bits: on another unit, their
     // x seen whole by its y.
     std::uint64_t suivants[9][192][3];
+    // For each cell of the digit, the links so read whose y it sees whole: the chain's targets
+    // see its first x and its last y, so only those links can end a chain from a given x.
+    std::uint64_t par_vue[9][81][3];
 
     void oublie() {
         for (int& k : n) k = -1;
@@ -421,7 +483,9 @@ struct LiensForts {
         // The links by the first cell of their x: a link can follow only from the cells its
         // predecessor's y sees, a few of the digit's cells. Only an x of several cells needs
         // checking whole; the links of the predecessor's own unit are set aside by unit.
-        std::uint64_t par_case[81][3] = {}, par_unite[27][3] = {}, groupes[3] = {};
+        // par_case is only written and read at the digit's cells: only those are cleared.
+        std::uint64_t par_case[81][3], par_unite[27][3] = {}, groupes[3] = {};
+        pour_chaque(m.ou[d], [&](int c) { par_case[c][0] = par_case[c][1] = par_case[c][2] = 0; });
         for (int l = 0; l < 2 * k; ++l) {
             const Lien& x = liens[d][l / 2];
             const Cases bout = l & 1 ? x.b : x.a;
@@ -430,13 +494,17 @@ struct LiensForts {
             par_unite[x.unite][l >> 6] |= bit;
             if (!bout.une_seule()) groupes[l >> 6] |= bit;
         }
+        std::uint64_t(*const vue)[3] = par_vue[d];
+        pour_chaque(m.ou[d], [&](int c) { vue[c][0] = vue[c][1] = vue[c][2] = 0; });
         for (int l = 0; l < 2 * k; ++l) {
             const Lien& y = liens[d][l / 2];
             const Cases vy = l & 1 ? y.va : y.vb;
             std::uint64_t* s = suivants[d][l];
             s[0] = s[1] = s[2] = 0;
+            const std::uint64_t bit = std::uint64_t{1} << (l & 63);
             pour_chaque(vy & m.ou[d], [&](int c) {
                 for (int w = 0; w < 3; ++w) s[w] |= par_case[c][w];
+                vue[c][l >> 6] |= bit;
             });
             for (int w = 0; w < 3; ++w) {
                 s[w] &= ~par_unite[y.unite][w];
@@ -487,7 +555,14 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
     auto battu = [&](const Lien* const* ls, int k) {
         return trouve && note(ls, k) >= meilleure.difficulte;
     };
+    Souvenirs* const sv = m.souvenirs;
     for (int d = 0; d < 9 && !imbattable(); ++d) {
+        // A digit that gave no chain keeps giving none while its candidates stay. Only a digit
+        // searched with no chain found before it is known to have none: a chain found earlier
+        // prunes the search.
+        std::uint32_t* const echec = sv ? &sv->liens[combien - 2][d] : nullptr;
+        if (echec && sv->chiffre_inchange(d, *echec)) continue;
+        const bool seul = !trouve;
         const int n = lf.de(m, d);
         const Lien* const liens = lf.liens[d];
         // Keeps the chain of links `ls` when it rates below the best found so far. `bouts` are
@@ -525,8 +600,17 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
                 const Cases vues_x1 = (vx1 & m.ou[d]).sauf(x1 | y1);
                 if (vues_x1.vide()) continue;
                 const Cases deux = x1 | y1;
+                // The links that may end the chain: their y sees one of these cells whole.
+                std::uint64_t fins[3] = {0, 0, 0};
+                pour_chaque(vues_x1, [&](int c) {
+                    for (int w = 0; w < 3; ++w) fins[w] |= lf.par_vue[d][c][w];
+                });
+                const std::uint64_t* const s1 = lf.suivants[d][2 * i + si];
+                const std::uint64_t deuxiemes[3] = {combien == 2 ? s1[0] & fins[0] : s1[0],
+                                                    combien == 2 ? s1[1] & fins[1] : s1[1],
+                                                    combien == 2 ? s1[2] & fins[2] : s1[2]};
                 // The next link: y1 and x2 see each other whole, on another unit.
-                pour_chaque_lien(lf.suivants[d][2 * i + si], [&](int dj) {
+                pour_chaque_lien(deuxiemes, [&](int dj) {
                     const int j = dj / 2, sj = dj & 1;
                     ls[1] = &liens[j];
                     if (battu(ls, 2)) return;
@@ -544,7 +628,10 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
                     }
                     const Cases vues_x12 = vues_x1.sauf(x2 | y2);
                     if (vues_x12.vide()) return;
-                    pour_chaque_lien(lf.suivants[d][dj], [&](int dk) {
+                    const std::uint64_t* const s2 = lf.suivants[d][dj];
+                    const std::uint64_t troisiemes[3] = {s2[0] & fins[0], s2[1] & fins[1],
+                                                         s2[2] & fins[2]};
+                    pour_chaque_lien(troisiemes, [&](int dk) {
                         const int k = dk / 2, sk = dk & 1;
                         if (liens[k].unite == liens[i].unite) return;
                         const Cases vy3 = sk ? liens[k].va : liens[k].vb;
@@ -565,6 +652,7 @@ bool liens_chaines(const Moteur& m, Etape& e, int combien, LiensForts& lf) {
                     });
                 });
             }
+        if (echec && seul && !trouve) *echec = sv->tour;
     }
     if (trouve) e = meilleure;
     return trouve;
@@ -600,9 +688,14 @@ bool aile(const Moteur& m, Etape& e, int n, T t, int difficulte, bool bivalentes
         if (k <= n && (!bivalentes || k == 2)) possibles.ajoute(c);
         if (k > 2) larges.ajoute(c);
     });
+    Souvenirs* const sv = m.souvenirs;
+    std::uint32_t* const echecs = sv ? sv->ailes[bivalentes ? 0 : 1] : nullptr;
     for (int u1 = 0; u1 < 27; ++u1)
         for (int u2 = u1 + 1; u2 < 27; ++u2) {
             if ((tb.dans[u1] & tb.dans[u2]).vide()) continue;
+            std::uint32_t* const echec = echecs ? &echecs[u1 * 27 + u2] : nullptr;
+            if (echec && sv->unite_inchangee(u1, *echec) && sv->unite_inchangee(u2, *echec))
+                continue;
             // A wing is in no single unit: it needs a cell in each unit outside the other.
             const Cases ici = (tb.dans[u1] | tb.dans[u2]) & possibles;
             if ((ici.sauf(tb.dans[u2])).vide() || (ici.sauf(tb.dans[u1])).vide()) continue;
@@ -632,20 +725,28 @@ bool aile(const Moteur& m, Etape& e, int n, T t, int difficulte, bool bivalentes
                     }
                 }
                 if (libres > 1) return false;
-                commence(e, t, difficulte);
+                // The step is begun only once it removes something.
+                Cases cibles[9];
                 bool vu = false;
                 for (unsigned x = uni; x; x &= x - 1) {
                     const int d = std::countr_zero(x);
                     if (libres == 1 && d != libre) continue;
-                    vu = retire_de(m, e, vues_communes(par[d]).sauf(s), d + 1) || vu;
+                    cibles[d] = vues_communes(par[d]).sauf(s);
+                    vu = vu || !(cibles[d] & m.ou[d]).vide();
                 }
                 if (!vu) return false;
+                commence(e, t, difficulte);
+                for (unsigned x = uni; x; x &= x - 1) {
+                    const int d = std::countr_zero(x);
+                    if (libres != 1 || d == libre) retire_de(m, e, cibles[d], d + 1);
+                }
                 pour_chaque(s, [&](int c) { appuie(e, c, m.cand[c]); });
                 e.chiffres = static_cast<std::uint16_t>(libres == 1 ? 1u << libre : uni);
                 return true;
             };
             const auto masque = [&](int j) { return m.cand[cases[j]]; };
             if (choix_bornes(k, n, n, 0, masque, trouve)) return true;
+            if (echec) *echec = sv->tour;
         }
     return false;
 }
@@ -667,7 +768,32 @@ bool aile_als(const Moteur& m, Etape& e, int n, T t) {
     const int plancher = n == 4 ? 55 : n == 5 ? 62 : 66;
     Etape essai;
     bool trouvee = false;
+    // The cells of two candidates, and those of them that hold each digit: the cells whose two
+    // digits are among the set's are those that hold none of the others.
+    Cases bivalentes, bivalentes_de[9];
+    pour_chaque(m.ouvertes, [&](int c) {
+        if (nb(m.cand[c]) != 2) return;
+        bivalentes.ajoute(c);
+        for (unsigned x = m.cand[c]; x; x &= x - 1) bivalentes_de[std::countr_zero(x)].ajoute(c);
+    });
+    Souvenirs* const sv = m.souvenirs;
     for (int u = 0; u < 27; ++u) {
+        // With the unit as it was when it last gave nothing, only a bivalue cell that changed
+        // since can make a wing.
+        std::uint32_t* const echec = sv ? &sv->ailes_als[n - 4][u] : nullptr;
+        const bool connue = echec && sv->unite_inchangee(u, *echec);
+        Cases hors = bivalentes.sauf(tb.dans[u]);
+        if (connue) {
+            Cases recentes;
+            pour_chaque(hors, [&](int b) {
+                if (sv->change_case[b] > *echec) recentes.ajoute(b);
+            });
+            hors = recentes;
+        }
+        if (hors.vide()) {
+            if (echec) *echec = sv->tour;
+            continue;
+        }
         std::uint8_t cases[9];
         int k = 0;
         pour_chaque(tb.dans[u] & m.ouvertes, [&](int c) {
@@ -682,9 +808,12 @@ bool aile_als(const Moteur& m, Etape& e, int n, T t) {
                 als.ajoute(cases[idx[j]]);
                 plus_grande = std::max(plus_grande, nb(m.cand[cases[idx[j]]]));
             }
+            Cases dehors;
+            for (unsigned x = 0x1ff & ~uni; x; x &= x - 1)
+                dehors = dehors | bivalentes_de[std::countr_zero(x)];
             bool pose = false;
-            pour_chaque(m.ouvertes.sauf(tb.dans[u]), [&](int b) {
-                if (pose || nb(m.cand[b]) != 2 || (m.cand[b] & ~uni)) return;
+            pour_chaque(hors.sauf(dehors), [&](int b) {
+                if (pose) return;
                 const Cases vue_b = tb.vues[b];
                 for (unsigned w = m.cand[b]; w && !pose; w &= w - 1) {
                     const int x = std::countr_zero(w);
@@ -695,20 +824,25 @@ bool aile_als(const Moteur& m, Etape& e, int n, T t) {
                     const bool double_lien = ((als & m.ou[z]).sauf(vue_b)).vide();
                     const int v = note(plus_grande);
                     if (trouvee && v >= e.difficulte) continue;
-                    commence(essai, t, v);
+                    // What each digit removes, then the step, begun only once it removes
+                    // something.
+                    Cases cibles[9];
                     bool vu = false;
                     for (unsigned y = uni; y; y &= y - 1) {
                         const int d = std::countr_zero(y);
                         if (!double_lien && d != z) continue;
-                        if (double_lien && !(m.cand[b] >> d & 1)) {
-                            // the set alone keeps its other digits
-                            vu = retire_de(m, essai, vues_communes(als & m.ou[d]).sauf(s), d + 1) ||
-                                 vu;
-                            continue;
-                        }
-                        vu = retire_de(m, essai, vues_communes(s & m.ou[d]).sauf(s), d + 1) || vu;
+                        // With both links, the set alone keeps its other digits.
+                        const Cases porteuses =
+                            double_lien && !(m.cand[b] >> d & 1) ? als & m.ou[d] : s & m.ou[d];
+                        cibles[d] = vues_communes(porteuses).sauf(s);
+                        vu = vu || !(cibles[d] & m.ou[d]).vide();
                     }
                     if (!vu) continue;
+                    commence(essai, t, v);
+                    for (unsigned y = uni; y; y &= y - 1) {
+                        const int d = std::countr_zero(y);
+                        if (double_lien || d == z) retire_de(m, essai, cibles[d], d + 1);
+                    }
                     pour_chaque(s, [&](int c) { appuie(essai, c, m.cand[c]); });
                     essai.unite = u;
                     essai.chiffres = static_cast<std::uint16_t>(double_lien ? m.cand[b] : 1u << z);
@@ -721,6 +855,7 @@ bool aile_als(const Moteur& m, Etape& e, int n, T t) {
         };
         const auto masque = [&](int j) { return m.cand[cases[j]]; };
         if (choix_bornes(k, n - 1, n, 0, masque, trouve)) return true;
+        if (echec && !trouvee) *echec = sv->tour;
     }
     return trouvee;
 }
@@ -978,6 +1113,7 @@ bool trouve_etape(const Moteur& m, Etape& e, int plafond = 0) {
 // The step's changes cell by cell rather than the whole state again: a step touches a few
 // candidates. The value goes in first, so that a removal is judged against it.
 void applique(Moteur& m, const Etape& e) {
+    if (m.souvenirs) ++m.souvenirs->tour;
     // Only open cells have candidates to lose: taken before the placed one leaves them.
     const Cases ouvertes = m.ouvertes;
     if (e.case_placee >= 0) {
@@ -1128,6 +1264,8 @@ Note note_grille_unique(const std::array<std::uint8_t, 81>& valeurs, int plafond
     const EtatRaisonnement depart = etat_de(valeurs);
     Moteur m;
     m.charge(depart);
+    Souvenirs souvenirs;
+    m.souvenirs = &souvenirs;
     Etape e;
     while (trouve_etape(m, e, plafond)) {
         if (annulee && annulee->load(std::memory_order_relaxed)) {

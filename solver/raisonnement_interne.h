@@ -123,6 +123,39 @@ inline int nb(unsigned m) {
     return table_compte.n[m & 511];
 }
 
+// What a rating remembers from one step to the next: when each unit and each digit last lost a
+// candidate, and when a technique last searched a part of the grid in vain. Candidates only go
+// during a rating, so a part that gave nothing gives nothing again while its candidates stay
+// the same: the patterns it holds are the same and what they would remove only shrinks. Times
+// are step numbers; 0 is never.
+struct Souvenirs {
+    std::uint32_t tour = 1;                 // the step being looked for
+    std::uint32_t change_unite[27] = {};    // the step after which a cell of the unit last changed
+    std::uint32_t change_chiffre[9] = {};   // ... or the digit last lost a place
+    std::uint32_t change_case[81] = {};     // ... or the cell last lost a candidate
+    std::uint32_t liens[2][9] = {};         // two or three strong links of the digit: none
+    std::uint32_t poissons[3][9] = {};      // X-wing, swordfish, jellyfish of the digit: none
+    std::uint32_t intersections[2][9] = {}; // pointing, claiming of the digit: none
+    // For the subsets, by technique: none in the unit.
+    std::uint32_t sous_ensembles[static_cast<int>(Technique::quadruplet_cache) + 1][27] = {};
+    std::uint32_t ailes[2][27 * 27] = {}; // XY- and XYZ-wings in the two units: none
+    std::uint32_t ailes_als[3][27] = {};  // wings of 4 to 6 cells with their set in the unit
+    // Records a removal of candidate d (0 to 8) from cell c.
+    void touche(int c, int d) {
+        for (const int u : unites_de_case[c]) change_unite[u] = tour;
+        change_chiffre[d] = tour;
+        change_case[c] = tour;
+    }
+    // The digit's candidates have not changed since step `echec`, when it gave nothing.
+    bool chiffre_inchange(int d, std::uint32_t echec) const {
+        return echec && change_chiffre[d] <= echec;
+    }
+    // The same for the unit's cells.
+    bool unite_inchangee(int u, std::uint32_t echec) const {
+        return echec && change_unite[u] <= echec;
+    }
+};
+
 // The engine's state while it looks for a step. `pos[u][d]` is where digit d + 1 may go in
 // unit u (bit i = i-th cell of the unit): `prepare` computes it with `ou` and `ouvertes` from
 // the candidates, then each step keeps them in step cell by cell as it goes.
@@ -130,10 +163,11 @@ struct Moteur {
     std::uint8_t valeur[81];
     std::uint16_t cand[81];
     std::uint16_t pos[27][9];
-    Cases ou[9];              // the open cells where each digit is a candidate
-    Cases ouvertes;           // the open cells
-    std::uint16_t places[27]; // the digits placed in each unit
-    bool contredit;           // an open cell without candidates or a digit without a place
+    Cases ou[9];                    // the open cells where each digit is a candidate
+    Cases ouvertes;                 // the open cells
+    std::uint16_t places[27];       // the digits placed in each unit
+    bool contredit;                 // an open cell without candidates or a digit without a place
+    Souvenirs* souvenirs = nullptr; // a rating's memory, told of every removal
 
     void charge(const EtatRaisonnement& e);
     void prepare();

@@ -688,6 +688,50 @@ TEST(Raisonnement, ChaqueEtapeEstCelleDUnMoteurNeuf) {
     EXPECT_GT(pas, 1000);
 }
 
+// A rating remembers, from one step to the next, the parts of the grid where a technique found
+// nothing, and skips them while their candidates stay; the steps of a hint remember nothing.
+// Both must go the same way: the rating is the hardest of the hint's steps, reached by the
+// same technique, to the same end; under a ceiling it stops at the first step above it.
+TEST(Raisonnement, LaNoteSuitLesEtapesSansMemoire) {
+    int grilles = 0;
+    for (const char* nom : {"medium.txt", "hard.txt", "diabolical.txt"}) {
+        std::ifstream in(fichier_notees(nom));
+        ASSERT_TRUE(in) << fichier_notees(nom);
+        std::string ligne;
+        // The diabolical ones past the first forty cost the most and add no new technique.
+        for (int n = 0; n < (nom[0] == 'd' ? 40 : 150) && std::getline(in, ligne);) {
+            if (ligne.size() < 81) continue;
+            ++n, ++grilles;
+            const auto g = grille(ligne);
+            EtatRaisonnement fin = etat_de(g);
+            const std::vector<Etape> pas = etapes(fin);
+            int plus_dur = 0;
+            Technique technique{};
+            for (const Etape& e : pas)
+                if (e.difficulte > plus_dur) plus_dur = e.difficulte, technique = e.technique;
+            const Note note = note_grille(g);
+            EXPECT_EQ(note.difficulte, plus_dur) << ligne;
+            EXPECT_EQ(note.technique, technique) << ligne;
+            EXPECT_EQ(chiffres(note.solution), chiffres(fin.valeur)) << ligne;
+            for (const int plafond : {30, 45, 65}) {
+                const auto au_dela = std::find_if(
+                    pas.begin(), pas.end(), [&](const Etape& e) { return e.difficulte > plafond; });
+                const Note bornee = note_grille(g, plafond);
+                if (au_dela == pas.end()) {
+                    EXPECT_EQ(bornee.difficulte, plus_dur) << ligne << " sous " << plafond;
+                } else if (au_dela->technique <= Technique::aile_6) {
+                    // Not a chain: searched whole under any ceiling.
+                    EXPECT_EQ(bornee.difficulte, au_dela->difficulte)
+                        << ligne << " sous " << plafond;
+                } else {
+                    EXPECT_GT(bornee.difficulte, plafond) << ligne << " sous " << plafond;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(grilles, 340);
+}
+
 INSTANTIATE_TEST_SUITE_P(Raisonnement, Resolution_,
                          testing::Values("easy.txt", "medium.txt", "hard.txt", "diabolical.txt"),
                          [](const auto& info) {
