@@ -405,6 +405,7 @@ struct Propagation {
                     // chain found is the step at this level); deeper ones their whole length
                     // (the cheapest chain found is).
                     const int l = std::min(s.ancetres_contradiction(), 60000);
+                    if (entieres && l > limite) continue; // too long to beat the best chain
                     longueurs[n] = static_cast<std::uint16_t>(entieres ? l : 1 + (l - 1) / 4);
                     refutes[n++] = static_cast<std::uint16_t>(noeud(c, d, !suppose));
                     if (enregistre)
