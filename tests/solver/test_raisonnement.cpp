@@ -203,6 +203,8 @@ TEST(Raisonnement, LesGrillesLesPlusDuresSontNoteesPresDeLaReference) {
         // Rated 11.7 and 11.8 when the first nested chain found at each level was the step.
         {"300000002080070010006900000050704000000000008000510070009000300010040080200000006", 113},
         {"900004000030060070005000800020106000000070003000200010008000900070010060400000005", 112},
+        // Line 247 of difficiles-375.txt, not tuned on: 11.8 the same way.
+        {"020400000006080100700002000000040096000801400004000000530000000008010900000500073", 110},
     };
     for (const auto& c : cas) {
         const Note note = note_grille(grille(c.grille));
