@@ -56,6 +56,21 @@ enum class Mode : std::uint8_t {
     dynamique, // every single the assumptions make, on all digits
 };
 
+// The work of a search for nested chains, in sub-chains tried one level down or deeper: once a
+// first chain is found, the search for a cheaper one stops at a ceiling (a start cut short is
+// dropped whole, so that the chain kept is the one the explanation finds again).
+// The ceiling is above a whole search's work at the level it first applies to on the hardest
+// known grids (170,000 to 200,000 sub-chains per step, 0.4 to 0.5 s), where the cheapest chain
+// turned up anywhere from the 3,000th to the 160,000th; it bounds the rare start that runs
+// far longer.
+struct Travail {
+    long fait = 0;
+    long plafond = -1; // none below 0
+    bool abandon = false;
+};
+thread_local Travail travail;
+constexpr long travail_apres_premiere = 300000;
+
 struct Propagation {
     Mode mode = Mode::statique;
     // In static mode, the engine's state it starts from: the digits' places there give each
@@ -357,6 +372,10 @@ struct Propagation {
         s.plus = s.niveau > 0;
         s.enregistre = enregistre;
         s.avant = avant;
+        // Past the first level, a sub-chain weighs its whole length: a chain whose sub-chain
+        // alone reaches the depth allowed here cannot rate below the best one found.
+        const bool entieres = niveau >= 2;
+        if (entieres) s.limite = limite - 1;
         if (statique) {
             for (int c = 0; c < 81; ++c) {
                 branche.valeur[c] = grille->valeur[c];
@@ -375,13 +394,19 @@ struct Propagation {
                 if (a(noeud(c, d, true))) continue;
                 for (const bool suppose : {true, false}) {
                     if (!suppose && !statique) continue;
+                    if (++travail.fait > travail.plafond && travail.plafond >= 0) {
+                        travail.abandon = true;
+                        return false;
+                    }
                     s.part_de(cand);
                     s.pose(noeud(c, d, suppose), nullptr, 0, false);
                     if (!s.avance()) continue;
-                    // A sub-chain weighs a quarter of its length: counted whole, or as a
-                    // single link, the hardest grids rate far from the reference scale.
-                    longueurs[n] = static_cast<std::uint16_t>(
-                        1 + (std::min(s.ancetres_contradiction(), 60000) - 1) / 4);
+                    // Alternating sub-chains weigh a quarter of their length (the first nested
+                    // chain found is the step at this level); deeper ones their whole length
+                    // (the cheapest chain found is).
+                    const int l = std::min(s.ancetres_contradiction(), 60000);
+                    if (entieres && l > limite) continue; // too long to beat the best chain
+                    longueurs[n] = static_cast<std::uint16_t>(entieres ? l : 1 + (l - 1) / 4);
                     refutes[n++] = static_cast<std::uint16_t>(noeud(c, d, !suppose));
                     if (enregistre)
                         refutations.emplace_back(noeud(c, d, !suppose), s.extrait(nullptr));
@@ -849,6 +874,12 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
     p.niveau = niveau;
     p.plus = plus || niveau > 0;
     bool fini = false;
+    // Nested chains of the first level: the first found is the step, which rates them near the
+    // reference scale. Deeper: the cheapest found within a bounded work once the first is found;
+    // the first found rated up to 0.6 above that scale.
+    const bool cherche_mieux = niveau >= 2;
+    bool premiere = true;
+    travail = Travail{};
     pour_chaque(m.ouvertes, [&](int c) {
         for (unsigned x = m.cand[c]; x && !fini; x &= x - 1) {
             const int d = std::countr_zero(x);
@@ -861,7 +892,12 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
                                : limite_pour(base_dynamique(niveau, plus), -1, meilleure, trouve);
                 if (p.limite < 0) return;
                 p.pose(noeud(c, d, suppose), nullptr, 0, false);
-                if (!p.avance()) continue;
+                const bool contredit = p.avance();
+                if (travail.abandon) {
+                    fini = true;
+                    continue;
+                }
+                if (!contredit) continue;
                 bool xs = false, ys = false;
                 const int n = p.ancetres_contradiction(&xs, &ys);
                 int v;
@@ -882,7 +918,11 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
                     t = niveau ? Technique::chaines_imbriquees : Technique::chaine_dynamique;
                 }
                 if (trouve && v >= meilleure.difficulte) continue;
-                if (niveau > 0) fini = true; // nested chains: the first found will do
+                if (niveau > 0 && !cherche_mieux) fini = true;
+                if (cherche_mieux && premiere) {
+                    premiere = false;
+                    travail.plafond = travail.fait + travail_apres_premiere;
+                }
                 commence(meilleure, t, v);
                 meilleure.limite_chaines = p.limite;
                 meilleure.imbrication = niveau;
@@ -900,6 +940,7 @@ void contradictions(const Moteur& m, Mode mode, int niveau, Etape& meilleure, bo
             }
         }
     });
+    travail = Travail{};
 }
 
 // Every branch of a cell's candidates or of a digit's places in a unit leads to the same
@@ -1034,7 +1075,7 @@ bool cherche_chaines_multiples(const Moteur& m, Etape& e, bool dynamique, int pr
     if (hors_plafond(!dynamique ? 80 : base_dynamique(profondeur, false), plafond)) return false;
     bool trouve = borne(e, plafond);
     if (dynamique) contradictions(m, Mode::dynamique, profondeur, e, trouve);
-    // Nested chains are the last resort: the first contradiction found is the step.
+    // Nested chains are the last resort: only contradictions are looked for.
     if (profondeur == 0) multiples(m, dynamique ? Mode::dynamique : Mode::statique, 0, e, trouve);
     return sous_plafond(e, trouve, plafond);
 }

@@ -1822,6 +1822,9 @@ TEST(KorvaneSolve, LiensDesChainesEnJson) {
     std::vector<std::string> grilles = grilles_a_expliquer(150);
     grilles.push_back(
         "........8..3...4...9..2..6.....79.......612...6.5.2.7...8...5...1.....2.4.5.....3");
+    // Its hardest steps are nested chains of the second level, the cheapest of many found.
+    grilles.push_back(
+        "9....4....3..6..7...5...8...2.1.6.......7...3...2...1...8...9...7..1..6.4.......5");
     for (std::string grille : grilles) {
         std::replace(grille.begin(), grille.end(), '.', '0');
         ecrit_fichier_test("g.txt", grille + "\n");
