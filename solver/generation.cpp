@@ -404,16 +404,21 @@ int compte_donnees(const Chiffres& grille) {
 
 namespace {
 
-// Hidden and naked singles solve the grid: cotation_au_plus is not 0.
-bool resolue_par_singletons(const Chiffres& grille) {
+// The grid's givens as the search's root.
+void charge_donnees(const Chiffres& grille, plan::Noeud& e, plan::Regles& regles) {
     GrilleDepart g;
     for (int i = 0; i < 81; ++i) {
         g.decidee[i] = grille[i] != 0;
         g.chiffre[i] = grille[i];
     }
+    plan::charge(g, e, regles);
+}
+
+// Hidden and naked singles solve the grid: cotation_au_plus is not 0.
+bool resolue_par_singletons(const Chiffres& grille) {
     plan::Noeud e;
     plan::Regles regles;
-    plan::charge(g, e, regles);
+    charge_donnees(grille, e, regles);
     plan::Plan deux, trois;
     return plan::resserre(e, regles, deux, trois) && plan::vide(e.ouvertes);
 }
@@ -421,14 +426,9 @@ bool resolue_par_singletons(const Chiffres& grille) {
 } // namespace
 
 int cotation_au_plus(const Chiffres& grille) {
-    GrilleDepart g;
-    for (int i = 0; i < 81; ++i) {
-        g.decidee[i] = grille[i] != 0;
-        g.chiffre[i] = grille[i];
-    }
     plan::Noeud e;
     plan::Regles regles;
-    plan::charge(g, e, regles);
+    charge_donnees(grille, e, regles);
     // Hidden singles alone, to a fixed point.
     plan::Noeud k = e;
     for (;;) {
