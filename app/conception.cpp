@@ -169,8 +169,8 @@ void TForm1::note_pas() {
 PanneauIndice panneau_analyse(const TForm1& forme) {
     if (!analyse_visible(forme)) return {};
     const AnalyseConception* analyse = analyse_a_jour(forme);
-    return {true, "Analyse en direct", analyse ? analyse->texte : "Analyse en cours…", false,
-            false};
+    return {true, "Analyse en direct", analyse ? analyse->texte : "Analyse en cours…", false, false,
+            ""};
 }
 
 Surlignage marque_de_l_analyse(const TForm1& forme, int indice) {

@@ -111,7 +111,7 @@ void TForm1::applique_etape() {
 
 PanneauIndice TForm1::panneau_indice() const {
     if (!indice_.ouvert) return panneau_analyse(*this);
-    PanneauIndice panneau{true, "Indice", "", false, false};
+    PanneauIndice panneau{true, "Indice", "", false, false, ""};
     const Indice& indice = indice_.indice;
     if (indice.issue != IssueIndice::trouve) {
         panneau.texte = indice.texte;

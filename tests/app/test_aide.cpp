@@ -31,7 +31,9 @@ TEST(Aide, MenuApresAffichageSansRaccourci) {
     for (const Commande& c : commandes()) {
         if (c.sorte == Commande::Sorte::menu && c.menu.empty()) barre.push_back(c.nom);
         if (c.menu == "Aide1") aide.push_back(c.texte);
-        if (c.menu == "Aide1" || c.nom == "Toutconfort1") EXPECT_TRUE(c.raccourcis.empty());
+        if (c.menu == "Aide1" || c.nom == "Toutconfort1") {
+            EXPECT_TRUE(c.raccourcis.empty());
+        }
     }
     ASSERT_GE(barre.size(), 2u);
     EXPECT_EQ(barre.back(), "Aide1");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "app/lecture.h"
 #include "support/banc.h"
@@ -15,6 +16,17 @@ std::uint16_t bits(std::initializer_list<int> chiffres) {
     std::uint16_t m = 0;
     for (const int d : chiffres) m = static_cast<std::uint16_t>(m | 1u << (d - 1));
     return m;
+}
+
+// A cell's look with no accent and no candidates shown.
+AspectCase vue(int genre, std::string contenu, bool courante,
+               Surlignage marque = Surlignage::aucun) {
+    AspectCase a;
+    a.genre = genre;
+    a.contenu = std::move(contenu);
+    a.courante = courante;
+    a.marque = marque;
+    return a;
 }
 
 TEST(Lecture, ContenuEtEtat) {
@@ -36,38 +48,39 @@ TEST(Lecture, ContenuEtEtat) {
         AspectCase aspect;
         const char* annonce;
     } cas[] = {
-        {0, {genre_vide, "", false}, "L1C1, vide"},
-        {40, {genre_donnee, "7", false}, "L5C5, donnée 7"},
-        {37, {genre_valeur, "3", true}, "L5C2, valeur 3, case courante"},
-        {80, {genre_notes, "5", false}, "L9C9, note 5"},
-        {8, {genre_notes, "1,4", false}, "L1C9, notes 1 et 4"},
-        {72, {genre_notes, "9,1,4,", true}, "L9C1, notes 1, 4 et 9, case courante"},
-        {9, {genre_notes, "", false}, "L2C1, vide"},
-        {10, {genre_notes, " peut-être ", false}, "L2C2, note « peut-être »"},
-        {11, {genre_valeur, "3", false, Surlignage::conflit}, "L2C3, valeur 3, en conflit"},
+        {0, vue(genre_vide, "", false), "L1C1, vide"},
+        {40, vue(genre_donnee, "7", false), "L5C5, donnée 7"},
+        {37, vue(genre_valeur, "3", true), "L5C2, valeur 3, case courante"},
+        {80, vue(genre_notes, "5", false), "L9C9, note 5"},
+        {8, vue(genre_notes, "1,4", false), "L1C9, notes 1 et 4"},
+        {72, vue(genre_notes, "9,1,4,", true), "L9C1, notes 1, 4 et 9, case courante"},
+        {9, vue(genre_notes, "", false), "L2C1, vide"},
+        {10, vue(genre_notes, " peut-être ", false), "L2C2, note « peut-être »"},
+        {11, vue(genre_valeur, "3", false, Surlignage::conflit), "L2C3, valeur 3, en conflit"},
         {12, conflit_option, "L2C4, valeur 3, en conflit"},
-        {13,
-         {genre_valeur, "5", false, Surlignage::fausse},
+        {13, vue(genre_valeur, "5", false, Surlignage::fausse),
          "L2C5, valeur 5, marquée comme fausse"},
-        {14,
-         {genre_vide, "", false, Surlignage::ambigu},
+        {14, vue(genre_vide, "", false, Surlignage::ambigu),
          "L2C6, vide, diffère entre deux solutions"},
-        {15, {genre_donnee, "6", false, Surlignage::appui}, "L2C7, donnée 6, marquée par l'indice"},
+        {15, vue(genre_donnee, "6", false, Surlignage::appui),
+         "L2C7, donnée 6, marquée par l'indice"},
         {16, indice_place, "L2C8, candidats 2, 6 et 8, marquée par l'indice, qui place le 6"},
         {17, indice_retire, "L2C9, candidats 4 et 9, marquée par l'indice, qui retire le 9"},
         {18, {}, "L3C1"}, // no grid
     };
     for (const auto& c : cas) EXPECT_EQ(annonce_case(c.indice, c.aspect), c.annonce) << c.indice;
     EXPECT_EQ(contenu_lu(indice_place), "candidats 2, 6 et 8");
-    EXPECT_EQ(etat_lu({genre_valeur, "3", true}), "case courante");
-    EXPECT_EQ(etat_lu({genre_valeur, "3", false}), "");
+    EXPECT_EQ(etat_lu(vue(genre_valeur, "3", true)), "case courante");
+    EXPECT_EQ(etat_lu(vue(genre_valeur, "3", false)), "");
 }
 
 TEST(Lecture, PanneauIndice) {
     EXPECT_EQ(annonce_indice({}), "");
-    EXPECT_EQ(annonce_indice({true, "Indice",
-                              "Un singleton caché dans le carré 2.\n\nCtrl+I : "
-                              "les candidats à regarder."}),
+    PanneauIndice panneau;
+    panneau.ouvert = true;
+    panneau.titre = "Indice";
+    panneau.texte = "Un singleton caché dans le carré 2.\n\nCtrl+I : les candidats à regarder.";
+    EXPECT_EQ(annonce_indice(panneau),
               "Indice. Un singleton caché dans le carré 2. Ctrl+I : les candidats à regarder.");
 }
 

@@ -109,9 +109,11 @@ TEST_F(Conception, MenuApresVerifierLaGrille) {
         }
     EXPECT_EQ(symetries, (std::vector<std::string>{"aucune", "demi-tour", "quart de tour",
                                                    "diagonale", "miroir"}));
-    for (const Commande& c : commandes())
-        if (c.menu == "Coception1" || c.menu == "Symetrie1" || c.menu == "Transformer1")
+    for (const Commande& c : commandes()) {
+        if (c.menu == "Coception1" || c.menu == "Symetrie1" || c.menu == "Transformer1") {
             EXPECT_TRUE(c.raccourcis.empty()) << c.nom;
+        }
+    }
 }
 
 TEST_F(Conception, SymetrieRetenueEtCasesEnAttenteEncadrees) {
@@ -253,8 +255,9 @@ TEST_F(Conception, RendreUniqueAjouteDesDonneesMarqueesEnUnPas) {
     const int ajout = *ajoutees.begin();
     EXPECT_TRUE(ajout == 3 || ajout == 4 || ajout == 30 || ajout == 31);
     for (int i = 0; i < nombre_cases; ++i)
-        if (rectangle[static_cast<size_t>(i)] != '0')
+        if (rectangle[static_cast<size_t>(i)] != '0') {
             EXPECT_EQ(apres[static_cast<size_t>(i)], rectangle[static_cast<size_t>(i)]);
+        }
     EXPECT_EQ(analyse_conception(banc.form.partie.grille).issue, IssueAnalyse::unique);
     banc.form.traite([&] { banc.form.FormKeyPress('x'); });
     EXPECT_EQ(banc.marquees(Surlignage::ajout), Cases{});
@@ -353,7 +356,9 @@ TEST_F(Conception, MinimiserRetireLesDonneesSuperfluesEnUnPas) {
     int retirees = 0;
     for (int i = 0; i < nombre_cases; ++i) {
         const auto u = static_cast<size_t>(i);
-        if (apres[u] != '0') EXPECT_EQ(apres[u], plus[u]);
+        if (apres[u] != '0') {
+            EXPECT_EQ(apres[u], plus[u]);
+        }
         retirees += apres[u] == '0' && plus[u] != '0';
     }
     EXPECT_GE(retirees, 2);

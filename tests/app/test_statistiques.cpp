@@ -138,7 +138,9 @@ TEST(NotesAJour, AussiPourLaValeurDUnIndice) {
         int retirees = 0;
         for (const int voisine : pairs[static_cast<std::size_t>(placee)]) {
             const std::string& code = banc.form.partie.grille.lit(voisine);
-            if (code[0] == '3') EXPECT_EQ(code.find(chiffre), std::string::npos) << voisine;
+            if (code[0] == '3') {
+                EXPECT_EQ(code.find(chiffre), std::string::npos) << voisine;
+            }
             retirees += code != grille.lit(voisine);
         }
         EXPECT_GT(retirees, 0);

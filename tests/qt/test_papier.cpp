@@ -256,7 +256,9 @@ TEST(Papier, PngALaTailleChoisie) {
         QImage image;
         ASSERT_TRUE(image.loadFromData(QByteArray::fromStdString(octets), "PNG")) << cote;
         EXPECT_EQ(image.size(), QSize(cote, cote));
-        if (cote >= 300) EXPECT_EQ(lit_grille(image).cases, attendu(true)) << cote;
+        if (cote >= 300) {
+            EXPECT_EQ(lit_grille(image).cases, attendu(true)) << cote;
+        }
     }
 }
 

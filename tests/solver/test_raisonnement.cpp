@@ -477,7 +477,7 @@ TEST(Raisonnement, ExpliqueLesChainesForceesLienParLien) {
         const std::string texte = explique(e, etat);
         const Raisonnement r = raisonnement_de(etat, e);
         ASSERT_FALSE(r.branches.empty());
-        if (t == Technique::chaines_unite)
+        if (t == Technique::chaines_unite) {
             EXPECT_EQ(texte,
                       "Chaînes forcées d'une unité : le 3 a 3 places dans la ligne 4. Si le 3 de "
                       "la ligne 4 est en L4C1 : L5C2 perd le 3. Si le 3 de la ligne 4 est en L4C2 "
@@ -485,6 +485,7 @@ TEST(Raisonnement, ExpliqueLesChainesForceesLienParLien) {
                       "L8C7 prend le 7 ; L8C6 perd le 7 ; L8C6 prend le 9 ; L8C2 perd le 9 ; "
                       "L8C2 prend le 3. Puis L5C2 perd le 3. Quelle que soit sa place, L5C2 perd "
                       "le 3. On retire donc le 3 de L5C2.");
+        }
         if (t == Technique::chaines_case || t == Technique::chaines_unite) {
             // One sentence opens each branch, on its own assumption.
             std::size_t si = 0;
