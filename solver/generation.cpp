@@ -17,31 +17,6 @@ namespace korvane {
 
 namespace {
 
-// plan::resserre's hidden and naked singles, stopped as soon as no cell of `cibles` is open:
-// false when no completion is left. Left open, a target has met the same fixed point.
-bool resserre_jusqu_a(plan::Noeud& k, const plan::Regles& r, plan::Plan cibles) {
-    plan::Plan seul[9], vu[9], deux, trois;
-    for (auto& p : vu) p = plan::Plan{~0u, ~0u, ~0u, ~0u};
-    for (;;) {
-        if (!plan::propage(k, deux, trois, [](int, int) {})) return false;
-        if (plan::vide(k.ouvertes & cibles)) return true;
-        plan::Plan tous{0, 0, 0, 0}, deux_fois = tous;
-        for (int d = 0; d < 9; ++d) {
-            const plan::Plan p = k.place[d];
-            if (!plan::vide(p ^ vu[d])) {
-                if (!plan::caches_chiffre(p, r, seul[d])) return false;
-                vu[d] = p;
-            }
-            const plan::Plan s = seul[d] & k.ouvertes;
-            deux_fois |= tous & s;
-            tous |= s;
-        }
-        if (!plan::vide(deux_fois)) return false;
-        if (plan::vide(tous)) return true;
-        for (int d = 0; d < 9; ++d) k.place[d] &= ~(tous & ~seul[d]);
-    }
-}
-
 std::uint64_t splitmix64(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
@@ -215,7 +190,8 @@ public:
         }
         plan::Noeud g;
         depart.remplit(g);
-        resserre_jusqu_a(g, regles, plan::tables.cellule[c] | plan::tables.cellule[p]);
+        plan::Plan deux, trois;
+        plan::resserre(g, regles, deux, trois, plan::tables.cellule[c] | plan::tables.cellule[p]);
         const bool c_ouverte = !plan::vide(g.ouvertes & plan::tables.cellule[c]);
         const bool p_ouverte = !plan::vide(g.ouvertes & plan::tables.cellule[p]);
         // Another digit at c.

@@ -364,15 +364,17 @@ inline bool caches(const Noeud& e, const Regles& r, Plan seul[9]) {
 
 // Hidden and naked singles to a fixed point on `k`. False when no completion is left; no open
 // cell left in `k` when exactly one is. Leaves in `deux` and `trois` the open cells with at
-// least two and three candidates.
-inline bool resserre(Noeud& k, const Regles& r, Plan& deux, Plan& trois) {
+// least two and three candidates. With `cibles`, stops as soon as none of them is open (one
+// left open has met the fixed point).
+inline bool resserre(Noeud& k, const Regles& r, Plan& deux, Plan& trois,
+                     const Plan& cibles = Plan{~0u, ~0u, ~0u, ~0u}) {
     // The last places of a digit depend on its places alone: only the digits whose places
     // changed since the last round are looked at again.
     Plan seul[9], vu[9];
     for (auto& p : vu) p = Plan{~0u, ~0u, ~0u, ~0u};
     for (;;) {
         if (!propage(k, deux, trois, [](int, int) {})) return false;
-        if (vide(k.ouvertes)) return true;
+        if (vide(k.ouvertes & cibles)) return true;
         Plan tous{0, 0, 0, 0}, deux_fois = tous;
         for (int d = 0; d < 9; ++d) {
             const Plan p = k.place[d];
